@@ -1,0 +1,110 @@
+#pragma once
+// The base of every game component. The lifecycle rules are written down in platform/object.h.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/ref.h"
+
+namespace flurry {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+class Routine;
+class Hasher;
+
+/// Identifies a started routine; stopRoutine with a stale handle does nothing.
+struct RoutineHandle {
+  std::uint64_t id = 0;
+  explicit operator bool() const { return id != 0; }
+};
+
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  /// The object this component sits on; never null while the component is alive.
+  GameObject* gameObject() const { return gameObject_; }
+  /// The object's transform.
+  Transform* transform() const;
+  /// The object's tag.
+  const std::string& tag() const;
+  bool CompareTag(const std::string& t) const { return tag() == t; }
+
+  /// The component's own switch; a disabled component gets no Update / FixedUpdate / LateUpdate.
+  bool enabled() const { return enabled_; }
+  /// Switches the component, calling OnEnable / OnDisable when that changes its live state.
+  void setEnabled(bool on);
+  /// Enabled and its object active in the hierarchy.
+  bool isActiveAndEnabled() const;
+  /// True once Start has run.
+  bool started() const { return started_; }
+
+  // Lifecycle, called by the engine (order and timing: platform/object.h).
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate();
+  virtual void Update();
+  virtual void LateUpdate();
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  /// App focus notices from the platform (a phone sends these around a full-screen ad).
+  virtual void OnApplicationPause(bool paused) {}
+
+  // Contact notices, sent by the physics world to every component of both objects.
+  virtual void OnTriggerEnter(Collider* other) {}
+  virtual void OnTriggerStay(Collider* other) {}
+  virtual void OnTriggerExit(Collider* other) {}
+  virtual void OnCollisionEnter(const Collision& c) {}
+  virtual void OnCollisionStay(const Collision& c) {}
+  virtual void OnCollisionExit(const Collision& c) {}
+
+  /// Adds the component's live state to the world hash (snow stocks, timers...). Default: none.
+  virtual void hashState(Hasher& h) const {}
+
+  /// Starts a timed routine owned by this component. It runs at once up to its first wait and
+  /// stops when the object is deactivated or destroyed. Returns an empty handle (and runs
+  /// nothing) when the component is not active and enabled, as the engine the game assumes does.
+  RoutineHandle startRoutine(Routine r);
+  /// Stops one routine of this component (no-op when already finished).
+  void stopRoutine(RoutineHandle h);
+  /// Stops every routine and pending invoke of this component.
+  void stopAllRoutines();
+  /// Calls `fn` after `delay` seconds of scaled time, unless the component's routines are
+  /// stopped first (deactivation, destroy, stopAllRoutines).
+  RoutineHandle invoke(float delay, std::function<void()> fn);
+
+ protected:
+  Component() = default;
+  // Copies the public fields of a component for Instantiate; the engine bookkeeping is fresh.
+  Component(const Component& other);
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  friend class RoutineScheduler;
+  friend GameObject* Instantiate(const GameObject*, Transform*);
+
+  GameObject* gameObject_ = nullptr;
+  std::unique_ptr<Component> (*cloner_)(const Component&) = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledNotified_ = false;  // OnEnable has run and OnDisable has not
+  bool destroyed_ = false;
+  bool destroyedNotified_ = false;
+  bool startQueued_ = false;
+  // Set by the base versions of the per-frame callbacks, so the engine stops calling a
+  // component that does not implement them.
+  bool noFixedUpdate_ = false;
+  bool noUpdate_ = false;
+  bool noLateUpdate_ = false;
+  int routineCount_ = 0;
+  std::uint64_t order_ = 0;  // creation order, for Start
+};
+
+}  // namespace flurry
