@@ -38,7 +38,6 @@ class Collider : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
-  void FixedUpdate() override {}
 };
 
 class BoxCollider final : public Collider {
@@ -81,7 +80,6 @@ class Rigidbody final : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
-  void FixedUpdate() override {}
 };
 
 /// A capsule that moves by code and slides along what it hits.

@@ -1,0 +1,125 @@
+#include "app/options.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace flurry::app {
+
+std::string usageLine() {
+  return "usage: flurry [--headless] [--data-dir DIR] [--seed N] [--run-seconds S] [--prefs dump] "
+         "[--bench NAME [--frames N]] [--screenshot FILE] [--size WxH] [--fullscreen] [--help]";
+}
+
+std::string helpText() {
+  return usageLine() + "\n\n"
+         "  --headless          no window and no sound device; fixed 1/60 s frames, as fast as it can\n"
+         "  --data-dir DIR      where the saved game (prefs.sqlite) and logs live\n"
+         "                      (default: $XDG_DATA_HOME/flurry or ~/.local/share/flurry)\n"
+         "  --seed N            seeds the random generator; the same seed gives the same run\n"
+         "  --run-seconds S     run S seconds of game time, print a JSON summary line, exit\n"
+         "  --prefs dump        print every stored entry as one JSON line and exit\n"
+         "  --bench NAME        run a benchmark (engine, saves, world, render) and print a JSON line\n"
+         "  --frames N          frames for frame-based benchmarks\n"
+         "  --screenshot FILE   write the last frame as PNG (with --run-seconds)\n"
+         "  --size WxH          window size (default 540x960)\n"
+         "  --fullscreen        start fullscreen (F11 toggles)\n"
+         "  --help              this text\n";
+}
+
+namespace {
+bool parseDouble(const char* s, double& out) {
+  char* end = nullptr;
+  out = std::strtod(s, &end);
+  return end && *end == '\0' && end != s;
+}
+bool parseInt(const char* s, long long& out) {
+  char* end = nullptr;
+  out = std::strtoll(s, &end, 10);
+  return end && *end == '\0' && end != s;
+}
+}  // namespace
+
+bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    auto value = [&](const char*& v) {
+      if (i + 1 >= argc) {
+        error = "option " + std::string(a) + " needs a value";
+        return false;
+      }
+      v = argv[++i];
+      return true;
+    };
+    const char* v = nullptr;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--data-dir") {
+      if (!value(v)) return false;
+      o.dataDir = v;
+    } else if (a == "--seed") {
+      long long n;
+      if (!value(v)) return false;
+      if (!parseInt(v, n) || n < 0) {
+        error = "--seed takes a whole number >= 0";
+        return false;
+      }
+      o.seed = std::uint64_t(n);
+    } else if (a == "--run-seconds") {
+      double d;
+      if (!value(v)) return false;
+      if (!parseDouble(v, d) || d < 0) {
+        error = "--run-seconds takes a number of seconds >= 0";
+        return false;
+      }
+      o.runSeconds = d;
+    } else if (a == "--prefs") {
+      if (!value(v)) return false;
+      if (std::string_view(v) != "dump") {
+        error = "--prefs takes: dump";
+        return false;
+      }
+      o.prefsCommand = v;
+    } else if (a == "--bench") {
+      if (!value(v)) return false;
+      o.bench = v;
+    } else if (a == "--frames") {
+      long long n;
+      if (!value(v)) return false;
+      if (!parseInt(v, n) || n <= 0 || n > 10000000) {
+        error = "--frames takes a whole number > 0";
+        return false;
+      }
+      o.frames = int(n);
+    } else if (a == "--screenshot") {
+      if (!value(v)) return false;
+      o.screenshot = v;
+    } else if (a == "--size") {
+      if (!value(v)) return false;
+      int w = 0, h = 0;
+      if (std::sscanf(v, "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
+        error = "--size takes WIDTHxHEIGHT, e.g. 540x960";
+        return false;
+      }
+      o.width = w;
+      o.height = h;
+    } else {
+      error = "unknown option " + std::string(a);
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string resolveDataDir(const Options& o) {
+  if (!o.dataDir.empty()) return o.dataDir;
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/flurry";
+  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/flurry";
+  return "./flurry-data";
+}
+
+}  // namespace flurry::app
