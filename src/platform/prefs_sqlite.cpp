@@ -335,9 +335,19 @@ std::string jsonString(const std::string& s) {
 bool PlayerPrefs::open(const std::string& path) {
   std::lock_guard lock(gMutex);
   gStore.close();
+  if (path.empty()) {
+    // SQLite would open a private temporary file for "", which looks saved but is not.
+    Log::error("Preference store: no file path given; running on an in-memory store, progress "
+               "will not be saved");
+    fallBackToMemory();
+    return false;
+  }
 
   OpenResult r = openFile(gStore, path);
-  if (r.outcome == OpenOutcome::Ok) return true;
+  if (r.outcome == OpenOutcome::Ok) {
+    Log::info("Preference store " + path + " open");
+    return true;
+  }
 
   if (r.outcome == OpenOutcome::Damaged) {
     gStore.close();

@@ -186,16 +186,21 @@ TEST_F(PrefsTest, WorksInMemoryBeforeOpenAndWhenNoFileCanBeMade) {
   PlayerPrefs::deleteAll();
   EXPECT_FALSE(PlayerPrefs::HasKey("selectedPlayer"));
 
-  // A folder that cannot exist: its parent is a plain file.
   writeBytes(dir / "plain", "x");
-  std::string impossible = (dir / "plain" / "prefs.db").string();
-  int errors = Log::errorCount();
-  EXPECT_FALSE(PlayerPrefs::open(impossible));
-  EXPECT_EQ(Log::errorCount(), errors + 1);
-  EXPECT_NE(Log::last(LogLevel::Error).find(impossible), std::string::npos);
-  EXPECT_FALSE(PlayerPrefs::isOpen());
-  PlayerPrefs::SetInt("PlayerEarning", 40);
-  EXPECT_EQ(PlayerPrefs::GetInt("PlayerEarning"), 40);
+  fs::create_directory(dir / "folder.db");
+  for (const std::string& impossible : {std::string(), (dir / "plain" / "prefs.db").string(),
+                                        (dir / "folder.db").string()}) {
+    SCOPED_TRACE(impossible);
+    int errors = Log::errorCount();
+    EXPECT_FALSE(PlayerPrefs::open(impossible));
+    EXPECT_EQ(Log::errorCount(), errors + 1);
+    EXPECT_NE(Log::last(LogLevel::Error).find(impossible), std::string::npos);
+    EXPECT_FALSE(PlayerPrefs::isOpen());
+    PlayerPrefs::SetInt("PlayerEarning", 40);
+    EXPECT_EQ(PlayerPrefs::GetInt("PlayerEarning"), 40);
+  }
+  EXPECT_TRUE(fs::is_directory(dir / "folder.db"));
+  EXPECT_TRUE(filesStartingWith(dir, "folder.db.corrupt-").empty());
 }
 
 bool readInt(int fd, int& value) {
