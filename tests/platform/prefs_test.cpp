@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -201,6 +202,39 @@ TEST_F(PrefsTest, WorksInMemoryBeforeOpenAndWhenNoFileCanBeMade) {
   }
   EXPECT_TRUE(fs::is_directory(dir / "folder.db"));
   EXPECT_TRUE(filesStartingWith(dir, "folder.db.corrupt-").empty());
+}
+
+// A write that the file system refuses (here: over the file-size limit, as a full disk would)
+// costs that one write and one error line; what was saved before stays readable.
+TEST_F(PrefsTest, RefusedWriteLogsOnceAndKeepsWhatWasSaved) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        if (!PlayerPrefs::open(file)) ::_exit(10);
+        PlayerPrefs::SetInt("PlayerEarning", 500);
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 256 * 1024;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const std::string big(8 * 1024, 'x');
+        int refused = -1;
+        for (int i = 0; i < 200 && refused < 0; ++i) {
+          int errors = Log::errorCount();
+          PlayerPrefs::SetString("big" + std::to_string(i), big);
+          if (Log::errorCount() == errors + 1) refused = i;
+          else if (Log::errorCount() != errors) ::_exit(11);
+        }
+        if (refused < 1) ::_exit(12);
+        std::fprintf(stderr, "%s\n", Log::last(LogLevel::Error).c_str());
+        int errors = Log::errorCount();
+        bool kept = PlayerPrefs::GetString("big" + std::to_string(refused), "none") == "none" &&
+                    PlayerPrefs::GetString("big0") == big &&
+                    PlayerPrefs::GetString("big" + std::to_string(refused - 1)) == big &&
+                    PlayerPrefs::GetInt("PlayerEarning") == 500;
+        ::_exit(kept && Log::errorCount() == errors ? 0 : 13);
+      },
+      ::testing::ExitedWithCode(0), "saving \"big[0-9]+\" failed");
 }
 
 bool readInt(int fd, int& value) {
