@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using PrefsTest = test::TempPrefsTest;
+using PrefsTest = test::TempPrefsFixture;
 
 std::string readBytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);

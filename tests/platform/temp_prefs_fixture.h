@@ -12,7 +12,7 @@
 
 namespace flurry::test {
 
-class TempPrefsTest : public ::testing::Test {
+class TempPrefsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     Log::setQuiet(true);

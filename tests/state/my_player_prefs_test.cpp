@@ -14,10 +14,10 @@ using namespace flurry;
 
 namespace {
 
-class MyPlayerPrefsTest : public test::TempPrefsTest {
+class MyPlayerPrefsTest : public test::TempPrefsFixture {
  protected:
   void SetUp() override {
-    test::TempPrefsTest::SetUp();
+    test::TempPrefsFixture::SetUp();
     ASSERT_TRUE(PlayerPrefs::open(file));
   }
 };
