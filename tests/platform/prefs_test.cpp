@@ -205,9 +205,9 @@ TEST_F(PrefsTest, WorksInMemoryBeforeOpenAndWhenNoFileCanBeMade) {
 }
 
 // A write that the file system refuses (here: over the file-size limit, as a full disk would)
-// costs that one write and one error line; what was saved before stays readable.
+// costs that one write and one error line; what was saved before stays readable. The limit is
+// set in a forked child (sharing this test's folder), so the test process keeps its own.
 TEST_F(PrefsTest, RefusedWriteLogsOnceAndKeepsWhatWasSaved) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         if (!PlayerPrefs::open(file)) ::_exit(10);
