@@ -45,7 +45,7 @@ std::string summaryLine(const Session& s) {
   Scene* active = SceneManager::GetActiveScene();
   std::string scene = active ? active->name() : "";
   char buf[512];
-  std::snprintf(buf, sizeof buf, "{\"frames\":%ld,\"sim_seconds\":%.3f,\"wall_seconds\":%.3f,\"scene\":\"%s\",\"hash\":\"%s\"}",
+  std::snprintf(buf, sizeof buf, "{\"frames\":%ld,\"sim_seconds\":%.3f,\"wall_seconds\":%.4f,\"scene\":\"%s\",\"hash\":\"%s\"}",
                 s.frames, Time::time, wall, scene.c_str(), worldHash().c_str());
   return buf;
 }

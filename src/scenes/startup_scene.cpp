@@ -2,6 +2,7 @@
 // flake drifts and turns, and the scene counts its frames.
 #include "platform/object.h"
 #include "platform/hasher.h"
+#include "platform/random.h"
 
 namespace flurry::scenes {
 
@@ -9,6 +10,7 @@ namespace {
 struct Drift : Component {
   float t = 0;
   int updates = 0;
+  void Awake() override { t = Random::range(0.0f, 6.0f); }
   void Update() override {
     t += Time::deltaTime;
     ++updates;
