@@ -19,9 +19,9 @@ BENCHMARK(BM_EngineFrame);
 static void BM_BareLoop(benchmark::State& state) {
   Engine e;
   e.createScene("Bench");
-  auto comps = bench::buildEngineScene(1000);
+  bench::BareLoop bare(bench::buildEngineScene(1000));
   e.frame(1.0f / 60.0f);
-  for (auto _ : state) bench::runBareLoop(comps, 1, 1.0f / 60.0f);
+  for (auto _ : state) bare.run(1, 1.0f / 60.0f);
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_BareLoop);

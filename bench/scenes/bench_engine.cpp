@@ -27,12 +27,12 @@ std::vector<Component*> buildEngineScene(int count) {
   return out;
 }
 
-void runBareLoop(const std::vector<Component*>& components, int frames, float dt) {
-  // A hand-written loop knows which objects have a physics-step body: only the clocks.
-  std::vector<Clock*> clocks;
+BareLoop::BareLoop(const std::vector<Component*>& components) : updaters(components) {
   for (Component* c : components)
     if (auto* clock = dynamic_cast<Clock*>(c)) clocks.push_back(clock);
-  double fixedTime = 0, time = 0;
+}
+
+void BareLoop::run(int frames, float dt) {
   for (int f = 0; f < frames; ++f) {
     time += dt;
     while (fixedTime + Time::fixedDeltaTime <= time + 1e-9) {
@@ -41,7 +41,7 @@ void runBareLoop(const std::vector<Component*>& components, int frames, float dt
       for (Clock* c : clocks) c->FixedUpdate();
     }
     Time::deltaTime = dt;
-    for (Component* c : components) c->Update();
+    for (Component* c : updaters) c->Update();
   }
 }
 
@@ -65,14 +65,14 @@ std::string run(const BenchOptions& o) {
     engineWall = wallSeconds([&] {
       for (int i = 0; i < frames; ++i) e.frame(dt);
     });
-    const std::vector<Component*>& all = comps;
-    bareWall = wallSeconds([&] { runBareLoop(all, frames, dt); });
+    BareLoop bare(comps);
+    bareWall = wallSeconds([&] { bare.run(frames, dt); });
     // Measure both twice, interleaved, and keep the better of each: a ratio of two figures
     // taken side by side holds on any machine.
     double engine2 = wallSeconds([&] {
       for (int i = 0; i < frames; ++i) e.frame(dt);
     });
-    double bare2 = wallSeconds([&] { runBareLoop(all, frames, dt); });
+    double bare2 = wallSeconds([&] { bare.run(frames, dt); });
     engineWall = std::min(engineWall, engine2);
     bareWall = std::min(bareWall, bare2);
   }

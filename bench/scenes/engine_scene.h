@@ -46,8 +46,15 @@ struct Clock : Component {
 /// active scene and returns their components (three per object, in that order).
 std::vector<Component*> buildEngineScene(int count);
 
-/// Runs the same Update / FixedUpdate bodies over `components` the way a hand-written loop
-/// would, for `frames` frames of `dt`, with physics steps of Time::fixedDeltaTime.
-void runBareLoop(const std::vector<Component*>& components, int frames, float dt);
+/// The same Update / FixedUpdate bodies run the way a hand-written loop would: it knows which
+/// components have a physics-step body and keeps its own clock.
+struct BareLoop {
+  explicit BareLoop(const std::vector<Component*>& components);
+  /// Runs `frames` frames of `dt`, with physics steps of Time::fixedDeltaTime.
+  void run(int frames, float dt);
+  std::vector<Component*> updaters;
+  std::vector<Clock*> clocks;
+  double time = 0, fixedTime = 0;
+};
 
 }  // namespace flurry::bench
