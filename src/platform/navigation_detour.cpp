@@ -1,0 +1,799 @@
+// Navigation behind Recast (mesh building) and Detour (queries and the crowd of agents).
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "platform/log.h"
+#include "platform/navigation.h"
+#include "platform/object.h"
+
+namespace flurry {
+
+namespace {
+
+constexpr unsigned short kWalkFlag = 1;
+// Set on the polygons of an enabled obstacle; the query filter refuses them.
+constexpr unsigned short kBlockedFlag = 2;
+// Area ids 1..62 name obstacle patches; 63 is plain ground.
+constexpr int kMaxPatches = RC_WALKABLE_AREA - 1;
+constexpr int kMaxAgents = 128;
+constexpr float kMaxAgentRadius = 2.0f;
+constexpr int kMaxPathPolys = 512;
+// How far a destination, a warp target or an agent's own spot may lie from the mesh.
+constexpr float kSnapExtents[3] = {2.0f, 4.0f, 2.0f};
+// Standing on the mesh: the mesh within this box around the feet.
+constexpr float kOnMeshExtents[3] = {0.5f, 1.0f, 0.5f};
+// Code that moved a transform by more than this moved it on purpose.
+constexpr float kMovedEpsilon = 1e-3f;
+
+using Clock = std::chrono::steady_clock;
+
+Vector3 toVec(const float* p) { return {p[0], p[1], p[2]}; }
+void fromVec(Vector3 v, float* out) {
+  out[0] = v.x;
+  out[1] = v.y;
+  out[2] = v.z;
+}
+std::string fmt(Vector3 v) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", v.x, v.y, v.z);
+  return buf;
+}
+
+// The 8 corners of a box, index bits (x, y, z) picking the + side.
+void boxCorners(const NavBox& b, Vector3 grow, Vector3 out[8]) {
+  Vector3 h = b.halfExtents + grow;
+  for (int i = 0; i < 8; ++i) {
+    Vector3 local{(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z};
+    out[i] = b.center + b.rotation * local;
+  }
+}
+
+// Convex hull in the xz plane (monotone chain), counter-clockwise seen from above.
+int hullXZ(Vector3 pts[8], int n, Vector3 out[16]) {
+  std::sort(pts, pts + n, [](Vector3 a, Vector3 b) { return a.x < b.x || (a.x == b.x && a.z < b.z); });
+  auto cross = [](Vector3 o, Vector3 a, Vector3 b) {
+    return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x);
+  };
+  int k = 0;
+  for (int i = 0; i < n; ++i) {
+    while (k >= 2 && cross(out[k - 2], out[k - 1], pts[i]) <= 0) --k;
+    out[k++] = pts[i];
+  }
+  for (int i = n - 2, t = k + 1; i >= 0; --i) {
+    while (k >= t && cross(out[k - 2], out[k - 1], pts[i]) <= 0) --k;
+    out[k++] = pts[i];
+  }
+  return k - 1;
+}
+
+struct AgentRec {
+  Ref<NavMeshAgent> owner;
+  int crowd = -1;          // crowd index while the agent has a path
+  bool hasDest = false;
+  bool arrived = false;    // reached its destination; stands still until told otherwise
+  bool failing = false;    // a failure was logged and nothing has succeeded since
+  Vector3 dest{};          // on the mesh
+  Vector3 lastWritten{};   // where the agent last left its transform
+  long remFrame = -1;      // remaining distance, cached for the frame it was computed in
+  float rem = 0.0f;
+};
+
+struct Patch {
+  Ref<NavMeshObstacle> obstacle;
+  bool fixed = false;  // built from a box without a component: always blocked
+  bool blocked = false;
+  std::vector<dtPolyRef> polys;
+};
+
+}  // namespace
+
+struct Navigation::Impl {
+  dtNavMesh* mesh = nullptr;
+  dtNavMeshQuery* query = nullptr;
+  dtCrowd* crowd = nullptr;
+  dtQueryFilter filter;
+  bool dirty = true;   // no mesh yet, or a scene load since the last build
+  bool replan = false; // an obstacle switched since the last update
+  std::vector<AgentRec> agents;
+  std::vector<int> freeSlots;
+  std::vector<Patch> patches;  // patch i is area id i + 1
+
+  Impl() {
+    filter.setIncludeFlags(kWalkFlag);
+    filter.setExcludeFlags(kBlockedFlag);
+  }
+  ~Impl() { clearMesh(); }
+
+  void clearMesh() {
+    dtFreeCrowd(crowd);
+    dtFreeNavMeshQuery(query);
+    dtFreeNavMesh(mesh);
+    crowd = nullptr;
+    query = nullptr;
+    mesh = nullptr;
+    patches.clear();
+  }
+
+  AgentRec* rec(const NavMeshAgent* a) {
+    int i = a->slot_.index;
+    if (i < 0 || i >= int(agents.size()) || agents[size_t(i)].owner.get() != a) return nullptr;
+    return &agents[size_t(i)];
+  }
+
+  dtPolyRef nearest(Vector3 p, const float* ext, Vector3& out) const {
+    if (!query) return 0;
+    float c[3], pt[3];
+    fromVec(p, c);
+    dtPolyRef ref = 0;
+    if (dtStatusFailed(query->findNearestPoly(c, ext, &filter, &ref, pt)) || !ref) return 0;
+    out = toVec(pt);
+    return ref;
+  }
+
+  dtCrowdAgentParams paramsFor(const NavMeshAgent& a) const {
+    dtCrowdAgentParams p{};
+    p.radius = std::clamp(a.radius, 0.05f, kMaxAgentRadius);
+    p.height = std::max(a.height, 0.1f);
+    p.maxAcceleration = std::max(a.acceleration, 0.0f);
+    p.maxSpeed = a.isStopped ? 0.0f : std::max(a.speed, 0.0f);
+    p.collisionQueryRange = p.radius * 12.0f;
+    p.pathOptimizationRange = p.radius * 30.0f;
+    p.separationWeight = 0.0f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                    DT_CROWD_OBSTACLE_AVOIDANCE;
+    p.obstacleAvoidanceType = 0;
+    p.queryFilterType = 0;
+    return p;
+  }
+
+  void dropFromCrowd(AgentRec& r) {
+    if (r.crowd >= 0 && crowd) crowd->removeAgent(r.crowd);
+    r.crowd = -1;
+    r.arrived = false;
+  }
+
+  void fail(AgentRec* r, const std::string& line) {
+    if (r) {
+      dropFromCrowd(*r);
+      if (r->failing) return;
+      r->failing = true;
+    }
+    Log::error(line);
+  }
+
+  // Puts the agent into the crowd at the mesh point nearest its transform and asks for a path
+  // to `destRef`/`dest`. False when it stands too far from the mesh or the crowd is full.
+  bool place(AgentRec& r, dtPolyRef destRef, Vector3 dest) {
+    NavMeshAgent* a = r.owner.get();
+    dropFromCrowd(r);
+    Vector3 here = a->transform()->position();
+    Vector3 start;
+    if (!nearest(here, kSnapExtents, start)) {
+      fail(&r, "NavMeshAgent '" + a->gameObject()->name + "' at " + fmt(here) + " is off the navigation mesh");
+      return false;
+    }
+    float sp[3], dp[3];
+    fromVec(start, sp);
+    fromVec(dest, dp);
+    dtCrowdAgentParams params = paramsFor(*a);
+    int idx = crowd->addAgent(sp, &params);
+    if (idx < 0) {
+      fail(&r, "NavMeshAgent '" + a->gameObject()->name + "': more than " + std::to_string(kMaxAgents) +
+                   " agents walk at once");
+      return false;
+    }
+    crowd->requestMoveTarget(idx, destRef, dp);
+    r.crowd = idx;
+    r.lastWritten = here;
+    r.arrived = false;
+    r.remFrame = -1;
+    return true;
+  }
+
+  bool buildMesh(const NavBuildInput& in, const NavBuildSettings& s);
+  void applyPatch(Patch& p, bool on) {
+    bool block = p.fixed || on;
+    p.blocked = block;
+    for (dtPolyRef ref : p.polys) mesh->setPolyFlags(ref, block ? (kWalkFlag | kBlockedFlag) : kWalkFlag);
+  }
+  void update(float dt);
+  float remaining(AgentRec& r);
+};
+
+// -------------------------------------------------------------------------------------------
+// Building
+
+bool Navigation::Impl::buildMesh(const NavBuildInput& in, const NavBuildSettings& s) {
+  // Walkable ground as triangles: 12 per box, wound so each face's normal points outwards.
+  std::vector<float> verts;
+  std::vector<int> tris;
+  verts.reserve(in.ground.size() * 24);
+  tris.reserve(in.ground.size() * 36);
+  static const int kFaces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
+                                   {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
+  for (const NavBox& b : in.ground) {
+    if (!(b.halfExtents.x > 0 && b.halfExtents.y >= 0 && b.halfExtents.z > 0)) continue;
+    Vector3 c[8];
+    boxCorners(b, {}, c);
+    int base = int(verts.size() / 3);
+    for (auto& v : c) verts.insert(verts.end(), {v.x, v.y, v.z});
+    for (auto& f : kFaces) {
+      Vector3 faceMid = (c[f[0]] + c[f[1]] + c[f[2]] + c[f[3]]) * 0.25f;
+      Vector3 outward = faceMid - b.center;
+      for (int t = 0; t < 2; ++t) {
+        int i0 = f[0], i1 = f[1 + t], i2 = f[2 + t];
+        Vector3 n = Vector3::Cross(c[i1] - c[i0], c[i2] - c[i0]);
+        if (Vector3::Dot(n, outward) < 0) std::swap(i1, i2);
+        tris.insert(tris.end(), {base + i0, base + i1, base + i2});
+      }
+    }
+  }
+  if (tris.empty()) {
+    Log::error("Navigation: no walkable ground to build a mesh from");
+    return false;
+  }
+
+  rcContext ctx(false);
+  rcConfig cfg{};
+  cfg.cs = std::max(s.cellSize, 0.01f);
+  cfg.ch = std::max(s.cellHeight, 0.01f);
+  cfg.walkableSlopeAngle = std::clamp(s.maxSlope, 0.0f, 89.0f);
+  cfg.walkableHeight = std::max(3, int(std::ceil(s.agentHeight / cfg.ch)));
+  // One cell of slack: span tops are rounded to whole cells, so a step of exactly the climb
+  // height can come out one cell higher.
+  cfg.walkableClimb = std::max(0, int(std::floor(s.agentClimb / cfg.ch + 1e-3f)) + 1);
+  cfg.walkableRadius = std::max(0, int(std::ceil(s.agentRadius / cfg.cs - 1e-3f)));
+  cfg.maxEdgeLen = int(12.0f / cfg.cs);
+  cfg.maxSimplificationError = 1.3f;
+  cfg.minRegionArea = 16;
+  cfg.mergeRegionArea = 400;
+  cfg.maxVertsPerPoly = 6;
+  cfg.detailSampleDist = cfg.cs * 6.0f;
+  cfg.detailSampleMaxError = cfg.ch;
+  rcCalcBounds(verts.data(), int(verts.size() / 3), cfg.bmin, cfg.bmax);
+  for (int i : {0, 2}) {
+    cfg.bmin[i] -= cfg.cs * 2;
+    cfg.bmax[i] += cfg.cs * 2;
+  }
+  cfg.bmax[1] += s.agentHeight;
+  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+  if (cfg.width > 0xfff0 || cfg.height > 0xfff0) {
+    Log::error("Navigation: the walkable ground spans too many cells (" + std::to_string(cfg.width) + " x " +
+               std::to_string(cfg.height) + "); no mesh");
+    return false;
+  }
+
+  struct Scratch {
+    rcHeightfield* hf = rcAllocHeightfield();
+    rcCompactHeightfield* chf = rcAllocCompactHeightfield();
+    rcContourSet* cset = rcAllocContourSet();
+    rcPolyMesh* pmesh = rcAllocPolyMesh();
+    rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
+    ~Scratch() {
+      rcFreeHeightField(hf);
+      rcFreeCompactHeightfield(chf);
+      rcFreeContourSet(cset);
+      rcFreePolyMesh(pmesh);
+      rcFreePolyMeshDetail(dmesh);
+    }
+  } sc;
+  auto failed = [](const char* step) {
+    Log::error(std::string("Navigation: mesh build failed at ") + step);
+    return false;
+  };
+
+  const int nt = int(tris.size() / 3);
+  std::vector<unsigned char> areas(size_t(nt), RC_NULL_AREA);
+  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), int(verts.size() / 3), tris.data(), nt,
+                          areas.data());
+  if (!rcCreateHeightfield(&ctx, *sc.hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+    return failed("heightfield");
+  if (!rcRasterizeTriangles(&ctx, verts.data(), int(verts.size() / 3), tris.data(), areas.data(), nt, *sc.hf,
+                            cfg.walkableClimb))
+    return failed("rasterize");
+  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *sc.hf);
+  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *sc.hf);
+  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *sc.hf);
+  if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *sc.hf, *sc.chf))
+    return failed("compact heightfield");
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *sc.chf)) return failed("erode");
+
+  // Obstacle patches, grown by the radius so an agent's body keeps out of the box itself.
+  patches.clear();
+  bool warnedFull = false;
+  for (const NavObstacleBox& ob : in.obstacles) {
+    if (int(patches.size()) >= kMaxPatches) {
+      if (!warnedFull) Log::error("Navigation: more than 62 obstacles; the rest are left out of the mesh");
+      warnedFull = true;
+      break;
+    }
+    Vector3 c[8], hull[16];
+    boxCorners(ob.box, {s.agentRadius, 0, s.agentRadius}, c);
+    float ymin = c[0].y, ymax = c[0].y;
+    for (auto& v : c) {
+      ymin = std::min(ymin, v.y);
+      ymax = std::max(ymax, v.y);
+    }
+    int n = hullXZ(c, 8, hull);
+    if (n < 3) continue;
+    std::vector<float> poly;
+    for (int i = 0; i < n; ++i) poly.insert(poly.end(), {hull[i].x, ymin, hull[i].z});
+    Patch p;
+    p.obstacle = ob.obstacle;
+    p.fixed = ob.obstacle == nullptr;
+    patches.push_back(std::move(p));
+    rcMarkConvexPolyArea(&ctx, poly.data(), n, ymin - s.agentClimb, ymax, (unsigned char)patches.size(), *sc.chf);
+  }
+
+  // Monotone partitioning: fast, and the funnel of the path query straightens the long
+  // polygons it makes.
+  if (!rcBuildRegionsMonotone(&ctx, *sc.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+    return failed("regions");
+  if (!rcBuildContours(&ctx, *sc.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *sc.cset))
+    return failed("contours");
+  if (!rcBuildPolyMesh(&ctx, *sc.cset, cfg.maxVertsPerPoly, *sc.pmesh)) return failed("polygons");
+  if (!rcBuildPolyMeshDetail(&ctx, *sc.pmesh, *sc.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *sc.dmesh))
+    return failed("detail mesh");
+  if (sc.pmesh->npolys == 0) {
+    Log::error("Navigation: the walkable ground leaves no room for an agent; no mesh");
+    return false;
+  }
+  for (int i = 0; i < sc.pmesh->npolys; ++i)
+    sc.pmesh->flags[i] = sc.pmesh->areas[i] != RC_NULL_AREA ? kWalkFlag : 0;
+
+  dtNavMeshCreateParams params{};
+  params.verts = sc.pmesh->verts;
+  params.vertCount = sc.pmesh->nverts;
+  params.polys = sc.pmesh->polys;
+  params.polyAreas = sc.pmesh->areas;
+  params.polyFlags = sc.pmesh->flags;
+  params.polyCount = sc.pmesh->npolys;
+  params.nvp = sc.pmesh->nvp;
+  params.detailMeshes = sc.dmesh->meshes;
+  params.detailVerts = sc.dmesh->verts;
+  params.detailVertsCount = sc.dmesh->nverts;
+  params.detailTris = sc.dmesh->tris;
+  params.detailTriCount = sc.dmesh->ntris;
+  params.walkableHeight = s.agentHeight;
+  params.walkableRadius = s.agentRadius;
+  params.walkableClimb = s.agentClimb;
+  rcVcopy(params.bmin, sc.pmesh->bmin);
+  rcVcopy(params.bmax, sc.pmesh->bmax);
+  params.cs = cfg.cs;
+  params.ch = cfg.ch;
+  params.buildBvTree = true;
+  unsigned char* data = nullptr;
+  int dataSize = 0;
+  if (!dtCreateNavMeshData(&params, &data, &dataSize)) return failed("mesh data");
+
+  dtNavMesh* newMesh = dtAllocNavMesh();
+  if (!newMesh || dtStatusFailed(newMesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+    if (newMesh)
+      dtFreeNavMesh(newMesh);
+    else
+      dtFree(data);
+    return failed("mesh init");
+  }
+  dtNavMeshQuery* newQuery = dtAllocNavMeshQuery();
+  dtCrowd* newCrowd = dtAllocCrowd();
+  if (!newQuery || dtStatusFailed(newQuery->init(newMesh, 2048)) || !newCrowd ||
+      !newCrowd->init(kMaxAgents, kMaxAgentRadius, newMesh)) {
+    dtFreeCrowd(newCrowd);
+    dtFreeNavMeshQuery(newQuery);
+    dtFreeNavMesh(newMesh);
+    return failed("crowd");
+  }
+  *newCrowd->getEditableFilter(0) = filter;
+  dtObstacleAvoidanceParams oa = *newCrowd->getObstacleAvoidanceParams(0);
+  oa.velBias = 0.5f;
+  oa.adaptiveDivs = 5;
+  oa.adaptiveRings = 2;
+  oa.adaptiveDepth = 2;
+  newCrowd->setObstacleAvoidanceParams(0, &oa);
+
+  std::vector<Patch> keep = std::move(patches);
+  clearMesh();
+  mesh = newMesh;
+  query = newQuery;
+  crowd = newCrowd;
+  patches = std::move(keep);
+  const dtNavMesh* cm = mesh;
+  const dtMeshTile* tile = cm->getTile(0);
+  dtPolyRef base = mesh->getPolyRefBase(tile);
+  for (int i = 0; i < tile->header->polyCount; ++i) {
+    int area = tile->polys[i].getArea();
+    if (area >= 1 && area <= int(patches.size())) patches[size_t(area - 1)].polys.push_back(base | dtPolyRef(i));
+  }
+  for (Patch& p : patches) applyPatch(p, p.obstacle && p.obstacle->isActiveAndEnabled());
+  return true;
+}
+
+// -------------------------------------------------------------------------------------------
+// Moving the agents
+
+float Navigation::Impl::remaining(AgentRec& r) {
+  NavMeshAgent* a = r.owner.get();
+  if (!a || r.crowd < 0 || !crowd) return 0.0f;
+  if (r.remFrame == Time::frameCount) return r.rem;
+  const dtCrowdAgent* ag = crowd->getAgent(r.crowd);
+  Vector3 here = toVec(ag->npos);
+  float d = 0.0f;
+  if (r.arrived) {
+    d = Vector3::Distance(a->transform()->position(), r.dest);
+  } else if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) {
+    d = Vector3::Distance(a->transform()->position(), r.dest);
+  } else if (ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) {
+    Vector3 prev = here;
+    for (int i = 0; i < ag->ncorners; ++i) {
+      Vector3 c = toVec(&ag->cornerVerts[i * 3]);
+      d += Vector3::Distance(prev, c);
+      prev = c;
+    }
+  } else {
+    // The end lies beyond the corners the crowd keeps: walk the whole corridor.
+    static float pts[kMaxPathPolys * 3];
+    int n = 0;
+    query->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(), ag->corridor.getPathCount(),
+                            pts, nullptr, nullptr, &n, kMaxPathPolys);
+    Vector3 prev = here;
+    for (int i = 0; i < n; ++i) {
+      Vector3 c = toVec(&pts[i * 3]);
+      d += Vector3::Distance(prev, c);
+      prev = c;
+    }
+  }
+  r.rem = d;
+  r.remFrame = Time::frameCount;
+  return d;
+}
+
+void Navigation::Impl::update(float dt) {
+  // 1. Bring the crowd in line with what the game did since the last frame.
+  for (AgentRec& r : agents) {
+    if (r.crowd < 0) continue;
+    NavMeshAgent* a = r.owner.get();
+    if (!a) {
+      dropFromCrowd(r);
+      continue;
+    }
+    Vector3 here = a->transform()->position();
+    if ((here - r.lastWritten).sqrMagnitude() > kMovedEpsilon * kMovedEpsilon) {
+      // Code moved the object while it had a path: walk on from where it is now.
+      Vector3 dest;
+      dtPolyRef ref = nearest(r.dest, kSnapExtents, dest);
+      if (!ref || !place(r, ref, dest)) {
+        if (!ref) fail(&r, "NavMeshAgent '" + a->gameObject()->name + "': destination left the navigation mesh");
+        continue;
+      }
+    } else if (replan && !r.arrived) {
+      const dtCrowdAgent* ag = crowd->getAgent(r.crowd);
+      Vector3 dest;
+      if (dtPolyRef ref = nearest(r.dest, kSnapExtents, dest)) {
+        float dp[3];
+        fromVec(dest, dp);
+        if (ag->targetState == DT_CROWDAGENT_TARGET_VALID || ag->targetState == DT_CROWDAGENT_TARGET_FAILED)
+          crowd->requestMoveTarget(r.crowd, ref, dp);
+      }
+    }
+    if (r.arrived) continue;
+    dtCrowdAgentParams p = paramsFor(*a);
+    // The crowd brakes over the last two radii in proportion to the distance left, which
+    // crawls the last stretch; keep the set speed up to the goal and stop there instead.
+    const dtCrowdAgent* ag = crowd->getAgent(r.crowd);
+    if (ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) {
+      const float* end = &ag->cornerVerts[(ag->ncorners - 1) * 3];
+      float toGoal = dtVdist2D(ag->npos, end);
+      float slow = p.radius * 2.0f;
+      if (toGoal < slow) {
+        p.maxSpeed *= slow / std::max(toGoal, slow * 0.05f);
+        // The mesh edge is already a radius in from the real edge; steering clear of it once
+        // more would keep the agent from a goal that lies on it.
+        p.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+      }
+    }
+    crowd->updateAgentParameters(r.crowd, &p);
+  }
+  replan = false;
+
+  crowd->update(dt, nullptr);
+
+  // 2. Move the transforms; stop the agents that got there.
+  for (AgentRec& r : agents) {
+    if (r.crowd < 0 || r.arrived) continue;
+    NavMeshAgent* a = r.owner.get();
+    dtCrowdAgent* ag = crowd->getEditableAgent(r.crowd);
+    if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && !a->isStopped) {
+      r.remFrame = -1;
+      float left = remaining(r) - std::max(a->stoppingDistance, 0.0f);
+      float step = dtVlen(ag->vel) * dt + 0.01f;
+      if (left <= step) {
+        if (a->stoppingDistance <= 0.01f && ag->ncorners <= 1) {
+          ag->corridor.movePosition(ag->corridor.getTarget(), query, &filter);
+          dtVcopy(ag->npos, ag->corridor.getPos());
+        }
+        crowd->resetMoveTarget(r.crowd);
+        dtVset(ag->vel, 0, 0, 0);
+        dtVset(ag->nvel, 0, 0, 0);
+        dtVset(ag->dvel, 0, 0, 0);
+        r.arrived = true;
+      }
+    }
+    Transform* t = a->transform();
+    Vector3 p = toVec(ag->npos);
+    t->setPosition(p);
+    r.lastWritten = t->position();
+    r.remFrame = -1;
+    Vector3 flat{ag->vel[0], 0, ag->vel[2]};
+    if (a->updateRotation && flat.sqrMagnitude() > 0.01f) {
+      Quaternion want = Quaternion::LookRotation(flat);
+      t->setRotation(Quaternion::RotateTowards(t->rotation(), want, std::max(a->angularSpeed, 0.0f) * dt));
+    }
+  }
+}
+
+// -------------------------------------------------------------------------------------------
+// Navigation
+
+Navigation::Navigation() : impl_(std::make_unique<Impl>()) {}
+Navigation::~Navigation() = default;
+
+NavBuildInput Navigation::collect() const {
+  NavBuildInput in;
+  Engine::current().forEachObject([&](GameObject* g) {
+    for (NavMeshObstacle* ob : g->GetComponents<NavMeshObstacle>()) in.obstacles.push_back({ob->worldBox(), ob});
+  });
+  return in;
+}
+
+bool Navigation::build(const NavBuildInput& input) {
+  Impl& m = *impl_;
+  auto t0 = Clock::now();
+  // Agents walking now keep their destinations across the rebuild.
+  std::vector<int> walking;
+  for (size_t i = 0; i < m.agents.size(); ++i)
+    if (m.agents[i].crowd >= 0) walking.push_back(int(i));
+  for (int i : walking) m.agents[size_t(i)].crowd = -1;  // the old crowd goes with the old mesh
+  m.dirty = false;
+  bool ok = m.buildMesh(input, settings);
+  if (!ok) m.clearMesh();
+  stats_.lastBuildMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  ++stats_.builds;
+  for (int i : walking) {
+    AgentRec& r = m.agents[size_t(i)];
+    if (!r.owner) continue;
+    Vector3 dest;
+    dtPolyRef ref = ok ? m.nearest(r.dest, kSnapExtents, dest) : 0;
+    if (!ref) {
+      m.fail(&r, "NavMeshAgent '" + r.owner->gameObject()->name + "' lost its path with the rebuilt mesh");
+      continue;
+    }
+    if (m.place(r, ref, dest)) r.dest = dest;
+  }
+  return ok;
+}
+
+bool Navigation::hasMesh() const { return impl_->mesh != nullptr; }
+
+bool Navigation::ensureMesh() {
+  if (impl_->dirty) rebuild();
+  return hasMesh();
+}
+
+bool Navigation::SamplePosition(Vector3 point, Vector3& hit, float maxDistance) {
+  if (!ensureMesh() || !(maxDistance > 0)) return false;
+  float ext[3] = {maxDistance, maxDistance, maxDistance};
+  Vector3 p;
+  if (!impl_->nearest(point, ext, p) || Vector3::Distance(p, point) > maxDistance) return false;
+  hit = p;
+  return true;
+}
+
+int Navigation::polygonCount() const {
+  if (!impl_->mesh) return 0;
+  const dtNavMesh* cm = impl_->mesh;
+  return cm->getTile(0)->header->polyCount;
+}
+
+void Navigation::beforeUpdate(float dt) {
+  Impl& m = *impl_;
+  if (!(dt > 0.0f)) return;  // frozen: nothing walks
+  bool any = false;
+  for (const AgentRec& r : m.agents) any = any || r.crowd >= 0;
+  if (!any) return;
+  auto t0 = Clock::now();
+  if (m.dirty) rebuild();
+  if (m.crowd) m.update(dt);
+  stats_.updateUsTotal += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+  ++stats_.updates;
+}
+
+void Navigation::onSceneLoaded(Scene&, LoadSceneMode) { impl_->dirty = true; }
+
+// -------------------------------------------------------------------------------------------
+// NavMeshAgent
+
+void NavMeshAgent::OnEnable() {
+  Navigation& nav = Engine::current().system<Navigation>();
+  Navigation::Impl& m = *nav.impl_;
+  int i;
+  if (!m.freeSlots.empty()) {
+    i = m.freeSlots.back();
+    m.freeSlots.pop_back();
+  } else {
+    i = int(m.agents.size());
+    m.agents.emplace_back();
+  }
+  AgentRec& r = m.agents[size_t(i)];
+  r = AgentRec{};
+  r.owner = this;
+  r.dest = transform()->position();
+  r.lastWritten = r.dest;
+  slot_.index = i;
+}
+
+void NavMeshAgent::OnDisable() {
+  Navigation* nav = Engine::current().findSystem<Navigation>();
+  if (!nav) return;
+  Navigation::Impl& m = *nav->impl_;
+  if (AgentRec* r = m.rec(this)) {
+    m.dropFromCrowd(*r);
+    *r = AgentRec{};
+    m.freeSlots.push_back(slot_.index);
+  }
+  slot_.index = -1;
+}
+
+bool NavMeshAgent::SetDestination(Vector3 target) {
+  Navigation& nav = Engine::current().system<Navigation>();
+  Navigation::Impl& m = *nav.impl_;
+  AgentRec* r = m.rec(this);
+  if (!r) {
+    Log::error("NavMeshAgent '" + gameObject()->name + "': SetDestination on an agent that is not active");
+    return false;
+  }
+  if (!nav.ensureMesh()) {
+    m.fail(r, "NavMeshAgent '" + gameObject()->name + "': no navigation mesh");
+    return false;
+  }
+  Vector3 dest;
+  dtPolyRef ref = m.nearest(target, kSnapExtents, dest);
+  if (!ref) {
+    m.fail(r, "NavMeshAgent '" + gameObject()->name + "': destination " + fmt(target) + " is off the navigation mesh");
+    return false;
+  }
+  Vector3 here = transform()->position();
+  bool moved = (here - r->lastWritten).sqrMagnitude() > kMovedEpsilon * kMovedEpsilon;
+  if (r->crowd >= 0 && !moved) {
+    // The same destination again (bots ask every frame) keeps the path it has.
+    if ((dest - r->dest).sqrMagnitude() < 1e-8f) return true;
+    float dp[3];
+    fromVec(dest, dp);
+    r->arrived = false;
+    m.crowd->requestMoveTarget(r->crowd, ref, dp);
+    r->remFrame = -1;
+  } else if (!m.place(*r, ref, dest)) {
+    return false;
+  }
+  r->hasDest = true;
+  r->dest = dest;
+  r->failing = false;
+  return true;
+}
+
+void NavMeshAgent::ResetPath() {
+  Navigation* nav = Engine::current().findSystem<Navigation>();
+  if (!nav) return;
+  if (AgentRec* r = nav->impl_->rec(this)) nav->impl_->dropFromCrowd(*r);
+}
+
+bool NavMeshAgent::Warp(Vector3 position) {
+  Navigation& nav = Engine::current().system<Navigation>();
+  Navigation::Impl& m = *nav.impl_;
+  AgentRec* r = m.rec(this);
+  if (!r) {
+    Log::error("NavMeshAgent '" + gameObject()->name + "': Warp on an agent that is not active");
+    return false;
+  }
+  Vector3 p;
+  if (!nav.ensureMesh() || !m.nearest(position, kSnapExtents, p)) {
+    m.fail(r, "NavMeshAgent '" + gameObject()->name + "': warp target " + fmt(position) +
+                  " is off the navigation mesh");
+    return false;
+  }
+  m.dropFromCrowd(*r);
+  transform()->setPosition(p);
+  r->lastWritten = transform()->position();
+  r->failing = false;
+  return true;
+}
+
+Vector3 NavMeshAgent::destination() const {
+  Navigation* nav = Engine::current().findSystem<Navigation>();
+  AgentRec* r = nav ? nav->impl_->rec(this) : nullptr;
+  return r && r->hasDest ? r->dest : transform()->position();
+}
+
+bool NavMeshAgent::isOnNavMesh() const {
+  Navigation* nav = Engine::current().findSystem<Navigation>();
+  AgentRec* r = nav ? nav->impl_->rec(this) : nullptr;
+  if (!r || !nav->ensureMesh()) return false;
+  if (r->crowd >= 0) return true;
+  Vector3 p;
+  return nav->impl_->nearest(transform()->position(), kOnMeshExtents, p) != 0;
+}
+
+Vector3 NavMeshAgent::velocity() const {
+  Navigation* nav = Engine::current().findSystem<Navigation>();
+  AgentRec* r = nav ? nav->impl_->rec(this) : nullptr;
+  if (!r || r->crowd < 0 || r->arrived) return {};
+  return toVec(nav->impl_->crowd->getAgent(r->crowd)->vel);
+}
+
+float NavMeshAgent::remainingDistance() const {
+  Navigation* nav = Engine::current().findSystem<Navigation>();
+  AgentRec* r = nav ? nav->impl_->rec(this) : nullptr;
+  return r ? nav->impl_->remaining(*r) : 0.0f;
+}
+
+bool NavMeshAgent::pathPending() const {
+  Navigation* nav = Engine::current().findSystem<Navigation>();
+  AgentRec* r = nav ? nav->impl_->rec(this) : nullptr;
+  if (!r || r->crowd < 0 || r->arrived) return false;
+  unsigned char s = nav->impl_->crowd->getAgent(r->crowd)->targetState;
+  return s == DT_CROWDAGENT_TARGET_REQUESTING || s == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+         s == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+bool NavMeshAgent::hasPath() const {
+  Navigation* nav = Engine::current().findSystem<Navigation>();
+  AgentRec* r = nav ? nav->impl_->rec(this) : nullptr;
+  if (!r || r->crowd < 0) return false;
+  return r->arrived || nav->impl_->crowd->getAgent(r->crowd)->targetState == DT_CROWDAGENT_TARGET_VALID;
+}
+
+// -------------------------------------------------------------------------------------------
+// NavMeshObstacle
+
+NavBox NavMeshObstacle::worldBox() const {
+  const Transform* t = transform();
+  Vector3 s = t->lossyScale();
+  NavBox b;
+  b.center = t->TransformPoint(center);
+  b.halfExtents = {std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f, std::fabs(size.z * s.z) * 0.5f};
+  b.rotation = t->rotation();
+  return b;
+}
+
+void Navigation::obstacleSwitched(NavMeshObstacle* ob, bool on) {
+  Impl& m = *impl_;
+  if (!m.mesh) return;  // the next build reads the switch
+  for (Patch& p : m.patches) {
+    if (p.obstacle.get() != ob) continue;
+    if (p.blocked != on) {
+      m.applyPatch(p, on);
+      m.replan = true;
+    }
+    return;
+  }
+  // An obstacle the mesh has no patch for yet: cut it at the next build.
+  if (on) m.dirty = true;
+}
+
+void NavMeshObstacle::OnEnable() {
+  if (Navigation* nav = Engine::current().findSystem<Navigation>()) nav->obstacleSwitched(this, true);
+}
+void NavMeshObstacle::OnDisable() {
+  if (Navigation* nav = Engine::current().findSystem<Navigation>()) nav->obstacleSwitched(this, false);
+}
+
+}  // namespace flurry
