@@ -7,10 +7,13 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "platform/log.h"
 #include "platform/navigation.h"
@@ -148,9 +151,11 @@ struct Navigation::Impl {
     p.maxSpeed = a.isStopped ? 0.0f : std::max(a.speed, 0.0f);
     p.collisionQueryRange = p.radius * 12.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
-    p.separationWeight = 0.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE;
+    // No velocity-obstacle avoidance: the mesh is already a radius in from every edge, and the
+    // avoidance would keep a radius off the mesh's edges once more, which leaves a 1-unit ramp
+    // lane no room to walk at speed. Agents still part when they come close and never overlap.
+    p.separationWeight = 2.0f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     return p;
@@ -213,20 +218,189 @@ struct Navigation::Impl {
 // -------------------------------------------------------------------------------------------
 // Building
 
-bool Navigation::Impl::buildMesh(const NavBuildInput& in, const NavBuildSettings& s) {
-  // Walkable ground as triangles: 12 per box, wound so each face's normal points outwards.
+namespace {
+
+// Cells along a tile's side. Tiles are built side by side on worker threads.
+constexpr int kTileCells = 128;
+
+// The ground as triangles, with each triangle's walkability and its xz bounds for the tiles.
+struct Geometry {
   std::vector<float> verts;
   std::vector<int> tris;
-  verts.reserve(in.ground.size() * 24);
-  tris.reserve(in.ground.size() * 36);
+  std::vector<unsigned char> areas;
+  std::vector<float> triBounds;  // minx, minz, maxx, maxz per triangle
+};
+
+struct ObstaclePoly {
+  std::vector<float> verts;
+  float hmin = 0, hmax = 0;
+  unsigned char area = 0;
+  float bmin[2] = {0, 0}, bmax[2] = {0, 0};
+};
+
+struct TileResult {
+  int tx = 0, ty = 0;
+  unsigned char* data = nullptr;
+  int size = 0;
+  const char* failedStep = nullptr;
+};
+
+// Builds one tile's nav mesh data (none when no walkable ground falls in it).
+void buildTile(const Geometry& geo, const std::vector<ObstaclePoly>& obstacles, rcConfig cfg, const float* origin,
+               const NavBuildSettings& s, TileResult& out) {
+  rcContext ctx(false);
+  const float tileWorld = float(kTileCells) * cfg.cs;
+  cfg.tileSize = kTileCells;
+  cfg.borderSize = cfg.walkableRadius + 3;
+  cfg.width = cfg.height = kTileCells + cfg.borderSize * 2;
+  cfg.bmin[0] = origin[0] + float(out.tx) * tileWorld;
+  cfg.bmin[2] = origin[2] + float(out.ty) * tileWorld;
+  cfg.bmax[0] = cfg.bmin[0] + tileWorld;
+  cfg.bmax[2] = cfg.bmin[2] + tileWorld;
+  const float pad = float(cfg.borderSize) * cfg.cs;
+  cfg.bmin[0] -= pad;
+  cfg.bmin[2] -= pad;
+  cfg.bmax[0] += pad;
+  cfg.bmax[2] += pad;
+
+  std::vector<int> tris;
+  std::vector<unsigned char> areas;
+  const int nt = int(geo.tris.size() / 3);
+  for (int i = 0; i < nt; ++i) {
+    const float* b = &geo.triBounds[size_t(i) * 4];
+    if (b[0] > cfg.bmax[0] || b[2] < cfg.bmin[0] || b[1] > cfg.bmax[2] || b[3] < cfg.bmin[2]) continue;
+    tris.insert(tris.end(), {geo.tris[size_t(i) * 3], geo.tris[size_t(i) * 3 + 1], geo.tris[size_t(i) * 3 + 2]});
+    areas.push_back(geo.areas[size_t(i)]);
+  }
+  if (tris.empty()) return;
+
+  struct Scratch {
+    rcHeightfield* hf = rcAllocHeightfield();
+    rcCompactHeightfield* chf = rcAllocCompactHeightfield();
+    rcContourSet* cset = rcAllocContourSet();
+    rcPolyMesh* pmesh = rcAllocPolyMesh();
+    rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
+    ~Scratch() {
+      rcFreeHeightField(hf);
+      rcFreeCompactHeightfield(chf);
+      rcFreeContourSet(cset);
+      rcFreePolyMesh(pmesh);
+      rcFreePolyMeshDetail(dmesh);
+    }
+  } sc;
+  const int nv = int(geo.verts.size() / 3);
+  if (!sc.hf || !sc.chf || !sc.cset || !sc.pmesh || !sc.dmesh) {
+    out.failedStep = "memory";
+    return;
+  }
+  if (!rcCreateHeightfield(&ctx, *sc.hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+    out.failedStep = "heightfield";
+    return;
+  }
+  if (!rcRasterizeTriangles(&ctx, geo.verts.data(), nv, tris.data(), areas.data(), int(areas.size()), *sc.hf,
+                            cfg.walkableClimb)) {
+    out.failedStep = "rasterize";
+    return;
+  }
+  // No ledge filter: the erosion below already treats a drop higher than a step as an edge.
+  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *sc.hf);
+  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *sc.hf);
+  if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *sc.hf, *sc.chf)) {
+    out.failedStep = "compact heightfield";
+    return;
+  }
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *sc.chf)) {
+    out.failedStep = "erode";
+    return;
+  }
+  for (const ObstaclePoly& ob : obstacles) {
+    if (ob.bmin[0] > cfg.bmax[0] || ob.bmax[0] < cfg.bmin[0] || ob.bmin[1] > cfg.bmax[2] || ob.bmax[1] < cfg.bmin[2])
+      continue;
+    rcMarkConvexPolyArea(&ctx, ob.verts.data(), int(ob.verts.size() / 3), ob.hmin, ob.hmax, ob.area, *sc.chf);
+  }
+  // Monotone partitioning: fast, and the funnel of the path query straightens the long
+  // polygons it makes.
+  if (!rcBuildRegionsMonotone(&ctx, *sc.chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) {
+    out.failedStep = "regions";
+    return;
+  }
+  if (!rcBuildContours(&ctx, *sc.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *sc.cset)) {
+    out.failedStep = "contours";
+    return;
+  }
+  if (sc.cset->nconts == 0) return;
+  if (!rcBuildPolyMesh(&ctx, *sc.cset, cfg.maxVertsPerPoly, *sc.pmesh)) {
+    out.failedStep = "polygons";
+    return;
+  }
+  if (!rcBuildPolyMeshDetail(&ctx, *sc.pmesh, *sc.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *sc.dmesh)) {
+    out.failedStep = "detail mesh";
+    return;
+  }
+  if (sc.pmesh->npolys == 0) return;
+  for (int i = 0; i < sc.pmesh->npolys; ++i)
+    sc.pmesh->flags[i] = sc.pmesh->areas[i] != RC_NULL_AREA ? kWalkFlag : 0;
+
+  dtNavMeshCreateParams params{};
+  params.verts = sc.pmesh->verts;
+  params.vertCount = sc.pmesh->nverts;
+  params.polys = sc.pmesh->polys;
+  params.polyAreas = sc.pmesh->areas;
+  params.polyFlags = sc.pmesh->flags;
+  params.polyCount = sc.pmesh->npolys;
+  params.nvp = sc.pmesh->nvp;
+  params.detailMeshes = sc.dmesh->meshes;
+  params.detailVerts = sc.dmesh->verts;
+  params.detailVertsCount = sc.dmesh->nverts;
+  params.detailTris = sc.dmesh->tris;
+  params.detailTriCount = sc.dmesh->ntris;
+  params.walkableHeight = s.agentHeight;
+  params.walkableRadius = s.agentRadius;
+  params.walkableClimb = s.agentClimb;
+  params.tileX = out.tx;
+  params.tileY = out.ty;
+  params.tileLayer = 0;
+  rcVcopy(params.bmin, sc.pmesh->bmin);
+  rcVcopy(params.bmax, sc.pmesh->bmax);
+  params.cs = cfg.cs;
+  params.ch = cfg.ch;
+  params.buildBvTree = true;
+  if (!dtCreateNavMeshData(&params, &out.data, &out.size)) out.failedStep = "mesh data";
+}
+
+// Runs fn(i) for i in [0, n) on a few worker threads, or here when threads are unavailable.
+void parallelFor(int n, const std::function<void(int)>& fn) {
+  unsigned hw = std::max(1u, std::thread::hardware_concurrency());
+  int workers = std::min({int(hw), n, 8});
+  std::atomic<int> next{0};
+  auto loop = [&] {
+    for (int i = next++; i < n; i = next++) fn(i);
+  };
+  std::vector<std::thread> pool;
+  try {
+    for (int w = 1; w < workers; ++w) pool.emplace_back(loop);
+  } catch (const std::exception&) {
+    // No threads to be had: the remaining jobs run on this one.
+  }
+  loop();
+  for (auto& t : pool) t.join();
+}
+
+}  // namespace
+
+bool Navigation::Impl::buildMesh(const NavBuildInput& in, const NavBuildSettings& s) {
+  // Walkable ground as triangles: 12 per box, wound so each face's normal points outwards.
+  Geometry geo;
+  geo.verts.reserve(in.ground.size() * 24);
+  geo.tris.reserve(in.ground.size() * 36);
   static const int kFaces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
                                    {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
   for (const NavBox& b : in.ground) {
     if (!(b.halfExtents.x > 0 && b.halfExtents.y >= 0 && b.halfExtents.z > 0)) continue;
     Vector3 c[8];
     boxCorners(b, {}, c);
-    int base = int(verts.size() / 3);
-    for (auto& v : c) verts.insert(verts.end(), {v.x, v.y, v.z});
+    int base = int(geo.verts.size() / 3);
+    for (auto& v : c) geo.verts.insert(geo.verts.end(), {v.x, v.y, v.z});
     for (auto& f : kFaces) {
       Vector3 faceMid = (c[f[0]] + c[f[1]] + c[f[2]] + c[f[3]]) * 0.25f;
       Vector3 outward = faceMid - b.center;
@@ -234,11 +408,14 @@ bool Navigation::Impl::buildMesh(const NavBuildInput& in, const NavBuildSettings
         int i0 = f[0], i1 = f[1 + t], i2 = f[2 + t];
         Vector3 n = Vector3::Cross(c[i1] - c[i0], c[i2] - c[i0]);
         if (Vector3::Dot(n, outward) < 0) std::swap(i1, i2);
-        tris.insert(tris.end(), {base + i0, base + i1, base + i2});
+        geo.tris.insert(geo.tris.end(), {base + i0, base + i1, base + i2});
+        geo.triBounds.insert(geo.triBounds.end(),
+                             {std::min({c[i0].x, c[i1].x, c[i2].x}), std::min({c[i0].z, c[i1].z, c[i2].z}),
+                              std::max({c[i0].x, c[i1].x, c[i2].x}), std::max({c[i0].z, c[i1].z, c[i2].z})});
       }
     }
   }
-  if (tris.empty()) {
+  if (geo.tris.empty()) {
     Log::error("Navigation: no walkable ground to build a mesh from");
     return false;
   }
@@ -260,159 +437,128 @@ bool Navigation::Impl::buildMesh(const NavBuildInput& in, const NavBuildSettings
   cfg.maxVertsPerPoly = 6;
   cfg.detailSampleDist = cfg.cs * 6.0f;
   cfg.detailSampleMaxError = cfg.ch;
-  rcCalcBounds(verts.data(), int(verts.size() / 3), cfg.bmin, cfg.bmax);
-  for (int i : {0, 2}) {
-    cfg.bmin[i] -= cfg.cs * 2;
-    cfg.bmax[i] += cfg.cs * 2;
-  }
+  const int nv = int(geo.verts.size() / 3);
+  const int nt = int(geo.tris.size() / 3);
+  rcCalcBounds(geo.verts.data(), nv, cfg.bmin, cfg.bmax);
   cfg.bmax[1] += s.agentHeight;
-  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-  if (cfg.width > 0xfff0 || cfg.height > 0xfff0) {
-    Log::error("Navigation: the walkable ground spans too many cells (" + std::to_string(cfg.width) + " x " +
-               std::to_string(cfg.height) + "); no mesh");
+  geo.areas.assign(size_t(nt), RC_NULL_AREA);
+  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, geo.verts.data(), nv, geo.tris.data(), nt, geo.areas.data());
+
+  const float tileWorld = float(kTileCells) * cfg.cs;
+  const int tw = std::max(1, int(std::ceil((cfg.bmax[0] - cfg.bmin[0]) / tileWorld)));
+  const int th = std::max(1, int(std::ceil((cfg.bmax[2] - cfg.bmin[2]) / tileWorld)));
+  const int tileBits = std::max(1, int(std::ceil(std::log2(double(tw) * th))));
+  if (tileBits > 14) {
+    Log::error("Navigation: the walkable ground spans too many tiles (" + std::to_string(tw) + " x " +
+               std::to_string(th) + "); no mesh");
     return false;
   }
-
-  struct Scratch {
-    rcHeightfield* hf = rcAllocHeightfield();
-    rcCompactHeightfield* chf = rcAllocCompactHeightfield();
-    rcContourSet* cset = rcAllocContourSet();
-    rcPolyMesh* pmesh = rcAllocPolyMesh();
-    rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
-    ~Scratch() {
-      rcFreeHeightField(hf);
-      rcFreeCompactHeightfield(chf);
-      rcFreeContourSet(cset);
-      rcFreePolyMesh(pmesh);
-      rcFreePolyMeshDetail(dmesh);
-    }
-  } sc;
-  auto failed = [](const char* step) {
-    Log::error(std::string("Navigation: mesh build failed at ") + step);
-    return false;
-  };
-
-  const int nt = int(tris.size() / 3);
-  std::vector<unsigned char> areas(size_t(nt), RC_NULL_AREA);
-  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), int(verts.size() / 3), tris.data(), nt,
-                          areas.data());
-  if (!rcCreateHeightfield(&ctx, *sc.hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-    return failed("heightfield");
-  if (!rcRasterizeTriangles(&ctx, verts.data(), int(verts.size() / 3), tris.data(), areas.data(), nt, *sc.hf,
-                            cfg.walkableClimb))
-    return failed("rasterize");
-  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *sc.hf);
-  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *sc.hf);
-  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *sc.hf);
-  if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *sc.hf, *sc.chf))
-    return failed("compact heightfield");
-  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *sc.chf)) return failed("erode");
 
   // Obstacle patches, grown by the radius so an agent's body keeps out of the box itself.
-  patches.clear();
-  bool warnedFull = false;
+  std::vector<Patch> newPatches;
+  std::vector<ObstaclePoly> obstaclePolys;
   for (const NavObstacleBox& ob : in.obstacles) {
-    if (int(patches.size()) >= kMaxPatches) {
-      if (!warnedFull) Log::error("Navigation: more than 62 obstacles; the rest are left out of the mesh");
-      warnedFull = true;
+    if (int(newPatches.size()) >= kMaxPatches) {
+      Log::error("Navigation: more than " + std::to_string(kMaxPatches) +
+                 " obstacles; the rest are left out of the mesh");
       break;
     }
     Vector3 c[8], hull[16];
     boxCorners(ob.box, {s.agentRadius, 0, s.agentRadius}, c);
-    float ymin = c[0].y, ymax = c[0].y;
+    ObstaclePoly poly;
+    poly.hmin = poly.hmax = c[0].y;
     for (auto& v : c) {
-      ymin = std::min(ymin, v.y);
-      ymax = std::max(ymax, v.y);
+      poly.hmin = std::min(poly.hmin, v.y);
+      poly.hmax = std::max(poly.hmax, v.y);
     }
+    poly.hmin -= s.agentClimb;
     int n = hullXZ(c, 8, hull);
     if (n < 3) continue;
-    std::vector<float> poly;
-    for (int i = 0; i < n; ++i) poly.insert(poly.end(), {hull[i].x, ymin, hull[i].z});
+    poly.bmin[0] = poly.bmax[0] = hull[0].x;
+    poly.bmin[1] = poly.bmax[1] = hull[0].z;
+    for (int i = 0; i < n; ++i) {
+      poly.verts.insert(poly.verts.end(), {hull[i].x, poly.hmin, hull[i].z});
+      poly.bmin[0] = std::min(poly.bmin[0], hull[i].x);
+      poly.bmax[0] = std::max(poly.bmax[0], hull[i].x);
+      poly.bmin[1] = std::min(poly.bmin[1], hull[i].z);
+      poly.bmax[1] = std::max(poly.bmax[1], hull[i].z);
+    }
     Patch p;
     p.obstacle = ob.obstacle;
     p.fixed = ob.obstacle == nullptr;
-    patches.push_back(std::move(p));
-    rcMarkConvexPolyArea(&ctx, poly.data(), n, ymin - s.agentClimb, ymax, (unsigned char)patches.size(), *sc.chf);
+    newPatches.push_back(std::move(p));
+    poly.area = (unsigned char)newPatches.size();
+    obstaclePolys.push_back(std::move(poly));
   }
 
-  // Monotone partitioning: fast, and the funnel of the path query straightens the long
-  // polygons it makes.
-  if (!rcBuildRegionsMonotone(&ctx, *sc.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
-    return failed("regions");
-  if (!rcBuildContours(&ctx, *sc.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *sc.cset))
-    return failed("contours");
-  if (!rcBuildPolyMesh(&ctx, *sc.cset, cfg.maxVertsPerPoly, *sc.pmesh)) return failed("polygons");
-  if (!rcBuildPolyMeshDetail(&ctx, *sc.pmesh, *sc.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *sc.dmesh))
-    return failed("detail mesh");
-  if (sc.pmesh->npolys == 0) {
-    Log::error("Navigation: the walkable ground leaves no room for an agent; no mesh");
+  std::vector<TileResult> tiles(size_t(tw) * size_t(th));
+  for (int y = 0; y < th; ++y)
+    for (int x = 0; x < tw; ++x) {
+      tiles[size_t(y * tw + x)].tx = x;
+      tiles[size_t(y * tw + x)].ty = y;
+    }
+  parallelFor(int(tiles.size()),
+              [&](int i) { buildTile(geo, obstaclePolys, cfg, cfg.bmin, s, tiles[size_t(i)]); });
+
+  auto freeTiles = [&] {
+    for (TileResult& t : tiles) dtFree(t.data);
+  };
+  for (const TileResult& t : tiles)
+    if (t.failedStep) {
+      Log::error(std::string("Navigation: mesh build failed at ") + t.failedStep);
+      freeTiles();
+      return false;
+    }
+
+  dtNavMeshParams np{};
+  rcVcopy(np.orig, cfg.bmin);
+  np.tileWidth = np.tileHeight = tileWorld;
+  np.maxTiles = 1 << tileBits;
+  np.maxPolys = 1 << (22 - tileBits);
+  dtNavMesh* newMesh = dtAllocNavMesh();
+  if (!newMesh || dtStatusFailed(newMesh->init(&np))) {
+    dtFreeNavMesh(newMesh);
+    freeTiles();
+    Log::error("Navigation: mesh build failed at mesh init");
     return false;
   }
-  for (int i = 0; i < sc.pmesh->npolys; ++i)
-    sc.pmesh->flags[i] = sc.pmesh->areas[i] != RC_NULL_AREA ? kWalkFlag : 0;
-
-  dtNavMeshCreateParams params{};
-  params.verts = sc.pmesh->verts;
-  params.vertCount = sc.pmesh->nverts;
-  params.polys = sc.pmesh->polys;
-  params.polyAreas = sc.pmesh->areas;
-  params.polyFlags = sc.pmesh->flags;
-  params.polyCount = sc.pmesh->npolys;
-  params.nvp = sc.pmesh->nvp;
-  params.detailMeshes = sc.dmesh->meshes;
-  params.detailVerts = sc.dmesh->verts;
-  params.detailVertsCount = sc.dmesh->nverts;
-  params.detailTris = sc.dmesh->tris;
-  params.detailTriCount = sc.dmesh->ntris;
-  params.walkableHeight = s.agentHeight;
-  params.walkableRadius = s.agentRadius;
-  params.walkableClimb = s.agentClimb;
-  rcVcopy(params.bmin, sc.pmesh->bmin);
-  rcVcopy(params.bmax, sc.pmesh->bmax);
-  params.cs = cfg.cs;
-  params.ch = cfg.ch;
-  params.buildBvTree = true;
-  unsigned char* data = nullptr;
-  int dataSize = 0;
-  if (!dtCreateNavMeshData(&params, &data, &dataSize)) return failed("mesh data");
-
-  dtNavMesh* newMesh = dtAllocNavMesh();
-  if (!newMesh || dtStatusFailed(newMesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-    if (newMesh)
-      dtFreeNavMesh(newMesh);
-    else
-      dtFree(data);
-    return failed("mesh init");
+  int added = 0;
+  for (TileResult& t : tiles) {
+    if (!t.data) continue;
+    if (dtStatusFailed(newMesh->addTile(t.data, t.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+      dtFree(t.data);
+    } else {
+      ++added;
+    }
+    t.data = nullptr;
   }
   dtNavMeshQuery* newQuery = dtAllocNavMeshQuery();
   dtCrowd* newCrowd = dtAllocCrowd();
-  if (!newQuery || dtStatusFailed(newQuery->init(newMesh, 2048)) || !newCrowd ||
+  if (added == 0 || !newQuery || dtStatusFailed(newQuery->init(newMesh, 2048)) || !newCrowd ||
       !newCrowd->init(kMaxAgents, kMaxAgentRadius, newMesh)) {
     dtFreeCrowd(newCrowd);
     dtFreeNavMeshQuery(newQuery);
     dtFreeNavMesh(newMesh);
-    return failed("crowd");
+    Log::error(added == 0 ? "Navigation: the walkable ground leaves no room for an agent; no mesh"
+                          : "Navigation: mesh build failed at crowd");
+    return false;
   }
   *newCrowd->getEditableFilter(0) = filter;
-  dtObstacleAvoidanceParams oa = *newCrowd->getObstacleAvoidanceParams(0);
-  oa.velBias = 0.5f;
-  oa.adaptiveDivs = 5;
-  oa.adaptiveRings = 2;
-  oa.adaptiveDepth = 2;
-  newCrowd->setObstacleAvoidanceParams(0, &oa);
 
-  std::vector<Patch> keep = std::move(patches);
   clearMesh();
   mesh = newMesh;
   query = newQuery;
   crowd = newCrowd;
-  patches = std::move(keep);
+  patches = std::move(newPatches);
   const dtNavMesh* cm = mesh;
-  const dtMeshTile* tile = cm->getTile(0);
-  dtPolyRef base = mesh->getPolyRefBase(tile);
-  for (int i = 0; i < tile->header->polyCount; ++i) {
-    int area = tile->polys[i].getArea();
-    if (area >= 1 && area <= int(patches.size())) patches[size_t(area - 1)].polys.push_back(base | dtPolyRef(i));
+  for (int ti = 0; ti < cm->getMaxTiles(); ++ti) {
+    const dtMeshTile* tile = cm->getTile(ti);
+    if (!tile || !tile->header) continue;
+    dtPolyRef base = mesh->getPolyRefBase(tile);
+    for (int i = 0; i < tile->header->polyCount; ++i) {
+      int area = tile->polys[i].getArea();
+      if (area >= 1 && area <= int(patches.size())) patches[size_t(area - 1)].polys.push_back(base | dtPolyRef(i));
+    }
   }
   for (Patch& p : patches) applyPatch(p, p.obstacle && p.obstacle->isActiveAndEnabled());
   return true;
@@ -494,12 +640,7 @@ void Navigation::Impl::update(float dt) {
       const float* end = &ag->cornerVerts[(ag->ncorners - 1) * 3];
       float toGoal = dtVdist2D(ag->npos, end);
       float slow = p.radius * 2.0f;
-      if (toGoal < slow) {
-        p.maxSpeed *= slow / std::max(toGoal, slow * 0.05f);
-        // The mesh edge is already a radius in from the real edge; steering clear of it once
-        // more would keep the agent from a goal that lies on it.
-        p.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
-      }
+      if (toGoal < slow) p.maxSpeed *= slow / std::max(toGoal, slow * 0.05f);
     }
     crowd->updateAgentParameters(r.crowd, &p);
   }
@@ -512,7 +653,9 @@ void Navigation::Impl::update(float dt) {
     if (r.crowd < 0 || r.arrived) continue;
     NavMeshAgent* a = r.owner.get();
     dtCrowdAgent* ag = crowd->getEditableAgent(r.crowd);
-    if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && !a->isStopped) {
+    // Only a path whose end is among the next corners can be about to end.
+    bool endInSight = ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END);
+    if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && !a->isStopped && endInSight) {
       r.remFrame = -1;
       float left = remaining(r) - std::max(a->stoppingDistance, 0.0f);
       float step = dtVlen(ag->vel) * dt + 0.01f;
@@ -601,7 +744,10 @@ bool Navigation::SamplePosition(Vector3 point, Vector3& hit, float maxDistance) 
 int Navigation::polygonCount() const {
   if (!impl_->mesh) return 0;
   const dtNavMesh* cm = impl_->mesh;
-  return cm->getTile(0)->header->polyCount;
+  int n = 0;
+  for (int i = 0; i < cm->getMaxTiles(); ++i)
+    if (const dtMeshTile* t = cm->getTile(i); t && t->header) n += t->header->polyCount;
+  return n;
 }
 
 void Navigation::beforeUpdate(float dt) {
