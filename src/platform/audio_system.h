@@ -1,0 +1,67 @@
+#pragma once
+// Mixes every playing source into stereo frames once a frame, on the main thread, after
+// LateUpdate, and hands them to the current audio device. Sound advances by the frame's unscaled
+// delta, so a time scale of 0 (a pause panel) leaves music running; AudioListener::pause holds it.
+#include <memory>
+#include <vector>
+
+#include "platform/audio_device.h"
+#include "platform/engine.h"
+#include "platform/ref.h"
+#include "platform/volume_control.h"
+
+namespace flurry {
+
+class AudioClip;
+class AudioListener;
+class AudioSource;
+class NullAudioDevice;
+
+class AudioSystem final : public EngineSystem {
+ public:
+  /// Starts with AudioDevice::defaultDevice(), or a fresh null device when none is set.
+  AudioSystem();
+  ~AudioSystem() override;
+
+  /// After cameras have moved (listener positions are final by then).
+  int order() const override { return 100; }
+  void afterLateUpdate(float dt) override;
+
+  /// The device sound goes to; never null.
+  AudioDevice& device() const { return *device_; }
+  /// The device as a null device, or null when another one is in use (tests read its log).
+  NullAudioDevice* nullDevice() const;
+  /// Switches the output device (null: a fresh null device). Sounds keep playing.
+  void setDevice(std::shared_ptr<AudioDevice> device);
+  /// The device's output rate in frames per second.
+  int sampleRate() const { return device_->sampleRate(); }
+
+  /// The named volume channels of the settings screen.
+  VolumeControl& volumeControl() { return volume_; }
+  /// The listener in use: the first enabled one, in the order they were enabled; null when none
+  /// (then 3D sources are heard as if at the listener).
+  AudioListener* listener() const;
+
+  /// Mixes `frames` stereo frames into `out` (resized to frames * 2) and advances every source.
+  /// The per-frame step calls it; benchmarks may call it directly.
+  void mix(int frames, std::vector<float>& out);
+  /// Sounds under way across every source.
+  int voiceCount() const;
+
+  // Used by the components.
+  void addSource(AudioSource* s);
+  void addListener(AudioListener* l);
+  void notePlay(const AudioSource& s, const AudioClip& clip, bool oneShot);
+
+ private:
+  void mixSource(AudioSource& s, const AudioListener* lis, int frames, float* out);
+
+  std::shared_ptr<AudioDevice> device_;
+  VolumeControl volume_;
+  std::vector<Ref<AudioSource>> sources_;
+  mutable std::vector<Ref<AudioListener>> listeners_;
+  std::vector<float> buffer_;
+  double frameDebt_ = 0;  // fraction of a frame carried to the next engine frame
+};
+
+}  // namespace flurry
