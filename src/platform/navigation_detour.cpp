@@ -18,6 +18,7 @@
 #include "platform/log.h"
 #include "platform/navigation.h"
 #include "platform/object.h"
+#include "platform/physics.h"
 
 namespace flurry {
 
@@ -694,6 +695,18 @@ NavBuildInput Navigation::collect() const {
   NavBuildInput in;
   Engine::current().forEachObject([&](GameObject* g) {
     for (NavMeshObstacle* ob : g->GetComponents<NavMeshObstacle>()) in.obstacles.push_back({ob->worldBox(), ob});
+    if (!g->activeInHierarchy()) return;
+    for (BoxCollider* c : g->GetComponents<BoxCollider>()) {
+      if (!c->walkable || !c->enabled()) continue;
+      const Transform* t = g->transform();
+      Vector3 sc = t->lossyScale();
+      NavBox b;
+      b.center = t->TransformPoint(c->center);
+      b.halfExtents = {std::fabs(c->size.x * sc.x) * 0.5f, std::fabs(c->size.y * sc.y) * 0.5f,
+                       std::fabs(c->size.z * sc.z) * 0.5f};
+      b.rotation = t->rotation();
+      in.ground.push_back(b);
+    }
   });
   return in;
 }
@@ -820,8 +833,10 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
   Vector3 here = transform()->position();
   bool moved = (here - r->lastWritten).sqrMagnitude() > kMovedEpsilon * kMovedEpsilon;
   if (r->crowd >= 0 && !moved) {
-    // The same destination again (bots ask every frame) keeps the path it has.
-    if ((dest - r->dest).sqrMagnitude() < 1e-8f) return true;
+    // The same destination again (bots ask every frame) keeps the path it has, unless that
+    // path could not be found.
+    bool failed = m.crowd->getAgent(r->crowd)->targetState == DT_CROWDAGENT_TARGET_FAILED;
+    if ((dest - r->dest).sqrMagnitude() < 1e-8f && !failed) return true;
     float dp[3];
     fromVec(dest, dp);
     r->arrived = false;

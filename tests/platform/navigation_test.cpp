@@ -8,6 +8,7 @@
 #include "platform/log.h"
 #include "platform/navigation.h"
 #include "platform/object.h"
+#include "platform/physics.h"
 
 using namespace flurry;
 
@@ -203,6 +204,35 @@ TEST_F(NavWorld, RampLanesAndStaircaseStepsAreWalkable) {
     Destroy(a->gameObject());
     e.frame(1 / 60.f);
   }
+}
+
+// A walkable platform piece as a level scene builds it: a scaled unit box collider.
+GameObject* groundPiece(Vector3 topCentre, float sx, float sz) {
+  auto* g = GameObject::create("ground");
+  g->transform()->setPosition(topCentre - Vector3{0, 0.5f, 0});
+  g->transform()->localScale = {sx, 1, sz};
+  g->AddComponent<BoxCollider>()->walkable = true;
+  return g;
+}
+
+TEST_F(NavWorld, AdditiveSceneLoadBringsItsWalkableGroundIntoTheMesh) {
+  groundPiece({0, 0, 0}, 10, 10);
+  SceneManager::registerScene("NavTestAnnex", [](Scene&) {
+    groundPiece({0, 0, 10}, 10, 10);
+    // Solid but not walkable (a fence along the agent's way): not part of the ground, so it
+    // neither adds to the mesh nor cuts it.
+    GameObject::create("fence")->AddComponent<BoxCollider>()->size = {1, 1, 30};
+  });
+  NavMeshAgent* a = agentAt({0, 0, 0});
+  EXPECT_FALSE(a->SetDestination({0, 0, 12})) << "the annex is not loaded yet";
+
+  ASSERT_TRUE(SceneManager::LoadScene("NavTestAnnex", LoadSceneMode::Additive));
+  e.frame(1 / 60.f);
+  ASSERT_TRUE(a->SetDestination({0, 0, 12}));
+  ASSERT_TRUE(runUntil(8, [&] { return arrived(a); }));
+  EXPECT_NEAR(a->transform()->position().z, 12, 0.05f);
+  EXPECT_NEAR(a->transform()->position().x, 0, 0.05f);
+  EXPECT_EQ(nav->stats().builds, 2);
 }
 
 }  // namespace
