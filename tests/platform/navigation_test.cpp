@@ -174,6 +174,26 @@ TEST_F(NavWorld, DestinationOffTheMeshSnapsWhenCloseAndFailsWithOneLineWhenFar) 
   EXPECT_TRUE(a->SetDestination({0, 0, 0})) << "a good destination works again";
 }
 
+TEST_F(NavWorld, BrokenGroundIsLeftOutWithOneLineAndNoGroundMeansNoMesh) {
+  NavBox broken = floorBox({0, 0, 0}, 4, 4);
+  broken.center.x = std::nanf("");
+  NavBox faraway = floorBox({0, 0, 0}, 4, 4);
+  faraway.center.z = 1e9f;
+  int errors = Log::errorCount();
+  buildFrom({floorBox({0, 0, 0}, 10, 10), broken, faraway});
+  EXPECT_EQ(Log::errorCount(), errors + 1);
+  NavMeshAgent* a = agentAt({0, 0, 0});
+  ASSERT_TRUE(a->SetDestination({3, 0, 3}));
+  EXPECT_TRUE(runUntil(4, [&] { return arrived(a); }));
+
+  errors = Log::errorCount();
+  EXPECT_FALSE(nav->build({}));
+  EXPECT_EQ(Log::errorCount(), errors + 1);
+  EXPECT_FALSE(nav->hasMesh());
+  EXPECT_FALSE(a->hasPath()) << "the path went with the mesh";
+  EXPECT_FALSE(a->isOnNavMesh());
+}
+
 // Level pieces a racer must be able to walk: a 1-unit ramp lane and a staircase of 0.4 steps.
 TEST_F(NavWorld, RampLanesAndStaircaseStepsAreWalkable) {
   struct Case {
