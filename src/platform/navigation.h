@@ -134,6 +134,7 @@ namespace detail {
 /// Per-component bookkeeping of the navigation that a copy (Instantiate) must not share.
 struct NavSlot {
   int index = -1;
+  bool warned = false;  // a call on the inactive agent was logged
   NavSlot() = default;
   NavSlot(const NavSlot&) {}
   NavSlot& operator=(const NavSlot&) { return *this; }

@@ -18,6 +18,7 @@
 #include "platform/log.h"
 #include "platform/navigation.h"
 #include "platform/object.h"
+#include "platform/physics.h"
 
 namespace flurry {
 
@@ -59,6 +60,13 @@ void boxCorners(const NavBox& b, Vector3 grow, Vector3 out[8]) {
     Vector3 local{(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z};
     out[i] = b.center + b.rotation * local;
   }
+}
+
+// Finite and within a million units: anything else is a broken transform, not a level.
+bool sane(const NavBox& b) {
+  const float f[] = {b.center.x,      b.center.y,      b.center.z,  b.halfExtents.x, b.halfExtents.y,
+                     b.halfExtents.z, b.rotation.x,    b.rotation.y, b.rotation.z,    b.rotation.w};
+  return std::all_of(std::begin(f), std::end(f), [](float v) { return std::isfinite(v) && std::fabs(v) < 1e6f; });
 }
 
 // Convex hull in the xz plane (monotone chain), counter-clockwise seen from above.
@@ -110,6 +118,7 @@ struct Navigation::Impl {
   std::vector<AgentRec> agents;
   std::vector<int> freeSlots;
   std::vector<Patch> patches;  // patch i is area id i + 1
+  float straightPath[kMaxPathPolys * 3];
 
   Impl() {
     filter.setIncludeFlags(kWalkFlag);
@@ -395,7 +404,14 @@ bool Navigation::Impl::buildMesh(const NavBuildInput& in, const NavBuildSettings
   geo.tris.reserve(in.ground.size() * 36);
   static const int kFaces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
                                    {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
+  bool warnedBad = false;
   for (const NavBox& b : in.ground) {
+    if (!sane(b)) {
+      if (!warnedBad) Log::error("Navigation: a ground box with a broken pose or size is left out");
+      warnedBad = true;
+      continue;
+    }
+    // A ramp not grown yet has no length: nothing to walk on.
     if (!(b.halfExtents.x > 0 && b.halfExtents.y >= 0 && b.halfExtents.z > 0)) continue;
     Vector3 c[8];
     boxCorners(b, {}, c);
@@ -462,6 +478,10 @@ bool Navigation::Impl::buildMesh(const NavBuildInput& in, const NavBuildSettings
       Log::error("Navigation: more than " + std::to_string(kMaxPatches) +
                  " obstacles; the rest are left out of the mesh");
       break;
+    }
+    if (!sane(ob.box)) {
+      Log::error("Navigation: an obstacle with a broken pose or size is left out");
+      continue;
     }
     Vector3 c[8], hull[16];
     boxCorners(ob.box, {s.agentRadius, 0, s.agentRadius}, c);
@@ -587,7 +607,7 @@ float Navigation::Impl::remaining(AgentRec& r) {
     }
   } else {
     // The end lies beyond the corners the crowd keeps: walk the whole corridor.
-    static float pts[kMaxPathPolys * 3];
+    float* pts = straightPath;
     int n = 0;
     query->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(), ag->corridor.getPathCount(),
                             pts, nullptr, nullptr, &n, kMaxPathPolys);
@@ -694,6 +714,18 @@ NavBuildInput Navigation::collect() const {
   NavBuildInput in;
   Engine::current().forEachObject([&](GameObject* g) {
     for (NavMeshObstacle* ob : g->GetComponents<NavMeshObstacle>()) in.obstacles.push_back({ob->worldBox(), ob});
+    if (!g->activeInHierarchy()) return;
+    for (BoxCollider* c : g->GetComponents<BoxCollider>()) {
+      if (!c->walkable || !c->enabled()) continue;
+      const Transform* t = g->transform();
+      Vector3 sc = t->lossyScale();
+      NavBox b;
+      b.center = t->TransformPoint(c->center);
+      b.halfExtents = {std::fabs(c->size.x * sc.x) * 0.5f, std::fabs(c->size.y * sc.y) * 0.5f,
+                       std::fabs(c->size.z * sc.z) * 0.5f};
+      b.rotation = t->rotation();
+      in.ground.push_back(b);
+    }
   });
   return in;
 }
@@ -713,9 +745,10 @@ bool Navigation::build(const NavBuildInput& input) {
   ++stats_.builds;
   for (int i : walking) {
     AgentRec& r = m.agents[size_t(i)];
-    if (!r.owner) continue;
+    r.arrived = false;
+    if (!r.owner || !ok) continue;  // a failed build has said so already
     Vector3 dest;
-    dtPolyRef ref = ok ? m.nearest(r.dest, kSnapExtents, dest) : 0;
+    dtPolyRef ref = m.nearest(r.dest, kSnapExtents, dest);
     if (!ref) {
       m.fail(&r, "NavMeshAgent '" + r.owner->gameObject()->name + "' lost its path with the rebuilt mesh");
       continue;
@@ -804,9 +837,12 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
   Navigation::Impl& m = *nav.impl_;
   AgentRec* r = m.rec(this);
   if (!r) {
-    Log::error("NavMeshAgent '" + gameObject()->name + "': SetDestination on an agent that is not active");
+    if (!slot_.warned)
+      Log::error("NavMeshAgent '" + gameObject()->name + "': SetDestination on an agent that is not active");
+    slot_.warned = true;
     return false;
   }
+  slot_.warned = false;
   if (!nav.ensureMesh()) {
     m.fail(r, "NavMeshAgent '" + gameObject()->name + "': no navigation mesh");
     return false;
@@ -820,8 +856,10 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
   Vector3 here = transform()->position();
   bool moved = (here - r->lastWritten).sqrMagnitude() > kMovedEpsilon * kMovedEpsilon;
   if (r->crowd >= 0 && !moved) {
-    // The same destination again (bots ask every frame) keeps the path it has.
-    if ((dest - r->dest).sqrMagnitude() < 1e-8f) return true;
+    // The same destination again (bots ask every frame) keeps the path it has, unless that
+    // path could not be found.
+    bool failed = m.crowd->getAgent(r->crowd)->targetState == DT_CROWDAGENT_TARGET_FAILED;
+    if ((dest - r->dest).sqrMagnitude() < 1e-8f && !failed) return true;
     float dp[3];
     fromVec(dest, dp);
     r->arrived = false;
@@ -847,9 +885,11 @@ bool NavMeshAgent::Warp(Vector3 position) {
   Navigation::Impl& m = *nav.impl_;
   AgentRec* r = m.rec(this);
   if (!r) {
-    Log::error("NavMeshAgent '" + gameObject()->name + "': Warp on an agent that is not active");
+    if (!slot_.warned) Log::error("NavMeshAgent '" + gameObject()->name + "': Warp on an agent that is not active");
+    slot_.warned = true;
     return false;
   }
+  slot_.warned = false;
   Vector3 p;
   if (!nav.ensureMesh() || !m.nearest(position, kSnapExtents, p)) {
     m.fail(r, "NavMeshAgent '" + gameObject()->name + "': warp target " + fmt(position) +

@@ -8,6 +8,7 @@
 #include "platform/log.h"
 #include "platform/navigation.h"
 #include "platform/object.h"
+#include "platform/physics.h"
 
 using namespace flurry;
 
@@ -173,6 +174,26 @@ TEST_F(NavWorld, DestinationOffTheMeshSnapsWhenCloseAndFailsWithOneLineWhenFar) 
   EXPECT_TRUE(a->SetDestination({0, 0, 0})) << "a good destination works again";
 }
 
+TEST_F(NavWorld, BrokenGroundIsLeftOutWithOneLineAndNoGroundMeansNoMesh) {
+  NavBox broken = floorBox({0, 0, 0}, 4, 4);
+  broken.center.x = std::nanf("");
+  NavBox faraway = floorBox({0, 0, 0}, 4, 4);
+  faraway.center.z = 1e9f;
+  int errors = Log::errorCount();
+  buildFrom({floorBox({0, 0, 0}, 10, 10), broken, faraway});
+  EXPECT_EQ(Log::errorCount(), errors + 1);
+  NavMeshAgent* a = agentAt({0, 0, 0});
+  ASSERT_TRUE(a->SetDestination({3, 0, 3}));
+  EXPECT_TRUE(runUntil(4, [&] { return arrived(a); }));
+
+  errors = Log::errorCount();
+  EXPECT_FALSE(nav->build({}));
+  EXPECT_EQ(Log::errorCount(), errors + 1);
+  EXPECT_FALSE(nav->hasMesh());
+  EXPECT_FALSE(a->hasPath()) << "the path went with the mesh";
+  EXPECT_FALSE(a->isOnNavMesh());
+}
+
 // Level pieces a racer must be able to walk: a 1-unit ramp lane and a staircase of 0.4 steps.
 TEST_F(NavWorld, RampLanesAndStaircaseStepsAreWalkable) {
   struct Case {
@@ -203,6 +224,35 @@ TEST_F(NavWorld, RampLanesAndStaircaseStepsAreWalkable) {
     Destroy(a->gameObject());
     e.frame(1 / 60.f);
   }
+}
+
+// A walkable platform piece as a level scene builds it: a scaled unit box collider.
+GameObject* groundPiece(Vector3 topCentre, float sx, float sz) {
+  auto* g = GameObject::create("ground");
+  g->transform()->setPosition(topCentre - Vector3{0, 0.5f, 0});
+  g->transform()->localScale = {sx, 1, sz};
+  g->AddComponent<BoxCollider>()->walkable = true;
+  return g;
+}
+
+TEST_F(NavWorld, AdditiveSceneLoadBringsItsWalkableGroundIntoTheMesh) {
+  groundPiece({0, 0, 0}, 10, 10);
+  SceneManager::registerScene("NavTestAnnex", [](Scene&) {
+    groundPiece({0, 0, 10}, 10, 10);
+    // Solid but not walkable (a fence along the agent's way): not part of the ground, so it
+    // neither adds to the mesh nor cuts it.
+    GameObject::create("fence")->AddComponent<BoxCollider>()->size = {1, 1, 30};
+  });
+  NavMeshAgent* a = agentAt({0, 0, 0});
+  EXPECT_FALSE(a->SetDestination({0, 0, 12})) << "the annex is not loaded yet";
+
+  ASSERT_TRUE(SceneManager::LoadScene("NavTestAnnex", LoadSceneMode::Additive));
+  e.frame(1 / 60.f);
+  ASSERT_TRUE(a->SetDestination({0, 0, 12}));
+  ASSERT_TRUE(runUntil(8, [&] { return arrived(a); }));
+  EXPECT_NEAR(a->transform()->position().z, 12, 0.05f);
+  EXPECT_NEAR(a->transform()->position().x, 0, 0.05f);
+  EXPECT_EQ(nav->stats().builds, 2);
 }
 
 }  // namespace
