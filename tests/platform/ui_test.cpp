@@ -355,3 +355,40 @@ TEST_F(UiHits, ScrollListSnapsToItemsAndClipsThem) {
   EXPECT_NEAR(quads.back().clip.x, 240, 0.5f);
   EXPECT_NEAR(quads.back().clip.w, 600, 0.5f);
 }
+
+TEST_F(UiHits, InstantiatedButtonsFillAGridAndKeepTheirOwnListeners) {
+  auto* cv = canvas();
+  auto* tmpl = rect(cv, {0.5f, 0.5f}, {100, 100});
+  tmpl->AddComponent<Image>();
+  tmpl->AddComponent<Button>();
+  auto* label = GameObject::create("Label", tmpl->transform());
+  RectTransform::of(label)->stretch();
+  label->AddComponent<Text>()->text = "?";
+  tmpl->SetActive(false);
+
+  // A 1080-wide grid of 300×300 cells at the top: three to a row.
+  auto* grid = rect(cv, {0.5f, 1}, {1080, 0}, {0, 0}, {0.5f, 1});
+  auto* lg = grid->AddComponent<LayoutGroup>();
+  lg->kind = LayoutKind::Grid;
+  lg->cellSize = {300, 300};
+  lg->spacing = {60, 40};
+  lg->paddingLeft = 30;
+  lg->fitContent = true;
+  std::vector<int> clicked;
+  for (int i = 0; i < 5; ++i) {
+    GameObject* b = Instantiate(tmpl, grid->transform());
+    b->SetActive(true);
+    b->GetComponentInChildren<Text>()->text = std::to_string(i + 1);
+    auto* btn = b->GetComponent<Button>();
+    btn->onClick.RemoveAllListeners();
+    btn->onClick.AddListener([&clicked, i] { clicked.push_back(i); });
+  }
+  frame();
+  EXPECT_FLOAT_EQ(grid->GetComponent<RectTransform>()->sizeDelta.y, 300 * 2 + 40);
+  auto cell = [&](int i) { return grid->transform()->child(i)->gameObject()->GetComponent<RectTransform>()->screenRect(); };
+  expectRect(cell(0), 30, 0, 300, 300);
+  expectRect(cell(4), 30 + 360, 340, 300, 300);
+  tap({30 + 360 + 150, 340 + 150});
+  tap({30 + 720 + 150, 150});
+  EXPECT_EQ(clicked, (std::vector<int>{4, 2}));
+}
