@@ -130,6 +130,7 @@ std::map<std::string, std::vector<Layer>> recipes() {
     }
     r["snowflake"] = s;
   }
+  r["shop"] = r["bag"];
   r["check"] = {{stroke({{0.15f, 0.52f}, {0.40f, 0.78f}, {0.86f, 0.24f}}, 0.16f), kWhite}};
   r["cross"] = {{stroke({{0.2f, 0.2f}, {0.8f, 0.8f}}, 0.16f), kWhite}, {stroke({{0.8f, 0.2f}, {0.2f, 0.8f}}, 0.16f), kWhite}};
   r["circle"] = {{disc(c, 0.49f), kWhite}};

@@ -392,3 +392,27 @@ TEST_F(UiHits, InstantiatedButtonsFillAGridAndKeepTheirOwnListeners) {
   tap({30 + 720 + 150, 150});
   EXPECT_EQ(clicked, (std::vector<int>{4, 2}));
 }
+
+TEST_F(UiLayout, UiTweensStopWithTheirObjectOrComponent) {
+  auto* cv = canvas();
+  auto* panel = rect(cv, {0.5f, 0.5f}, {100, 100});
+  auto* group = panel->AddComponent<CanvasGroup>();
+  auto* img = panel->AddComponent<Image>();
+  img->fillMethod = UiFill::Horizontal;
+  img->fillAmount = 0;
+  UiTween::fill(img, 1, 1.0f).setEase(Ease::Linear);
+  UiTween::fade(group, 0, 1.0f).setEase(Ease::Linear).setUpdate(true);
+  Time::timeScale = 0;  // the unscaled fade goes on, the fill waits
+  e.runFor(0.5);
+  EXPECT_FLOAT_EQ(img->fillAmount, 0);
+  EXPECT_NEAR(group->alpha, 0.5f, 0.02f);
+  Time::timeScale = 1;
+  EXPECT_EQ(Tween::kill(panel), 2);
+  e.runFor(0.2);
+  EXPECT_NEAR(group->alpha, 0.5f, 0.02f);
+  // A tween whose image goes before its object runs out without touching it.
+  UiTween::fill(img, 1, 1.0f);
+  Destroy(img);
+  e.runFor(1.1);
+  EXPECT_EQ(e.tweens().count(), 0u);
+}
