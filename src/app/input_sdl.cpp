@@ -109,6 +109,10 @@ void feedSdlEvent(const SDL_Event& ev) {
       if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) return;
       Input::feedPointer(ev.button.x * gScaleX, ev.button.y * gScaleY, ev.type == SDL_MOUSEBUTTONDOWN);
       return;
+    case SDL_MOUSEWHEEL:
+      if (ev.wheel.which == SDL_TOUCH_MOUSEID) return;
+      Input::feedScroll(ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -float(ev.wheel.y) : float(ev.wheel.y));
+      return;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {

@@ -32,6 +32,8 @@ struct State {
   std::array<Edge, size_t(Key::Count)> keys{};
   std::array<Edge, size_t(PadButton::Count)> pad{};
   Vector2 stick;
+  float scroll = 0;
+  long scrollFrame = -1;
   std::vector<Touch> list;
   long listFrame = -2;
   bool listDirty = true;
@@ -131,6 +133,24 @@ void Input::feedTouch(int fingerId, float x, float y, bool down) {
 void Input::feedKey(Key key, bool down) {
   if (key == Key::Count) return;
   st().keys[size_t(key)].feed(down, feedFrame());
+}
+
+void Input::feedScroll(float notches) {
+  State& s = st();
+  if (!std::isfinite(notches)) return;
+  if (s.scrollFrame != feedFrame()) s.scroll = 0;
+  s.scroll += notches;
+  s.scrollFrame = feedFrame();
+}
+
+float Input::mouseScrollDelta() { return st().scrollFrame == nowFrame() ? st().scroll : 0.0f; }
+
+Vector2 Input::mouseDelta() {
+  long now = nowFrame();
+  for (auto& f : st().fingers)
+    if (f.id != kMouseId && f.down) return f.feedFrame == now ? f.pos - f.posPrev : Vector2{};
+  if (Finger* m = findFinger(kMouseId)) return m->feedFrame == now ? m->pos - m->posPrev : Vector2{};
+  return {};
 }
 
 void Input::feedPadStick(Vector2 leftStick) {

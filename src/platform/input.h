@@ -48,6 +48,8 @@ class Input {
   /// A finger: down, moved (down and already known) or lifted (down = false).
   static void feedTouch(int fingerId, float x, float y, bool down);
   static void feedKey(Key key, bool down);
+  /// The mouse wheel, notches (positive away from the user); notches of one frame add up.
+  static void feedScroll(float notches);
   /// The pad's left stick, each axis -1..1 (values are kept as given, clamped to -1..1).
   static void feedPadStick(Vector2 leftStick);
   static void feedPadButton(PadButton button, bool down);
@@ -55,6 +57,10 @@ class Input {
   // ---- queries (the game) ----
   /// Where the pointer is (mouse, or the first finger), screen pixels.
   static Vector2 mousePosition();
+  /// Pixels the pointer moved this frame (x right, y down).
+  static Vector2 mouseDelta();
+  /// Wheel notches this frame.
+  static float mouseScrollDelta();
   /// The pointer is held (mouse button, or any finger).
   static bool GetMouseButton(int button = 0);
   /// The pointer went down / up this frame.

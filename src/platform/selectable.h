@@ -34,6 +34,13 @@ class Selectable : public Component {
   /// Per-frame look upkeep, seconds of unscaled time (press animation).
   virtual void tickVisual(float unscaledDt) {}
 
+ protected:
+  Selectable() = default;
+  // A copy (Instantiate of a template) is never born pressed.
+  Selectable(const Selectable& o)
+      : Component(o), interactable(o.interactable), normalColor(o.normalColor), pressedColor(o.pressedColor),
+        disabledColor(o.disabledColor) {}
+
  private:
   friend class UiSystem;
   int pressCount_ = 0;

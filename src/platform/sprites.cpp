@@ -112,8 +112,9 @@ std::map<std::string, std::vector<Layer>> recipes() {
   r["restart"] = {{arc(c, 0.26f, 0.38f, 40, 330), kWhite},
                   {poly({{0.62f, 0.02f}, {0.62f, 0.38f}, {0.34f, 0.20f}}), kWhite}};
   r["bag"] = {{rounded(0.14f, 0.34f, 0.86f, 0.92f, 0.08f), kWhite},
-              {arc({0.5f, 0.36f}, 0.14f, 0.21f, 0, 360), kWhite},
-              {box(0.0f, 0.36f, 1.0f, 0.40f), kWhite}};
+              {minus(ring({0.5f, 0.34f}, 0.14f, 0.21f), box(0.0f, 0.34f, 1.0f, 1.0f)), kWhite},
+              {box(0.29f, 0.30f, 0.36f, 0.40f), kWhite},
+              {box(0.64f, 0.30f, 0.71f, 0.40f), kWhite}};
   {
     std::vector<Layer> s;
     for (int i = 0; i < 6; ++i) {
@@ -129,6 +130,7 @@ std::map<std::string, std::vector<Layer>> recipes() {
     }
     r["snowflake"] = s;
   }
+  r["shop"] = r["bag"];
   r["check"] = {{stroke({{0.15f, 0.52f}, {0.40f, 0.78f}, {0.86f, 0.24f}}, 0.16f), kWhite}};
   r["cross"] = {{stroke({{0.2f, 0.2f}, {0.8f, 0.8f}}, 0.16f), kWhite}, {stroke({{0.8f, 0.2f}, {0.2f, 0.8f}}, 0.16f), kWhite}};
   r["circle"] = {{disc(c, 0.49f), kWhite}};

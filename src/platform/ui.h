@@ -29,3 +29,4 @@
 #include "platform/ui_draw_list.h"
 #include "platform/ui_event.h"
 #include "platform/ui_system.h"
+#include "platform/ui_tween.h"

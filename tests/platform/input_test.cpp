@@ -215,3 +215,18 @@ TEST_F(JoystickTest, KeyboardAndPadFeedTheSameValues) {
   frame();
   EXPECT_NEAR(reader->value.x, 0.5f, 1e-6f);
 }
+
+TEST_F(InputFeed, MouseMovementAndWheelCountForOneFrame) {
+  Input::feedPointer(100, 100, false);
+  frame();
+  Input::feedPointer(130, 90, false);
+  Input::feedScroll(1);
+  Input::feedScroll(2);
+  frame();
+  EXPECT_EQ(Input::mouseDelta(), Vector2(30, -10));
+  EXPECT_FLOAT_EQ(Input::mouseScrollDelta(), 3);
+  EXPECT_EQ(Input::touchCount(), 0);  // a hovering mouse is no touch
+  frame();
+  EXPECT_EQ(Input::mouseDelta(), Vector2());
+  EXPECT_FLOAT_EQ(Input::mouseScrollDelta(), 0);
+}

@@ -355,3 +355,64 @@ TEST_F(UiHits, ScrollListSnapsToItemsAndClipsThem) {
   EXPECT_NEAR(quads.back().clip.x, 240, 0.5f);
   EXPECT_NEAR(quads.back().clip.w, 600, 0.5f);
 }
+
+TEST_F(UiHits, InstantiatedButtonsFillAGridAndKeepTheirOwnListeners) {
+  auto* cv = canvas();
+  auto* tmpl = rect(cv, {0.5f, 0.5f}, {100, 100});
+  tmpl->AddComponent<Image>();
+  tmpl->AddComponent<Button>();
+  auto* label = GameObject::create("Label", tmpl->transform());
+  RectTransform::of(label)->stretch();
+  label->AddComponent<Text>()->text = "?";
+  tmpl->SetActive(false);
+
+  // A 1080-wide grid of 300×300 cells at the top: three to a row.
+  auto* grid = rect(cv, {0.5f, 1}, {1080, 0}, {0, 0}, {0.5f, 1});
+  auto* lg = grid->AddComponent<LayoutGroup>();
+  lg->kind = LayoutKind::Grid;
+  lg->cellSize = {300, 300};
+  lg->spacing = {60, 40};
+  lg->paddingLeft = 30;
+  lg->fitContent = true;
+  std::vector<int> clicked;
+  for (int i = 0; i < 5; ++i) {
+    GameObject* b = Instantiate(tmpl, grid->transform());
+    b->SetActive(true);
+    b->GetComponentInChildren<Text>()->text = std::to_string(i + 1);
+    auto* btn = b->GetComponent<Button>();
+    btn->onClick.RemoveAllListeners();
+    btn->onClick.AddListener([&clicked, i] { clicked.push_back(i); });
+  }
+  frame();
+  EXPECT_FLOAT_EQ(grid->GetComponent<RectTransform>()->sizeDelta.y, 300 * 2 + 40);
+  auto cell = [&](int i) { return grid->transform()->child(i)->gameObject()->GetComponent<RectTransform>()->screenRect(); };
+  expectRect(cell(0), 30, 0, 300, 300);
+  expectRect(cell(4), 30 + 360, 340, 300, 300);
+  tap({30 + 360 + 150, 340 + 150});
+  tap({30 + 720 + 150, 150});
+  EXPECT_EQ(clicked, (std::vector<int>{4, 2}));
+}
+
+TEST_F(UiLayout, UiTweensStopWithTheirObjectOrComponent) {
+  auto* cv = canvas();
+  auto* panel = rect(cv, {0.5f, 0.5f}, {100, 100});
+  auto* group = panel->AddComponent<CanvasGroup>();
+  auto* img = panel->AddComponent<Image>();
+  img->fillMethod = UiFill::Horizontal;
+  img->fillAmount = 0;
+  UiTween::fill(img, 1, 1.0f).setEase(Ease::Linear);
+  UiTween::fade(group, 0, 1.0f).setEase(Ease::Linear).setUpdate(true);
+  Time::timeScale = 0;  // the unscaled fade goes on, the fill waits
+  e.runFor(0.5);
+  EXPECT_FLOAT_EQ(img->fillAmount, 0);
+  EXPECT_NEAR(group->alpha, 0.5f, 0.02f);
+  Time::timeScale = 1;
+  EXPECT_EQ(Tween::kill(panel), 2);
+  e.runFor(0.2);
+  EXPECT_NEAR(group->alpha, 0.5f, 0.02f);
+  // A tween whose image goes before its object runs out without touching it.
+  UiTween::fill(img, 1, 1.0f);
+  Destroy(img);
+  e.runFor(1.1);
+  EXPECT_EQ(e.tweens().count(), 0u);
+}
