@@ -103,8 +103,10 @@ std::vector<float> squareAmps(int n) {
   return a;
 }
 
-// Removes any offset, shapes the very ends and sets the loudness: every effect ends here.
-void finishOneShot(Mono& s, float peakTarget) {
+// Removes any offset, shapes the very ends and sets the loudness: every effect ends here. The
+// level is set by its peak, but long, dense sounds are held to an RMS cap so a sting does not
+// shout over the quick clicks and pops.
+void finishOneShot(Mono& s, float peakTarget, float rmsCap = 0.2f) {
   float x1 = 0, y1 = 0;
   for (float& v : s) {  // DC blocker
     float y = v - x1 + 0.995f * y1;
@@ -120,9 +122,15 @@ void finishOneShot(Mono& s, float peakTarget) {
   for (int i = 0; i < in; ++i) s[size_t(i)] *= float(i) / float(in);
   for (int i = 0; i < out; ++i) s[s.size() - 1 - size_t(i)] *= float(i) / float(out);
   float peak = 0;
-  for (float v : s) peak = std::max(peak, std::fabs(v));
-  if (peak > 0)
-    for (float& v : s) v *= peakTarget / peak;
+  double sumSq = 0;
+  for (float v : s) {
+    peak = std::max(peak, std::fabs(v));
+    sumSq += double(v) * v;
+  }
+  if (peak <= 0) return;
+  float rms = float(std::sqrt(sumSq / double(s.size())));
+  float scale = std::min(peakTarget / peak, rmsCap / rms);
+  for (float& v : s) v *= scale;
 }
 
 // Same for loops, which must keep their ends joined: no fades, only the offset and the level.
