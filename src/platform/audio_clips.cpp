@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "platform/log.h"
 
@@ -74,21 +75,69 @@ float rise(double t, double seconds) {
   return float(u * u * (3 - 2 * u));
 }
 
-// Band-limited tone from a list of harmonic amplitudes, with a frequency that may glide.
+// Band-limited tone from a list of harmonic amplitudes, with a frequency that may glide. Partial
+// k is sin(k·phase), built up from the phase's sin and cos by the Chebyshev recurrence, and the
+// phase itself turns as a unit phasor: a steady note costs no sin() or cos() at all.
 struct Harmonics {
   std::vector<float> amps;
-  std::vector<double> phase;
-  explicit Harmonics(std::vector<float> a) : amps(std::move(a)), phase(amps.size(), 0.0) {}
+  double c = 1.0, s = 0.0;       // the phasor: cos and sin of the phase
+  double lastHz = -1.0, cw = 1.0, sw = 0.0;
+  int sinceNormalised = 0;
+  explicit Harmonics(std::vector<float> a) : amps(std::move(a)) {}
   float operator()(double hz) {
-    float s = 0;
-    for (size_t k = 0; k < amps.size(); ++k) {
-      double f = hz * double(k + 1);
-      if (f >= kRate * 0.45) break;  // keep every partial below Nyquist: no aliasing whistle
-      phase[k] += kTwoPi * f / kRate;
-      if (phase[k] > kTwoPi) phase[k] -= kTwoPi;
-      s += amps[k] * float(std::sin(phase[k]));
+    if (hz != lastHz) {
+      lastHz = hz;
+      cw = std::cos(kTwoPi * hz / kRate);
+      sw = std::sin(kTwoPi * hz / kRate);
     }
-    return s;
+    double nc = c * cw - s * sw;
+    s = s * cw + c * sw;
+    c = nc;
+    if (++sinceNormalised == 4096) {  // rounding would slowly change the level otherwise
+      sinceNormalised = 0;
+      double m = 1.0 / std::sqrt(c * c + s * s);
+      c *= m;
+      s *= m;
+    }
+    const double c2 = 2.0 * c;
+    double prev = 0.0, cur = s, out = 0.0;
+    // keep every partial below Nyquist: no aliasing whistle
+    const size_t audible = std::min(amps.size(), size_t(kRate * 0.45 / std::max(hz, 1.0)));
+    for (size_t k = 0; k < audible; ++k) {
+      out += amps[k] * cur;
+      double next = c2 * cur - prev;
+      prev = cur;
+      cur = next;
+    }
+    return float(out);
+  }
+};
+
+// A fixed-frequency sine by the two-term recurrence: no sin() per sample.
+struct Sine {
+  double c2, y1, y2;
+  explicit Sine(double hz, double startPhase = 0) {
+    double w = kTwoPi * hz / kRate;
+    c2 = 2.0 * std::cos(w);
+    y1 = std::sin(startPhase - w);
+    y2 = std::sin(startPhase - 2 * w);
+  }
+  float operator()() {
+    double y = c2 * y1 - y2;
+    y2 = y1;
+    y1 = y;
+    return float(y);
+  }
+};
+
+// An exponential decay by repeated multiplication: no exp() per sample.
+struct Decay {
+  double k, v = 1.0;
+  explicit Decay(double tau) : k(std::exp(-1.0 / (tau * kRate))) {}
+  float operator()() {
+    float out = float(v);
+    v *= k;
+    return out;
   }
 };
 
@@ -496,11 +545,14 @@ struct LoopTrack {
 Mono marimba(double note, double seconds) {
   Mono s(size_t(framesFor(seconds)));
   double hz = midiHz(note);
+  Sine p1(hz), p2(hz * 3.93), p3(hz * 9.2);
+  Decay d1(0.32), d2(0.06), d3(0.02);
+  const bool third = hz * 9.2 < kRate * 0.45;
   for (size_t i = 0; i < s.size(); ++i) {
     double t = double(i) / kRate;
-    float a = float(std::sin(kTwoPi * hz * t)) * float(std::exp(-t / 0.32));
-    a += 0.25f * float(std::sin(kTwoPi * hz * 3.93 * t)) * float(std::exp(-t / 0.06));
-    if (hz * 9.2 < kRate * 0.45) a += 0.06f * float(std::sin(kTwoPi * hz * 9.2 * t)) * float(std::exp(-t / 0.02));
+    float a = p1() * d1() + 0.25f * p2() * d2();
+    float c = p3() * d3();
+    if (third) a += 0.06f * c;
     s[i] = a * rise(t, 0.002) * (1.0f - rise(t - (seconds - 0.03), 0.03));
   }
   return s;
@@ -522,11 +574,12 @@ Mono pad(double note, double seconds) {
 Mono bass(double note, double seconds, double decay) {
   Mono s(size_t(framesFor(seconds)));
   double hz = midiHz(note);
+  Sine h1(hz), h2(2 * hz), h3(3 * hz);
+  Decay d(decay);
   for (size_t i = 0; i < s.size(); ++i) {
     double t = double(i) / kRate;
-    float x = float(std::sin(kTwoPi * hz * t)) + 0.35f * float(std::sin(kTwoPi * 2 * hz * t)) +
-              0.12f * float(std::sin(kTwoPi * 3 * hz * t));
-    s[i] = x * rise(t, 0.004) * float(std::exp(-t / decay)) * (1.0f - rise(t - (seconds - 0.02), 0.02));
+    float x = h1() + 0.35f * h2() + 0.12f * h3();
+    s[i] = x * rise(t, 0.004) * d() * (1.0f - rise(t - (seconds - 0.02), 0.02));
   }
   return s;
 }
@@ -711,13 +764,16 @@ std::map<std::string, AudioClipPtr>& cache() {
 }  // namespace
 
 AudioClipPtr AudioClips::get(const std::string& name) {
-  std::lock_guard lock(gMutex);
-  if (auto it = cache().find(name); it != cache().end()) return it->second;
+  {
+    std::lock_guard lock(gMutex);
+    if (auto it = cache().find(name); it != cache().end()) return it->second;
+  }
   for (const Recipe& r : recipes()) {
     if (name != r.name) continue;
+    // Made outside the lock so preload can make several at once; the first one stored wins.
     AudioClipPtr clip = AudioClip::create(r.name, r.channels, kRate, r.make());
-    cache()[name] = clip;
-    return clip;
+    std::lock_guard lock(gMutex);
+    return cache().try_emplace(name, clip).first->second;
   }
   Log::error("AudioClips: no clip named '" + name + "'; nothing to play");
   return nullptr;
@@ -739,7 +795,10 @@ const std::vector<std::string>& AudioClips::names() {
 }
 
 void AudioClips::preload() {
-  for (const std::string& n : names()) get(n);
+  // Each recipe is independent and pure, so they are made side by side.
+  std::vector<std::thread> workers;
+  for (const std::string& n : names()) workers.emplace_back([&n] { get(n); });
+  for (auto& w : workers) w.join();
 }
 
 }  // namespace flurry
