@@ -265,13 +265,20 @@ TEST_F(Audio, NullDeviceRecordsWhatPlayedAndALoopKeepsGoing) {
 
 TEST_F(Audio, SoundRunsInUnscaledTimeAndHoldsForTheListenerPause) {
   auto* s = source("Music", tone("tune", 1.0f));
+  auto* menu = source("Pause Menu", tone("menu", 2.0f));
+  menu->ignoreListenerPause = true;
   s->Play();
+  menu->Play();
   Time::timeScale = 0;
   e.runFor(0.5);
   EXPECT_NEAR(s->time(), 0.5f, 0.02f);
   AudioListener::pause = true;
   e.runFor(0.5);
   EXPECT_NEAR(s->time(), 0.5f, 0.02f);
+  EXPECT_NEAR(menu->time(), 1.0f, 0.02f);
+  menu->Stop();
+  e.frame(kFrame);  // its fade-out
+  e.frame(kFrame);
   EXPECT_TRUE(s->isPlaying());  // held, not ended: a playlist must not skip on a pause menu
   EXPECT_EQ(rmsOf(device().lastBlock(), 0), 0.0f);
   AudioListener::pause = false;
