@@ -360,6 +360,7 @@ Mono gorillaRoar() {
   Harmonics voice(amps);
   Noise n(61);
   BandPass breath(650, 1.2f);
+  LowPass tame(3200), tame2(3200);  // the growl's saturation makes fizz up high; keep it in the chest
   for (size_t i = 0; i < s.size(); ++i) {
     double t = double(i) / kRate;
     double glide = t < 0.35 ? 82 + 34 * (t / 0.35) : 116 - 40 * std::min((t - 0.35) / 1.1, 1.0);
@@ -367,7 +368,7 @@ Mono gorillaRoar() {
     float rough = 1.0f + 0.45f * float(std::sin(kTwoPi * 27 * t)) * float(0.5 + 0.5 * std::sin(kTwoPi * 1.3 * t));
     float b = breath(n.next()) * 1.4f;
     float env = rise(t, 0.12) * (1.0f - rise(t - 0.9, len - 0.9));
-    s[i] = std::tanh(1.8f * (x * rough + b) * env);
+    s[i] = tame2(tame(std::tanh(1.8f * (x * rough + b) * env)));
   }
   finishOneShot(s, 0.8f);
   return s;
@@ -684,7 +685,7 @@ std::vector<float> raceMusic() {
       if (k % 2)
         for (int n = 0; n < 3; ++n) tr.add(at, marimba(chords[bar][n], 0.25), 0.1f, 0.12f);
     }
-    for (int b = 0; b < 4; ++b) tr.add(barStart + b * beat, kick(), 0.7f, 0.7f);
+    for (int b = 0; b < 4; ++b) tr.add(barStart + b * beat, kick(), 0.45f, 0.45f);
     tr.add(barStart + beat, clap(3000u + unsigned(bar)), 0.3f, 0.26f);
     tr.add(barStart + 3 * beat, clap(3100u + unsigned(bar)), 0.26f, 0.3f);
   }
