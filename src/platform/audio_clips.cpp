@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "platform/log.h"
 
@@ -74,21 +75,69 @@ float rise(double t, double seconds) {
   return float(u * u * (3 - 2 * u));
 }
 
-// Band-limited tone from a list of harmonic amplitudes, with a frequency that may glide.
+// Band-limited tone from a list of harmonic amplitudes, with a frequency that may glide. Partial
+// k is sin(k·phase), built up from the phase's sin and cos by the Chebyshev recurrence, and the
+// phase itself turns as a unit phasor: a steady note costs no sin() or cos() at all.
 struct Harmonics {
   std::vector<float> amps;
-  std::vector<double> phase;
-  explicit Harmonics(std::vector<float> a) : amps(std::move(a)), phase(amps.size(), 0.0) {}
+  double c = 1.0, s = 0.0;       // the phasor: cos and sin of the phase
+  double lastHz = -1.0, cw = 1.0, sw = 0.0;
+  int sinceNormalised = 0;
+  explicit Harmonics(std::vector<float> a) : amps(std::move(a)) {}
   float operator()(double hz) {
-    float s = 0;
-    for (size_t k = 0; k < amps.size(); ++k) {
-      double f = hz * double(k + 1);
-      if (f >= kRate * 0.45) break;  // keep every partial below Nyquist: no aliasing whistle
-      phase[k] += kTwoPi * f / kRate;
-      if (phase[k] > kTwoPi) phase[k] -= kTwoPi;
-      s += amps[k] * float(std::sin(phase[k]));
+    if (hz != lastHz) {
+      lastHz = hz;
+      cw = std::cos(kTwoPi * hz / kRate);
+      sw = std::sin(kTwoPi * hz / kRate);
     }
-    return s;
+    double nc = c * cw - s * sw;
+    s = s * cw + c * sw;
+    c = nc;
+    if (++sinceNormalised == 4096) {  // rounding would slowly change the level otherwise
+      sinceNormalised = 0;
+      double m = 1.0 / std::sqrt(c * c + s * s);
+      c *= m;
+      s *= m;
+    }
+    const double c2 = 2.0 * c;
+    double prev = 0.0, cur = s, out = 0.0;
+    // keep every partial below Nyquist: no aliasing whistle
+    const size_t audible = std::min(amps.size(), size_t(kRate * 0.45 / std::max(hz, 1.0)));
+    for (size_t k = 0; k < audible; ++k) {
+      out += amps[k] * cur;
+      double next = c2 * cur - prev;
+      prev = cur;
+      cur = next;
+    }
+    return float(out);
+  }
+};
+
+// A fixed-frequency sine by the two-term recurrence: no sin() per sample.
+struct Sine {
+  double c2, y1, y2;
+  explicit Sine(double hz, double startPhase = 0) {
+    double w = kTwoPi * hz / kRate;
+    c2 = 2.0 * std::cos(w);
+    y1 = std::sin(startPhase - w);
+    y2 = std::sin(startPhase - 2 * w);
+  }
+  float operator()() {
+    double y = c2 * y1 - y2;
+    y2 = y1;
+    y1 = y;
+    return float(y);
+  }
+};
+
+// An exponential decay by repeated multiplication: no exp() per sample.
+struct Decay {
+  double k, v = 1.0;
+  explicit Decay(double tau) : k(std::exp(-1.0 / (tau * kRate))) {}
+  float operator()() {
+    float out = float(v);
+    v *= k;
+    return out;
   }
 };
 
@@ -103,8 +152,10 @@ std::vector<float> squareAmps(int n) {
   return a;
 }
 
-// Removes any offset, shapes the very ends and sets the loudness: every effect ends here.
-void finishOneShot(Mono& s, float peakTarget) {
+// Removes any offset, shapes the very ends and sets the loudness: every effect ends here. The
+// level is set by its peak, but long, dense sounds are held to an RMS cap so a sting does not
+// shout over the quick clicks and pops.
+void finishOneShot(Mono& s, float peakTarget, float rmsCap = 0.2f) {
   float x1 = 0, y1 = 0;
   for (float& v : s) {  // DC blocker
     float y = v - x1 + 0.995f * y1;
@@ -120,9 +171,15 @@ void finishOneShot(Mono& s, float peakTarget) {
   for (int i = 0; i < in; ++i) s[size_t(i)] *= float(i) / float(in);
   for (int i = 0; i < out; ++i) s[s.size() - 1 - size_t(i)] *= float(i) / float(out);
   float peak = 0;
-  for (float v : s) peak = std::max(peak, std::fabs(v));
-  if (peak > 0)
-    for (float& v : s) v *= peakTarget / peak;
+  double sumSq = 0;
+  for (float v : s) {
+    peak = std::max(peak, std::fabs(v));
+    sumSq += double(v) * v;
+  }
+  if (peak <= 0) return;
+  float rms = float(std::sqrt(sumSq / double(s.size())));
+  float scale = std::min(peakTarget / peak, rmsCap / rms);
+  for (float& v : s) v *= scale;
 }
 
 // Same for loops, which must keep their ends joined: no fades, only the offset and the level.
@@ -303,6 +360,7 @@ Mono gorillaRoar() {
   Harmonics voice(amps);
   Noise n(61);
   BandPass breath(650, 1.2f);
+  LowPass tame(3200), tame2(3200);  // the growl's saturation makes fizz up high; keep it in the chest
   for (size_t i = 0; i < s.size(); ++i) {
     double t = double(i) / kRate;
     double glide = t < 0.35 ? 82 + 34 * (t / 0.35) : 116 - 40 * std::min((t - 0.35) / 1.1, 1.0);
@@ -310,7 +368,7 @@ Mono gorillaRoar() {
     float rough = 1.0f + 0.45f * float(std::sin(kTwoPi * 27 * t)) * float(0.5 + 0.5 * std::sin(kTwoPi * 1.3 * t));
     float b = breath(n.next()) * 1.4f;
     float env = rise(t, 0.12) * (1.0f - rise(t - 0.9, len - 0.9));
-    s[i] = std::tanh(1.8f * (x * rough + b) * env);
+    s[i] = tame2(tame(std::tanh(1.8f * (x * rough + b) * env)));
   }
   finishOneShot(s, 0.8f);
   return s;
@@ -488,11 +546,14 @@ struct LoopTrack {
 Mono marimba(double note, double seconds) {
   Mono s(size_t(framesFor(seconds)));
   double hz = midiHz(note);
+  Sine p1(hz), p2(hz * 3.93), p3(hz * 9.2);
+  Decay d1(0.32), d2(0.06), d3(0.02);
+  const bool third = hz * 9.2 < kRate * 0.45;
   for (size_t i = 0; i < s.size(); ++i) {
     double t = double(i) / kRate;
-    float a = float(std::sin(kTwoPi * hz * t)) * float(std::exp(-t / 0.32));
-    a += 0.25f * float(std::sin(kTwoPi * hz * 3.93 * t)) * float(std::exp(-t / 0.06));
-    if (hz * 9.2 < kRate * 0.45) a += 0.06f * float(std::sin(kTwoPi * hz * 9.2 * t)) * float(std::exp(-t / 0.02));
+    float a = p1() * d1() + 0.25f * p2() * d2();
+    float c = p3() * d3();
+    if (third) a += 0.06f * c;
     s[i] = a * rise(t, 0.002) * (1.0f - rise(t - (seconds - 0.03), 0.03));
   }
   return s;
@@ -514,11 +575,12 @@ Mono pad(double note, double seconds) {
 Mono bass(double note, double seconds, double decay) {
   Mono s(size_t(framesFor(seconds)));
   double hz = midiHz(note);
+  Sine h1(hz), h2(2 * hz), h3(3 * hz);
+  Decay d(decay);
   for (size_t i = 0; i < s.size(); ++i) {
     double t = double(i) / kRate;
-    float x = float(std::sin(kTwoPi * hz * t)) + 0.35f * float(std::sin(kTwoPi * 2 * hz * t)) +
-              0.12f * float(std::sin(kTwoPi * 3 * hz * t));
-    s[i] = x * rise(t, 0.004) * float(std::exp(-t / decay)) * (1.0f - rise(t - (seconds - 0.02), 0.02));
+    float x = h1() + 0.35f * h2() + 0.12f * h3();
+    s[i] = x * rise(t, 0.004) * d() * (1.0f - rise(t - (seconds - 0.02), 0.02));
   }
   return s;
 }
@@ -623,7 +685,7 @@ std::vector<float> raceMusic() {
       if (k % 2)
         for (int n = 0; n < 3; ++n) tr.add(at, marimba(chords[bar][n], 0.25), 0.1f, 0.12f);
     }
-    for (int b = 0; b < 4; ++b) tr.add(barStart + b * beat, kick(), 0.7f, 0.7f);
+    for (int b = 0; b < 4; ++b) tr.add(barStart + b * beat, kick(), 0.45f, 0.45f);
     tr.add(barStart + beat, clap(3000u + unsigned(bar)), 0.3f, 0.26f);
     tr.add(barStart + 3 * beat, clap(3100u + unsigned(bar)), 0.26f, 0.3f);
   }
@@ -703,13 +765,16 @@ std::map<std::string, AudioClipPtr>& cache() {
 }  // namespace
 
 AudioClipPtr AudioClips::get(const std::string& name) {
-  std::lock_guard lock(gMutex);
-  if (auto it = cache().find(name); it != cache().end()) return it->second;
+  {
+    std::lock_guard lock(gMutex);
+    if (auto it = cache().find(name); it != cache().end()) return it->second;
+  }
   for (const Recipe& r : recipes()) {
     if (name != r.name) continue;
+    // Made outside the lock so preload can make several at once; the first one stored wins.
     AudioClipPtr clip = AudioClip::create(r.name, r.channels, kRate, r.make());
-    cache()[name] = clip;
-    return clip;
+    std::lock_guard lock(gMutex);
+    return cache().try_emplace(name, clip).first->second;
   }
   Log::error("AudioClips: no clip named '" + name + "'; nothing to play");
   return nullptr;
@@ -731,7 +796,10 @@ const std::vector<std::string>& AudioClips::names() {
 }
 
 void AudioClips::preload() {
-  for (const std::string& n : names()) get(n);
+  // Each recipe is independent and pure, so they are made side by side.
+  std::vector<std::thread> workers;
+  for (const std::string& n : names()) workers.emplace_back([&n] { get(n); });
+  for (auto& w : workers) w.join();
 }
 
 }  // namespace flurry

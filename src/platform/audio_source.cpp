@@ -33,11 +33,15 @@ void AudioSource::Play() {
     return;
   }
   live_.paused = false;
+  // Restarting: the old main sound fades while the new one starts.
+  if (AudioSystem* sys = Engine::current().findSystem<AudioSystem>()) sys->fadeOut(*this, true);
   std::erase_if(live_.voices, [](const Voice& v) { return !v.oneShot; });
   if (clip) startVoice(clip, 1.0f, false);
 }
 
 void AudioSource::Stop() {
+  if (!live_.voices.empty() && Engine::hasCurrent())
+    if (AudioSystem* sys = Engine::current().findSystem<AudioSystem>()) sys->fadeOut(*this);
   live_.voices.clear();
   live_.paused = false;
 }

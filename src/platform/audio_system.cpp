@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/audio_listener.h"
+#include "platform/audio_mixer.h"
 #include "platform/audio_source.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -82,6 +83,19 @@ void AudioSystem::notePlay(const AudioSource& s, const AudioClip& clip, bool one
   device_->notePlay(r);
 }
 
+std::shared_ptr<AudioMixer> AudioSystem::mixer(const std::string& name) {
+  for (auto& m : mixers_)
+    if (m->name() == name) return m;
+  mixers_.push_back(AudioMixer::create(name));
+  return mixers_.back();
+}
+
+std::shared_ptr<AudioMixer> AudioSystem::findMixer(const std::string& name) const {
+  for (auto& m : mixers_)
+    if (m->name() == name) return m;
+  return nullptr;
+}
+
 int AudioSystem::voiceCount() const {
   int n = 0;
   for (auto& s : sources_)
@@ -112,11 +126,34 @@ void AudioSystem::mix(int frames, std::vector<float>& out) {
     if (s) s->live_.registered = false;  // it registers again with its next sound
     sources_.erase(sources_.begin() + std::ptrdiff_t(i));
   }
+  if (frames > 0) mixTails(frames, out.data());
   for (float& x : out) x = softLimit(x);
 }
 
+double AudioSystem::stepOf(const AudioSource& s, const AudioClip& c) const {
+  return double(clampOr(s.pitch, 0.0f, 3.0f, 1.0f)) * c.frequency() / device_->sampleRate();
+}
+
+void AudioSystem::fadeOut(const AudioSource& s, bool mainOnly) {
+  for (const AudioSource::Voice& v : s.live_.voices) {
+    if (v.lastLeft <= 0 && v.lastRight <= 0) continue;  // never heard, or already silent
+    if (mainOnly && v.oneShot) continue;
+    Tail t;
+    t.voice = v;
+    t.step = stepOf(s, *v.clip);
+    t.looping = !v.oneShot && s.loop;
+    t.total = t.left = std::max(1, int(kFadeSeconds * device_->sampleRate()));
+    tails_.push_back(std::move(t));
+  }
+}
+
 void AudioSystem::mixSource(AudioSource& s, const AudioListener* lis, int frames, float* out) {
-  if (s.live_.paused || (AudioListener::pause && !s.ignoreListenerPause)) return;
+  if (s.live_.paused || (AudioListener::pause && !s.ignoreListenerPause)) {
+    // Held: let what was heard fade out, and come back in from silence on resume.
+    fadeOut(s);
+    for (auto& v : s.live_.voices) v.lastLeft = v.lastRight = 0;
+    return;
+  }
 
   float gain = clampOr(s.volume, 0.0f, 1.0f, 0.0f) * clampOr(AudioListener::volume, 0.0f, 1.0f, 0.0f);
   if (s.mute) gain = 0.0f;
@@ -135,33 +172,43 @@ void AudioSystem::mixSource(AudioSource& s, const AudioListener* lis, int frames
   float panL, panR;
   panGains(pan, panL, panR);
 
-  const float pitch = clampOr(s.pitch, 0.0f, 3.0f, 1.0f);
-  const int outRate = device_->sampleRate();
-  auto& voices = s.live_.voices;
-  for (auto& v : voices) {
-    const AudioClip& c = *v.clip;
-    const int n = c.samples();
-    const bool looping = !v.oneShot && s.loop;
+  for (auto& v : s.live_.voices) {
     const float targetL = gain * v.volumeScale * panL;
     const float targetR = gain * v.volumeScale * panR;
-    float fromL = v.lastLeft < 0 ? targetL : v.lastLeft;
-    float fromR = v.lastLeft < 0 ? targetR : v.lastRight;
+    const float fromL = v.lastLeft < 0 ? targetL : v.lastLeft;
+    const float fromR = v.lastLeft < 0 ? targetR : v.lastRight;
     v.lastLeft = targetL;
     v.lastRight = targetR;
-    if (pitch < 1e-3f) continue;  // a stopped tape: it holds its place and makes no sound
-    const double step = double(pitch) * c.frequency() / outRate;
+    render(v, stepOf(s, *v.clip), !v.oneShot && s.loop, fromL, fromR, targetL, targetR, frames, out);
+  }
+  std::erase_if(s.live_.voices, [](const AudioSource::Voice& v) { return v.position >= v.clip->samples(); });
+}
 
-    if (fromL == 0 && fromR == 0 && targetL == 0 && targetR == 0) {
-      // Silent (muted group, muted source): keep time without touching samples.
-      v.position += step * frames;
-      if (v.position >= n) v.position = looping ? std::fmod(v.position, double(n)) : double(n);
-      continue;
-    }
+void AudioSystem::mixTails(int frames, float* out) {
+  for (Tail& t : tails_) {
+    int count = std::min(frames, t.left);
+    float from = float(t.left) / float(t.total), to = float(t.left - count) / float(t.total);
+    render(t.voice, t.step, t.looping, t.voice.lastLeft * from, t.voice.lastRight * from, t.voice.lastLeft * to,
+           t.voice.lastRight * to, count, out);
+    t.left -= count;
+  }
+  std::erase_if(tails_, [](const Tail& t) { return t.left <= 0 || t.voice.position >= t.voice.clip->samples(); });
+}
+
+void AudioSystem::render(AudioSource::Voice& v, double step, bool looping, float fromL, float fromR, float toL,
+                         float toR, int count, float* out) {
+  const AudioClip& c = *v.clip;
+  const int n = c.samples();
+  if (step < 1e-6 || count <= 0) return;  // a stopped tape: it holds its place and makes no sound
+  if (fromL == 0 && fromR == 0 && toL == 0 && toR == 0) {
+    // Silent (muted group, muted source): keep time without touching samples.
+    v.position += step * count;
+  } else {
     const float* data = c.data().data();
     const bool stereo = c.channels() == 2;
-    const float inv = 1.0f / float(frames);
+    const float inv = 1.0f / float(count);
     double pos = v.position;
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < count; ++i) {
       if (pos >= n) {
         if (!looping) break;
         pos = std::fmod(pos, double(n));
@@ -177,14 +224,13 @@ void AudioSystem::mixSource(AudioSource& s, const AudioListener* lis, int frames
         l = r = data[i0] + (data[i1] - data[i0]) * frac;
       }
       float t = float(i + 1) * inv;
-      out[2 * i] += l * (fromL + (targetL - fromL) * t);
-      out[2 * i + 1] += r * (fromR + (targetR - fromR) * t);
+      out[2 * i] += l * (fromL + (toL - fromL) * t);
+      out[2 * i + 1] += r * (fromR + (toR - fromR) * t);
       pos += step;
     }
     v.position = pos;
-    if (v.position >= n) v.position = looping ? std::fmod(pos, double(n)) : double(n);
   }
-  std::erase_if(voices, [&](const AudioSource::Voice& v) { return v.position >= v.clip->samples(); });
+  if (v.position >= n) v.position = looping ? std::fmod(v.position, double(n)) : double(n);
 }
 
 }  // namespace flurry

@@ -21,6 +21,12 @@ void NullAudioDevice::push(const float* interleaved, int frames) {
   if (capturing_) capture_.insert(capture_.end(), last_.begin(), last_.end());
 }
 
+void NullAudioDevice::notePlay(const AudioPlayRecord& record) {
+  ++totalPlayed_;
+  if (played_.size() >= 2 * kKeptRecords) played_.erase(played_.begin(), played_.begin() + std::ptrdiff_t(kKeptRecords));
+  played_.push_back(record);
+}
+
 int NullAudioDevice::playCount(const std::string& clip) const {
   int n = 0;
   for (auto& r : played_) n += r.clip == clip;

@@ -15,11 +15,15 @@ class NullAudioDevice final : public AudioDevice {
   int sampleRate() const override { return sampleRate_; }
   std::string name() const override { return "null"; }
   void push(const float* interleaved, int frames) override;
-  void notePlay(const AudioPlayRecord& record) override { played_.push_back(record); }
+  void notePlay(const AudioPlayRecord& record) override;
 
-  /// Every sound started so far, in order.
+  /// The log keeps at least this many of the latest sounds (a long soak run must not grow it forever).
+  static constexpr size_t kKeptRecords = 10000;
+  /// The sounds started so far, oldest first: all of them, or at least the latest kKeptRecords.
   const std::vector<AudioPlayRecord>& played() const { return played_; }
-  /// How many of the recorded sounds used this clip.
+  /// Sounds started since the device was made, including any dropped from the log.
+  long long totalPlayed() const { return totalPlayed_; }
+  /// How many of the logged sounds used this clip.
   int playCount(const std::string& clip) const;
   /// Stereo frames consumed so far.
   long long framesConsumed() const { return frames_; }
@@ -42,6 +46,7 @@ class NullAudioDevice final : public AudioDevice {
   int sampleRate_;
   long long frames_ = 0;
   std::vector<AudioPlayRecord> played_;
+  long long totalPlayed_ = 0;
   float peak_ = 0;
   double sumSquares_ = 0;
   long long levelSamples_ = 0;

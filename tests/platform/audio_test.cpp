@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -151,7 +152,8 @@ TEST(AudioMixerMaths, VolumeChannelsDriveParametersAndMute) {
 }
 
 TEST_F(Audio, MutedGroupSilencesItsSourcesWhileAnotherGroupPlays) {
-  auto mixer = AudioMixer::create("Game");
+  auto mixer = e.system<AudioSystem>().mixer("Game");
+  EXPECT_EQ(e.system<AudioSystem>().mixer("Game"), mixer);  // every scene finds the same one
   auto music = mixer->addGroup("Music");
   auto sfx = mixer->addGroup("SFX");
   // Music hard left, effects hard right, so each channel shows one group.
@@ -263,13 +265,20 @@ TEST_F(Audio, NullDeviceRecordsWhatPlayedAndALoopKeepsGoing) {
 
 TEST_F(Audio, SoundRunsInUnscaledTimeAndHoldsForTheListenerPause) {
   auto* s = source("Music", tone("tune", 1.0f));
+  auto* menu = source("Pause Menu", tone("menu", 2.0f));
+  menu->ignoreListenerPause = true;
   s->Play();
+  menu->Play();
   Time::timeScale = 0;
   e.runFor(0.5);
   EXPECT_NEAR(s->time(), 0.5f, 0.02f);
   AudioListener::pause = true;
   e.runFor(0.5);
   EXPECT_NEAR(s->time(), 0.5f, 0.02f);
+  EXPECT_NEAR(menu->time(), 1.0f, 0.02f);
+  menu->Stop();
+  e.frame(kFrame);  // its fade-out
+  e.frame(kFrame);
   EXPECT_TRUE(s->isPlaying());  // held, not ended: a playlist must not skip on a pause menu
   EXPECT_EQ(rmsOf(device().lastBlock(), 0), 0.0f);
   AudioListener::pause = false;
@@ -296,6 +305,7 @@ TEST_F(Audio, StopPauseDisableAndLayering) {
 
   s->Pause();
   EXPECT_FALSE(s->isPlaying());
+  e.frame(kFrame);  // fades out
   device().resetLevels();
   e.frame(kFrame);
   EXPECT_EQ(device().peak(), 0.0f);
@@ -317,8 +327,34 @@ TEST_F(Audio, StopPauseDisableAndLayering) {
   Destroy(s->gameObject());
   e.frame(kFrame);
   e.frame(kFrame);
+  e.frame(kFrame);
   EXPECT_EQ(e.system<AudioSystem>().voiceCount(), 0);
   EXPECT_EQ(rmsOf(device().lastBlock(), 0), 0.0f);
+}
+
+TEST_F(Audio, StopsPausesMutesAndRestartsNeverClick) {
+  auto* s = source("Music", tone("tune", 1.0f));
+  s->loop = true;
+  s->Play();
+  device().setCapture(true);
+  const std::vector<std::function<void()>> steps = {
+      [&] { s->Pause(); },   [&] { s->UnPause(); },           [&] { s->mute = true; },
+      [&] { s->mute = false; }, [&] { AudioListener::pause = true; }, [&] { AudioListener::pause = false; },
+      [&] { s->Play(); }, [&] { s->Stop(); }};
+  e.frame(kFrame);
+  for (auto& step : steps) {
+    step();
+    e.frame(kFrame);
+    e.frame(kFrame);
+  }
+  const auto& out = device().capture();
+  // The tone moves at most 0.029 a sample (twice that while a restart crosses the old sound with
+  // the new one); a cut at these block edges would jump by 0.43.
+  float largest = 0;
+  for (size_t i = 2; i < out.size(); i += 2) largest = std::max(largest, std::fabs(out[i] - out[i - 2]));
+  EXPECT_LT(largest, 0.07f);
+  EXPECT_EQ(rmsOf(device().lastBlock(), 0), 0.0f);
+  EXPECT_EQ(e.system<AudioSystem>().fadingCount(), 0);
 }
 
 TEST_F(Audio, PitchTwoConsumesTheClipTwiceAsFast) {
