@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 #include "platform/audio_device.h"
 #include "platform/audio_ring_buffer.h"
@@ -25,12 +26,21 @@ constexpr double kLowSeconds = 0.040;
 constexpr double kHighSeconds = 0.110;
 constexpr double kRingSeconds = 0.300;
 
+// The format record SDL_OpenAudioDevice fills in, named through the function's own signature.
+template <class F>
+struct FormatRecordOf;
+template <class R, class A, class B, class C, class D, class E>
+struct FormatRecordOf<R (*)(A, B, C, D, E)> {
+  using type = std::remove_const_t<std::remove_pointer_t<C>>;
+};
+using AudioFormat = FormatRecordOf<decltype(&SDL_OpenAudioDevice)>::type;
+
 class SdlAudioDevice final : public AudioDevice {
  public:
   ~SdlAudioDevice() override { shutdown(); }
 
   bool open() {
-    SDL_AudioSpec want{}, have{};
+    AudioFormat want{}, have{};
     want.freq = 48000;
     want.format = AUDIO_F32SYS;
     want.channels = 2;

@@ -70,10 +70,14 @@ class AudioSource final : public Component {
   /// Sounds under way: the main clip and every one-shot.
   int voiceCount() const { return int(live_.voices.size()); }
 
+  /// Plays the clip when playOnAwake is set.
   void OnEnable() override;
+  /// Stops every sound (they fade out over a few milliseconds).
   void OnDisable() override;
 
-  /// One sound under way; the audio system advances and mixes it.
+ private:
+  friend class AudioSystem;
+  // One sound under way; the audio system advances and mixes it.
   struct Voice {
     AudioClipPtr clip;
     double position = 0;     ///< in frames of the clip
@@ -82,12 +86,6 @@ class AudioSource final : public Component {
     float lastLeft = -1;     ///< gains of the last mixed block, for smooth changes (-1: none yet)
     float lastRight = 0;
   };
-  /// The sounds under way (used by the audio system).
-  std::vector<Voice>& voices() { return live_.voices; }
-  const std::vector<Voice>& voices() const { return live_.voices; }
-
- private:
-  friend class AudioSystem;
   void startVoice(const AudioClipPtr& c, float volumeScale, bool oneShot);
 
   // Play state is never copied: an instantiated copy starts silent and plays on its own enable.

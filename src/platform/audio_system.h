@@ -23,10 +23,13 @@ class AudioSystem final : public EngineSystem {
  public:
   /// Starts with AudioDevice::defaultDevice(), or a fresh null device when none is set.
   AudioSystem();
+  /// Sounds still playing simply end; the device stays with whoever else holds it.
   ~AudioSystem() override;
 
   /// After cameras have moved (listener positions are final by then).
   int order() const override { return 100; }
+  /// Mixes the frame's unscaled delta worth of sound (as many frames as the device asks for) and
+  /// pushes it to the device.
   void afterLateUpdate(float dt) override;
 
   /// The device sound goes to; never null.
@@ -59,8 +62,11 @@ class AudioSystem final : public EngineSystem {
   int fadingCount() const { return int(tails_.size()); }
 
   // Used by the components.
+  /// Mixes `s` from now on until it has nothing left to play (a source adds itself).
   void addSource(AudioSource* s);
+  /// Makes `l` a candidate listener (a listener adds itself when enabled).
   void addListener(AudioListener* l);
+  /// Tells the device that `s` started `clip`.
   void notePlay(const AudioSource& s, const AudioClip& clip, bool oneShot);
   /// Hands what a source was last heard playing (only its main clip when mainOnly) to a short
   /// fade, so a stop never clicks.

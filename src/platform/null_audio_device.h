@@ -12,9 +12,13 @@ class NullAudioDevice final : public AudioDevice {
   /// A device consuming `sampleRate` frames per second of game time.
   explicit NullAudioDevice(int sampleRate = 48000);
 
+  /// Frames per second the device pretends to play.
   int sampleRate() const override { return sampleRate_; }
+  /// "null".
   std::string name() const override { return "null"; }
+  /// Counts and measures the frames (and keeps them when capturing).
   void push(const float* interleaved, int frames) override;
+  /// Appends to the play log.
   void notePlay(const AudioPlayRecord& record) override;
 
   /// The log keeps at least this many of the latest sounds (a long soak run must not grow it forever).

@@ -357,6 +357,21 @@ TEST_F(Audio, StopsPausesMutesAndRestartsNeverClick) {
   EXPECT_EQ(e.system<AudioSystem>().fadingCount(), 0);
 }
 
+TEST_F(Audio, PlayOnAwakeStartsOnceWhenASceneBuilderSetsTheClip) {
+  SceneManager::registerScene("AudioBuilt", [](Scene&) {
+    auto* s = GameObject::create("Background Music")->AddComponent<AudioSource>();
+    s->clip = AudioClips::get("menuMusic");  // set after AddComponent: the builder holds Awake back
+    s->loop = true;
+  });
+  ASSERT_TRUE(SceneManager::LoadScene("AudioBuilt"));
+  e.flushSceneLoads();
+  auto* s = GameObject::Find("Background Music")->GetComponent<AudioSource>();
+  EXPECT_TRUE(s->isPlaying());
+  EXPECT_EQ(device().playCount("menuMusic"), 1);
+  e.frame(kFrame);
+  EXPECT_GT(rmsOf(device().lastBlock(), 0), 0.01f);
+}
+
 TEST_F(Audio, PitchTwoConsumesTheClipTwiceAsFast) {
   // A 44.1 kHz clip on a 48 kHz device: the resampling must keep real time either way.
   AudioClipPtr clip = tone("long", 4.0f, 0.5f, 44100);
