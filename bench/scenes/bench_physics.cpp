@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -50,7 +49,7 @@ void buildLevel(std::vector<Mover>& movers) {
     GameObject* stage = GameObject::create("Stage", level->transform());
     stage->transform()->localPosition = {0, s * kStageRise, s * kStageLength};
     // 5 lanes × 8 rows of tiles lying on the platform top.
-    for (int i = 0; i < (getenv("NOTILES") ? 0 : 40); ++i)
+    for (int i = 0; i < 40; ++i)
       boxAt("cude", stage->transform(), {float(i % 5) * 2.0f - 4.0f, 0.05f, float(i / 5) * 2.0f - 7.0f}, {2, 0.1f, 2}, true);
     boxAt("Platform", stage->transform(), {0, -0.5f, 0}, {10, 1, 16}, false);
     boxAt("Fence", stage->transform(), {-5.25f, 0.5f, 0}, {0.5f, 1, 16}, false);

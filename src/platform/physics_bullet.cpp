@@ -147,6 +147,112 @@ std::unique_ptr<btCollisionShape> makeShape(ShapeType type, const ShapeParams& p
   return std::make_unique<btSphereShape>(0.0f);
 }
 
+
+// --- Exact overlap of two shapes, for the trigger checks ------------------------------------
+// Trigger notices need only "touching or not", so these are plain geometric tests in world
+// space rather than a trip through Bullet's narrowphase for every tile under every racer.
+
+struct Geom {
+  enum class K { Box, Sphere, Capsule } k = K::Sphere;
+  Vector3 c{};     // centre
+  Quaternion r{};  // box rotation
+  Vector3 e{};     // box half extents
+  Vector3 a{}, b{};  // capsule segment (a == b == c for a sphere)
+  float rad = 0;
+};
+
+Vector3 closestOnSegment(Vector3 a, Vector3 b, Vector3 p) {
+  Vector3 ab = b - a;
+  float l2 = ab.sqrMagnitude();
+  if (l2 < 1e-12f) return a;
+  float t = std::clamp(Vector3::Dot(p - a, ab) / l2, 0.0f, 1.0f);
+  return a + ab * t;
+}
+
+// Squared distance between segments p1q1 and p2q2.
+float segmentSegmentSqr(Vector3 p1, Vector3 q1, Vector3 p2, Vector3 q2) {
+  Vector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+  float a = d1.sqrMagnitude(), e = d2.sqrMagnitude(), f = Vector3::Dot(d2, r);
+  float s = 0, t = 0;
+  if (a <= 1e-12f && e <= 1e-12f) return r.sqrMagnitude();
+  if (a <= 1e-12f) {
+    t = std::clamp(f / e, 0.0f, 1.0f);
+  } else {
+    float c = Vector3::Dot(d1, r);
+    if (e <= 1e-12f) {
+      s = std::clamp(-c / a, 0.0f, 1.0f);
+    } else {
+      float b = Vector3::Dot(d1, d2), den = a * e - b * b;
+      s = den > 1e-12f ? std::clamp((b * f - c * e) / den, 0.0f, 1.0f) : 0.0f;
+      t = (b * s + f) / e;
+      if (t < 0) {
+        t = 0;
+        s = std::clamp(-c / a, 0.0f, 1.0f);
+      } else if (t > 1) {
+        t = 1;
+        s = std::clamp((b - c) / a, 0.0f, 1.0f);
+      }
+    }
+  }
+  return ((p1 + d1 * s) - (p2 + d2 * t)).sqrMagnitude();
+}
+
+Vector3 clampToBox(const Geom& box, Vector3 worldPoint) {
+  Vector3 q = box.r.inverse() * (worldPoint - box.c);
+  q = {std::clamp(q.x, -box.e.x, box.e.x), std::clamp(q.y, -box.e.y, box.e.y), std::clamp(q.z, -box.e.z, box.e.z)};
+  return box.r * q + box.c;
+}
+
+// Capsule (or sphere) against a box: alternate nearest points between the segment and the box,
+// which closes in on the closest pair of two convex sets.
+bool roundedSegmentTouchesBox(const Geom& cap, const Geom& box, float slack) {
+  float reach = cap.rad + slack;
+  Vector3 s = (cap.a + cap.b) * 0.5f;
+  for (int k = 0; k < 8; ++k) {
+    Vector3 q = clampToBox(box, s);
+    Vector3 s2 = closestOnSegment(cap.a, cap.b, q);
+    if ((s2 - q).sqrMagnitude() <= reach * reach) return true;
+    if ((s2 - s).sqrMagnitude() < 1e-10f) return false;
+    s = s2;
+  }
+  Vector3 q = clampToBox(box, s);
+  return (s - q).sqrMagnitude() <= reach * reach;
+}
+
+// Separating-axis test of two oriented boxes.
+bool boxesTouch(const Geom& A, const Geom& B, float slack) {
+  Vector3 ax[3] = {A.r * Vector3{1, 0, 0}, A.r * Vector3{0, 1, 0}, A.r * Vector3{0, 0, 1}};
+  Vector3 bx[3] = {B.r * Vector3{1, 0, 0}, B.r * Vector3{0, 1, 0}, B.r * Vector3{0, 0, 1}};
+  float ea[3] = {A.e.x, A.e.y, A.e.z}, eb[3] = {B.e.x, B.e.y, B.e.z};
+  Vector3 d = B.c - A.c;
+  auto separated = [&](Vector3 axis) {
+    float l2 = axis.sqrMagnitude();
+    if (l2 < 1e-10f) return false;  // parallel edges: covered by the face axes
+    float ra = 0, rb = 0;
+    for (int i = 0; i < 3; ++i) {
+      ra += ea[i] * std::fabs(Vector3::Dot(ax[i], axis));
+      rb += eb[i] * std::fabs(Vector3::Dot(bx[i], axis));
+    }
+    float dist = std::fabs(Vector3::Dot(d, axis));
+    return dist > ra + rb + slack * std::sqrt(l2);
+  };
+  for (int i = 0; i < 3; ++i)
+    if (separated(ax[i]) || separated(bx[i])) return false;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      if (separated(Vector3::Cross(ax[i], bx[j]))) return false;
+  return true;
+}
+
+bool geomsTouch(const Geom& x, const Geom& y, float slack) {
+  using K = Geom::K;
+  if (x.k == K::Box && y.k == K::Box) return boxesTouch(x, y, slack);
+  if (x.k == K::Box) return roundedSegmentTouchesBox(y, x, slack);
+  if (y.k == K::Box) return roundedSegmentTouchesBox(x, y, slack);
+  float reach = x.rad + y.rad + slack;
+  return segmentSegmentSqr(x.a, x.b, y.a, y.b) <= reach * reach;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -633,13 +739,17 @@ struct PhysicsWorld::Impl {
     // The ~400 still tiles cost two memory reads each (transform, collider); fetching a few
     // slots ahead lets those reads overlap. Most slots end at the first test.
     const size_t n = hot.size();
+    constexpr size_t kAhead = 12;
     for (size_t i = 0; i < n; ++i) {
-      if (i + 6 < n) {
-        const Hot& ahead = hot[i + 6];
-        __builtin_prefetch(ahead.t);
-        __builtin_prefetch(reinterpret_cast<const char*>(ahead.t) + 64);
-        __builtin_prefetch(ahead.c);
-        __builtin_prefetch(reinterpret_cast<const char*>(ahead.c) + 64);
+      if (i + kAhead < n) {
+        const Hot& ahead = hot[i + kAhead];
+        if (ahead.t) {
+          // The fields read below, not the object heads.
+          __builtin_prefetch(&ahead.t->localPosition);
+          __builtin_prefetch(reinterpret_cast<const char*>(&ahead.t->localPosition) + 48);
+          __builtin_prefetch(&ahead.c->center);
+          __builtin_prefetch(reinterpret_cast<const char*>(&ahead.c->center) + 40);
+        }
       }
       Hot& h = hot[i];
       if (!h.t) continue;
@@ -732,31 +842,47 @@ struct PhysicsWorld::Impl {
     current.push_back(pr);
   }
 
-  // What one moving collider touches among the body-less triggers.
-  struct TriggerQuery : btCollisionWorld::ContactResultCallback {
-    const btCollisionObject* self;
-    struct Hit {
-      Proxy* other;
-      Vector3 point, normal;  // normal from the trigger towards the mover
-    };
-    std::vector<Hit>& hits;
-    TriggerQuery(const btCollisionObject* me, std::vector<Hit>& out) : self(me), hits(out) {}
-    bool needsCollision(btBroadphaseProxy*) const override { return true; }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper* b, int, int) override {
-      if (cp.getDistance() > kTouchDistance) return 0;
-      bool selfIsA = a->getCollisionObject() == self;
-      const btCollisionObject* o = selfIsA ? b->getCollisionObject() : a->getCollisionObject();
-      auto* p = static_cast<Proxy*>(o->getUserPointer());
-      if (!p) return 0;
-      for (const Hit& h : hits)
-        if (h.other == p) return 0;
-      Vector3 nb = fromBt(cp.m_normalWorldOnB);
-      hits.push_back({p, (fromBt(cp.getPositionWorldOnA()) + fromBt(cp.getPositionWorldOnB())) * 0.5f, selfIsA ? nb : -nb});
-      return 0;
+
+  // The proxy's shape in world space, as the overlap tests want it.
+  static Geom geomOf(const Proxy& p) {
+    Geom g;
+    g.c = p.pos + p.rot * Vector3::Scale(p.scale, p.params.center);
+    Vector3 s = absV(p.scale);
+    switch (p.type) {
+      case ShapeType::Box:
+        g.k = Geom::K::Box;
+        g.r = p.rot;
+        g.e = Vector3::Scale(absV(p.params.dims), s) * 0.5f;
+        break;
+      case ShapeType::Sphere:
+        g.k = Geom::K::Sphere;
+        g.rad = std::fabs(p.params.dims.x) * std::max({s.x, s.y, s.z});
+        g.a = g.b = g.c;
+        break;
+      case ShapeType::Capsule:
+      case ShapeType::Controller: {
+        g.k = Geom::K::Capsule;
+        float h;
+        scaledCapsule(p.params.dims, p.scale, g.rad, h);
+        Vector3 axis = p.type == ShapeType::Controller ? Vector3{0, 1, 0} : p.rot * Vector3{0, 1, 0};
+        g.a = g.c - axis * (h * 0.5f - g.rad);
+        g.b = g.c + axis * (h * 0.5f - g.rad);
+        break;
+      }
+    }
+    return g;
+  }
+
+  struct CandidateCollector : btBroadphaseAabbCallback {
+    std::vector<Proxy*>& out;
+    explicit CandidateCollector(std::vector<Proxy*>& o) : out(o) {}
+    bool process(const btBroadphaseProxy* bp) override {
+      auto* o = static_cast<const btCollisionObject*>(bp->m_clientObject);
+      if (auto* p = static_cast<Proxy*>(o->getUserPointer())) out.push_back(p);
+      return true;
     }
   };
-  std::vector<TriggerQuery::Hit> hitBuffer;
+  std::vector<Proxy*> candidates;
 
   void harvest() {
     current.clear();
@@ -765,6 +891,9 @@ struct PhysicsWorld::Impl {
       btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
       const int np = m->getNumContacts();
       if (np == 0) continue;
+      // Two sleeping (or still static) sides: Bullet left the pair alone, so last step's
+      // answer stands; it is carried over below without reading the points.
+      if (!m->getBody0()->isActive() && !m->getBody1()->isActive()) continue;
       auto* a = static_cast<Proxy*>(m->getBody0()->getUserPointer());
       auto* b = static_cast<Proxy*>(m->getBody1()->getUserPointer());
       if (!a || !b || a == b) continue;
@@ -790,19 +919,29 @@ struct PhysicsWorld::Impl {
         Proxy* p = at(s);
         if (!p || !p->object) continue;
         if (p->rigid && p->kind == Kind::Dynamic && !p->rigid->isActive()) continue;
-        hitBuffer.clear();
-        TriggerQuery q(p->object.get(), hitBuffer);
-        triggerWorld.contactTest(p->object.get(), q);
-        for (const auto& h : hitBuffer) addPair(p, h.other, h.point, h.normal);
+        btVector3 mn, mx;
+        p->object->getCollisionShape()->getAabb(p->object->getWorldTransform(), mn, mx);
+        const btVector3 pad(kTouchDistance, kTouchDistance, kTouchDistance);
+        candidates.clear();
+        CandidateCollector cc(candidates);
+        triggerBroadphase.aabbTest(mn - pad, mx + pad, cc);
+        if (candidates.empty()) continue;
+        Geom mine = geomOf(*p);
+        for (Proxy* t : candidates)
+          if (geomsTouch(mine, geomOf(*t), kTouchDistance)) addPair(p, t, mine.c, {});
       }
-      for (const Pair& pr : previous) {
-        Proxy* x = live(pr.slot[0], pr.incarnation[0]);
-        Proxy* y = live(pr.slot[1], pr.incarnation[1]);
-        if (!x || !y) continue;
-        auto asleep = [](const Proxy* q) { return q->kind == Kind::Dynamic && q->rigid && !q->rigid->isActive(); };
-        auto stillTrigger = [&](const Proxy* q) { return q->home == &triggerWorld && q->movedPass != pass; };
-        if ((asleep(x) && stillTrigger(y)) || (asleep(y) && stillTrigger(x))) current.push_back(pr);
-      }
+    }
+    // Pairs whose two sides rest (sleeping bodies, static pieces not moved this step) keep
+    // last step's answer. Moving a static piece wakes the bodies touching it.
+    for (const Pair& pr : previous) {
+      Proxy* x = live(pr.slot[0], pr.incarnation[0]);
+      Proxy* y = live(pr.slot[1], pr.incarnation[1]);
+      if (!x || !y) continue;
+      auto resting = [&](const Proxy* q) {
+        if (q->kind == Kind::Static) return q->movedPass != pass;
+        return q->kind == Kind::Dynamic && q->rigid && !q->rigid->isActive();
+      };
+      if (resting(x) && resting(y)) current.push_back(pr);
     }
     std::sort(current.begin(), current.end());
     current.erase(std::unique(current.begin(), current.end(), [](const Pair& x, const Pair& y) { return x.sameKey(y); }),
@@ -932,7 +1071,9 @@ void PhysicsWorld::afterFixedUpdate(float dt) {
   acc[1] += std::chrono::duration<double, std::micro>(c2 - c1).count();
   acc[2] += std::chrono::duration<double, std::micro>(c3 - c2).count();
   acc[3] += std::chrono::duration<double, std::micro>(c4 - c3).count();
-  if (++cnt % 1000 == 0) { std::fprintf(stderr, "sync %.1f step %.1f harvest %.1f notify %.1f\n", acc[0]/cnt, acc[1]/cnt, acc[2]/cnt, acc[3]/cnt); }
+  if (++cnt % 1000 == 0) {
+    int awake = 0; for (int sl : m.dynamicSlots) if (auto* q = m.at(sl); q && q->rigid && q->rigid->isActive()) ++awake;
+    std::fprintf(stderr, "awake %d manifolds %d pairs %d\n", awake, m.dispatcher.getNumManifolds(), m.broadphase.getOverlappingPairCache()->getNumOverlappingPairs()); std::fprintf(stderr, "sync %.1f step %.1f harvest %.1f notify %.1f\n", acc[0]/cnt, acc[1]/cnt, acc[2]/cnt, acc[3]/cnt); }
 #else
   m.syncAll(dt);
   m.world.stepSimulation(dt, 0, dt);
@@ -1276,6 +1417,7 @@ void PhysicsWorld::move(CharacterController* cc, Vector3 displacement) {
   }
 
   t->setPosition(c - offset);
+  p->pos = c - offset;
   placeAt(c);
   cc->grounded_ = grounded;
   float dt = Time::deltaTime > 0 ? Time::deltaTime : Time::fixedDeltaTime;
