@@ -122,10 +122,22 @@ std::string run(const BenchOptions& opt) {
     contacts += double(world.contactCount());
   }
   if (best > 1e299) best = total / steps;
+  // The snow trail's question: a ray down from each racer, triggers included.
+  double rayTotal = 0;
+  long hits = 0;
+  for (int i = 0; i < 1000; ++i) {
+    auto a = std::chrono::steady_clock::now();
+    for (int r = 0; r < 4; ++r) {
+      RaycastHit hit;
+      hits += Physics::Raycast(movers[size_t(r)].t->position(), Vector3::down(), hit, 2.0f, "", true);
+    }
+    auto b = std::chrono::steady_clock::now();
+    rayTotal += std::chrono::duration<double, std::micro>(b - a).count() / 4;
+  }
   char line[256];
   std::snprintf(line, sizeof line,
-                "{\"bench\":\"physics\",\"colliders\":%zu,\"steps\":%d,\"physics_us\":%.2f,\"physics_mean_us\":%.2f,\"contacts\":%.1f}",
-                world.colliderCount(), steps, best, total / steps, contacts / steps);
+                "{\"bench\":\"physics\",\"colliders\":%zu,\"steps\":%d,\"physics_us\":%.2f,\"physics_mean_us\":%.2f,\"contacts\":%.1f,\"ray_us\":%.2f,\"ray_hits\":%ld}",
+                world.colliderCount(), steps, best, total / steps, contacts / steps, rayTotal / 1000, hits);
   return line;
 }
 

@@ -1,18 +1,15 @@
 // The physics backend: Bullet behind platform/physics.h and platform/physics_world.h.
 //
 // Every collider (character controllers too) is a proxy here: a Bullet shape and collision
-// object kept in step with the component and its transform. Colliders without a body are
-// static and sleep in Bullet, so the ~400 snow tiles of a level cost nothing until something
-// moves near them; moving one by code re-places it. Contacts are read from Bullet's manifolds
-// after each step and diffed with the previous step's list to make the notices.
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+// object kept in step with the component and its transform. Body-less colliders are static:
+// solid ones sleep in the dynamics world (bricks rest on them, sweeps and rays hit them),
+// triggers sit in a second world that is never stepped, and each step every body looks up the
+// triggers it touches there. So the ~400 snow tiles of a level cost one cheap check each per
+// step, and only where a racer is do they cost more. Contacts are read from Bullet's manifolds
+// and the trigger look-ups after each step and diffed with the previous step's list.
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#ifdef FLURRY_PHYS_PROFILE
-#include <chrono>
-#include <cstdio>
-#endif
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -242,6 +239,71 @@ bool boxesTouch(const Geom& A, const Geom& B, float slack) {
     for (int j = 0; j < 3; ++j)
       if (separated(Vector3::Cross(ax[i], bx[j]))) return false;
   return true;
+}
+
+// Where a ray (unit direction) enters the shape from outside: the distance, or -1 when it
+// misses or starts inside (as the engine the game is modelled on reports it).
+float rayEnter(const Geom& g, Vector3 o, Vector3 d, Vector3& normal) {
+  using K = Geom::K;
+  if (g.k == K::Box) {
+    Quaternion inv = g.r.inverse();
+    Vector3 lo = inv * (o - g.c), ld = inv * d;
+    float o3[3] = {lo.x, lo.y, lo.z}, d3[3] = {ld.x, ld.y, ld.z}, e3[3] = {g.e.x, g.e.y, g.e.z};
+    float tmin = -1e30f, tmax = 1e30f;
+    int axis = -1;
+    float sign = 0;
+    for (int i = 0; i < 3; ++i) {
+      if (std::fabs(d3[i]) < 1e-12f) {
+        if (o3[i] < -e3[i] || o3[i] > e3[i]) return -1;
+        continue;
+      }
+      float t1 = (-e3[i] - o3[i]) / d3[i], t2 = (e3[i] - o3[i]) / d3[i];
+      float s = -1;
+      if (t1 > t2) {
+        std::swap(t1, t2);
+        s = 1;
+      }
+      if (t1 > tmin) {
+        tmin = t1;
+        axis = i;
+        sign = s;
+      }
+      tmax = std::min(tmax, t2);
+      if (tmin > tmax) return -1;
+    }
+    if (axis < 0 || tmin < 0) return -1;
+    Vector3 n{};
+    (axis == 0 ? n.x : axis == 1 ? n.y : n.z) = sign;
+    normal = g.r * n;
+    return tmin;
+  }
+  // Sphere or capsule: the nearest of the side and the two end spheres.
+  Vector3 ba = g.b - g.a, oa = o - g.a;
+  float baba = ba.sqrMagnitude(), r2 = g.rad * g.rad;
+  if (segmentSegmentSqr(o, o, g.a, g.b) < r2) return -1;  // starts inside
+  float best = -1;
+  if (baba > 1e-12f) {
+    float bard = Vector3::Dot(ba, d), baoa = Vector3::Dot(ba, oa), rdoa = Vector3::Dot(d, oa), oaoa = oa.sqrMagnitude();
+    float a = baba - bard * bard, b = baba * rdoa - baoa * bard, c = baba * oaoa - baoa * baoa - r2 * baba;
+    float h = b * b - a * c;
+    if (a > 1e-12f && h >= 0) {
+      float t = (-b - std::sqrt(h)) / a;
+      float y = baoa + t * bard;
+      if (t >= 0 && y > 0 && y < baba) best = t;
+    }
+  }
+  for (Vector3 cap : {g.a, g.b}) {
+    Vector3 oc = o - cap;
+    float b = Vector3::Dot(d, oc), c = oc.sqrMagnitude() - r2, h = b * b - c;
+    if (h < 0) continue;
+    float t = -b - std::sqrt(h);
+    if (t >= 0 && (best < 0 || t < best)) best = t;
+  }
+  if (best >= 0) {
+    Vector3 p = o + d * best;
+    normal = (p - closestOnSegment(g.a, g.b, p)).normalized();
+  }
+  return best;
 }
 
 bool geomsTouch(const Geom& x, const Geom& y, float slack) {
@@ -722,7 +784,7 @@ struct PhysicsWorld::Impl {
       if (Proxy* p = at(s)) sync(*p, false);
   }
 
-  void syncAll(float dt) {
+  void syncAll() {
     fresh.clear();
     // Bodies first: queued moves, impulses and velocities set by code.
     for (int s : bodySlots) {
@@ -793,7 +855,6 @@ struct PhysicsWorld::Impl {
           rb->velocitySet_ = false;
           if (up->kind != Kind::Dynamic) rb->pendingImpulse_ = rb->pendingForce_ = {};
         }
-    (void)dt;
   }
 
   void writeBack() {
@@ -883,6 +944,23 @@ struct PhysicsWorld::Impl {
     }
   };
   std::vector<Proxy*> candidates;
+
+  struct RayCandidates : btBroadphaseRayCallback {
+    std::vector<Proxy*>& out;
+    RayCandidates(std::vector<Proxy*>& o, const btVector3& from, const btVector3& to) : out(o) {
+      btVector3 dir = (to - from).normalized();
+      for (int i = 0; i < 3; ++i) m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
+      m_signs[0] = m_rayDirectionInverse[0] < 0.0f;
+      m_signs[1] = m_rayDirectionInverse[1] < 0.0f;
+      m_signs[2] = m_rayDirectionInverse[2] < 0.0f;
+      m_lambda_max = dir.dot(to - from);
+    }
+    bool process(const btBroadphaseProxy* bp) override {
+      auto* o = static_cast<const btCollisionObject*>(bp->m_clientObject);
+      if (auto* p = static_cast<Proxy*>(o->getUserPointer())) out.push_back(p);
+      return true;
+    }
+  };
 
   void harvest() {
     current.clear();
@@ -1055,32 +1133,14 @@ void PhysicsWorld::syncTransforms() {
 void PhysicsWorld::afterFixedUpdate(float dt) {
   Impl& m = *impl_;
   if (!(dt > 0.0f)) return;
-#ifdef FLURRY_PHYS_PROFILE
-  auto c0 = std::chrono::steady_clock::now();
-  m.syncAll(dt);
-  auto c1 = std::chrono::steady_clock::now();
+  m.syncAll();
   m.world.stepSimulation(dt, 0, dt);
-  auto c2 = std::chrono::steady_clock::now();
-  m.writeBack();
-  m.harvest();
-  auto c3 = std::chrono::steady_clock::now();
-  m.notify();
-  auto c4 = std::chrono::steady_clock::now();
-  static double acc[4]; static long cnt;
-  acc[0] += std::chrono::duration<double, std::micro>(c1 - c0).count();
-  acc[1] += std::chrono::duration<double, std::micro>(c2 - c1).count();
-  acc[2] += std::chrono::duration<double, std::micro>(c3 - c2).count();
-  acc[3] += std::chrono::duration<double, std::micro>(c4 - c3).count();
-  if (++cnt % 1000 == 0) {
-    int awake = 0; for (int sl : m.dynamicSlots) if (auto* q = m.at(sl); q && q->rigid && q->rigid->isActive()) ++awake;
-    std::fprintf(stderr, "awake %d manifolds %d pairs %d\n", awake, m.dispatcher.getNumManifolds(), m.broadphase.getOverlappingPairCache()->getNumOverlappingPairs()); std::fprintf(stderr, "sync %.1f step %.1f harvest %.1f notify %.1f\n", acc[0]/cnt, acc[1]/cnt, acc[2]/cnt, acc[3]/cnt); }
-#else
-  m.syncAll(dt);
-  m.world.stepSimulation(dt, 0, dt);
+  // The trigger world is never stepped, so its tree is tidied here (a few rebalancing passes
+  // a step); its groups make no pairs.
+  m.triggerBroadphase.calculateOverlappingPairs(&m.triggerDispatcher);
   m.writeBack();
   m.harvest();
   m.notify();
-#endif
 }
 
 void PhysicsWorld::add(Collider* c) {
@@ -1184,15 +1244,6 @@ bool passes(const btCollisionObject* o, const std::string& tag, bool hitTriggers
   return true;
 }
 
-struct RayFilter : btCollisionWorld::ClosestRayResultCallback {
-  const std::string& tag;
-  bool hitTriggers;
-  RayFilter(const btVector3& a, const btVector3& b, const std::string& t, bool trig)
-      : ClosestRayResultCallback(a, b), tag(t), hitTriggers(trig) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return passes(static_cast<const btCollisionObject*>(proxy->m_clientObject), tag, hitTriggers);
-  }
-};
 
 struct OverlapFilter : btCollisionWorld::ContactResultCallback {
   const std::string& tag;
@@ -1280,28 +1331,29 @@ bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
   float len = std::min(maxDistance, reach + 1.0f);
   if (!std::isfinite(len) || len <= 0) return false;
   btVector3 from = toBt(origin), to = toBt(origin + dir * len);
-  RayFilter cb(from, to, tag, hitTriggers);
-  cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  m.world.rayTest(from, to, cb);
-  if (hitTriggers && m.triggerWorld.getNumCollisionObjects() > 0) {
-    // The body-less triggers answer too; the nearer hit wins.
-    RayFilter tcb(from, to, tag, hitTriggers);
-    tcb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    m.triggerWorld.rayTest(from, to, tcb);
-    if (tcb.hasHit() && (!cb.hasHit() || tcb.m_closestHitFraction < cb.m_closestHitFraction)) {
-      cb.m_collisionObject = tcb.m_collisionObject;
-      cb.m_closestHitFraction = tcb.m_closestHitFraction;
-      cb.m_hitNormalWorld = tcb.m_hitNormalWorld;
-    }
+  // The broadphases give the colliders whose bounds the ray crosses; exact shape tests pick
+  // the nearest.
+  m.candidates.clear();
+  Impl::RayCandidates cb(m.candidates, from, to);
+  m.broadphase.rayTest(from, to, cb);
+  if (hitTriggers) m.triggerBroadphase.rayTest(from, to, cb);
+  const Proxy* best = nullptr;
+  float bestT = maxDistance;
+  Vector3 bestN{};
+  for (const Proxy* p : m.candidates) {
+    if ((p->params.trigger && !hitTriggers) || (!tag.empty() && p->go->tag != tag)) continue;
+    Vector3 n;
+    float t = rayEnter(Impl::geomOf(*p), origin, dir, n);
+    if (t < 0 || t > bestT || (best && t == bestT && p->serial > best->serial)) continue;
+    best = p;
+    bestT = t;
+    bestN = n;
   }
-  if (!cb.hasHit()) return false;
-  auto* p = static_cast<const Proxy*>(cb.m_collisionObject->getUserPointer());
-  float dist = float(cb.m_closestHitFraction) * len;
-  if (dist > maxDistance) return false;
-  hit.collider = p->collider;
-  hit.distance = dist;
-  hit.point = origin + dir * dist;
-  hit.normal = fromBt(cb.m_hitNormalWorld).normalized();
+  if (!best) return false;
+  hit.collider = best->collider;
+  hit.distance = bestT;
+  hit.point = origin + dir * bestT;
+  hit.normal = bestN;
   return true;
 }
 
