@@ -473,3 +473,53 @@ TEST_F(PhysicsTest, KinematicBodyTurnedDynamicFallsAndABodyAboveCountsForChildCo
   EXPECT_EQ(onHolder->take(), (Notices{"Trigger.Enter:Money"}));
   EXPECT_EQ(magnet->GetComponent<SphereCollider>()->attachedRigidbody(), holder->GetComponent<Rigidbody>());
 }
+
+// --- Ray casts against each shape -----------------------------------------------------------
+
+struct RayShapeCase {
+  const char* name;
+  Shape shape;
+  Vector3 origin;
+  Vector3 dir;
+  bool hits;
+  float distance;
+  Vector3 normal;
+};
+
+class RaycastShapes : public PhysicsTest, public ::testing::WithParamInterface<RayShapeCase> {};
+
+TEST_P(RaycastShapes, DistanceAndNormalOfTheEntryPoint) {
+  const RayShapeCase& rc = GetParam();
+  GameObject* g = object("Thing", {0, 0, 0});
+  if (rc.shape == Shape::Sphere) {
+    g->AddComponent<SphereCollider>()->radius = 1;
+  } else if (rc.shape == Shape::CapsuleAlongX) {
+    g->transform()->setEulerAngles({0, 0, 90});
+    auto* c = g->AddComponent<CapsuleCollider>();
+    c->radius = 0.5f;
+    c->height = 3;
+  } else {
+    g->transform()->setEulerAngles({0, 45, 0});
+    g->AddComponent<BoxCollider>()->size = {2, 1, 2};
+  }
+  RaycastHit hit;
+  ASSERT_EQ(Physics::Raycast(rc.origin, rc.dir, hit), rc.hits);
+  if (!rc.hits) return;
+  EXPECT_NEAR(hit.distance, rc.distance, 1e-3f);
+  EXPECT_NEAR(hit.normal.x, rc.normal.x, 1e-3f);
+  EXPECT_NEAR(hit.normal.y, rc.normal.y, 1e-3f);
+  EXPECT_NEAR(hit.normal.z, rc.normal.z, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, RaycastShapes,
+    ::testing::Values(
+        RayShapeCase{"SphereTop", Shape::Sphere, {0, 5, 0}, {0, -1, 0}, true, 4.0f, {0, 1, 0}},
+        RayShapeCase{"SphereOffCentre", Shape::Sphere, {0.6f, 5, 0}, {0, -1, 0}, true, 4.2f, {0.6f, 0.8f, 0}},
+        RayShapeCase{"SphereMissed", Shape::Sphere, {1.1f, 5, 0}, {0, -1, 0}, false, 0, {}},
+        RayShapeCase{"CapsuleSide", Shape::CapsuleAlongX, {0, 5, 0}, {0, -1, 0}, true, 4.5f, {0, 1, 0}},
+        RayShapeCase{"CapsuleEndCapFromAbove", Shape::CapsuleAlongX, {1.2f, 5, 0}, {0, -1, 0}, true, 4.5417f, {0.4f, 0.9165f, 0}},
+        RayShapeCase{"CapsuleEndOn", Shape::CapsuleAlongX, {-5, 0, 0}, {1, 0, 0}, true, 3.5f, {-1, 0, 0}},
+        RayShapeCase{"TurnedBoxFace", Shape::Box45, {-5, 0, 0.3f}, {1, 0, 0}, true, 3.8858f, {-0.7071f, 0, 0.7071f}},
+        RayShapeCase{"FromInsideNothing", Shape::Box45, {0, 0, 0}, {1, 0, 0}, false, 0, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
