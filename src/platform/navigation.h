@@ -178,8 +178,9 @@ class NavMeshAgent final : public Component {
   bool isOnNavMesh() const;
   /// World units per second (zero without a path).
   Vector3 velocity() const;
-  /// Units still to walk along the path; the straight distance to the destination while the
-  /// path is being planned; 0 without a path.
+  /// Units still to walk along the path (past the next four corners counted as straight on to
+  /// the end); the straight distance to the destination while the path is being planned; 0
+  /// without a path.
   float remainingDistance() const;
   /// True from SetDestination until the path is planned.
   bool pathPending() const;
