@@ -13,7 +13,8 @@
 // the mesh surface (the racer's feet) and it turns to face the way it walks. An agent without
 // a path leaves its transform alone, so code may glide or tween the object freely; a new
 // destination starts from wherever the transform is then (the nearest point on the mesh), and
-// so does a path whose transform was moved by code while it walked.
+// so does a path whose transform was moved by code while it walked. Agents part when they meet
+// and never overlap, but do not steer round each other ahead of time.
 //
 // Obstacles. Each obstacle's box (grown by the agent radius) is cut out of the mesh as its own
 // patch when the mesh is built; enabling or disabling the component only switches that patch
@@ -43,6 +44,7 @@ struct NavBox {
 
 /// An obstacle box and the component that switches it (null: a fixed box that is always on).
 struct NavObstacleBox {
+  /// The obstacle's box as it stands (not yet grown by the radius).
   NavBox box;
   /// The switch of the patch; read at build time and on every enable / disable after.
   NavMeshObstacle* obstacle = nullptr;
@@ -79,8 +81,9 @@ struct NavStats {
   int builds = 0;
   /// Milliseconds the last build took.
   double lastBuildMs = 0.0;
-  /// Per-frame updates that moved agents, and the microseconds they took in all.
+  /// Per-frame updates that moved agents.
   long updates = 0;
+  /// Microseconds those updates took in all.
   double updateUsTotal = 0.0;
   /// Mean microseconds per update (0 before the first).
   double meanUpdateUs() const { return updates > 0 ? updateUsTotal / double(updates) : 0.0; }
@@ -90,6 +93,7 @@ struct NavStats {
 /// Reach it with `Engine::current().system<Navigation>()`.
 class Navigation final : public EngineSystem {
  public:
+  /// An empty navigation; the mesh comes at the first use.
   Navigation();
   ~Navigation() override;
 
@@ -117,9 +121,12 @@ class Navigation final : public EngineSystem {
   /// Timings so far.
   const NavStats& stats() const { return stats_; }
 
+  /// Moves the agents by `dt` seconds of scaled time (none at time scale 0).
   void beforeUpdate(float dt) override;
+  /// Any load makes the mesh stale; it is rebuilt at its next use.
   void onSceneLoaded(Scene& scene, LoadSceneMode mode) override;
 
+  /// The Recast / Detour side, in navigation_detour.cpp.
   struct Impl;
 
  private:
@@ -187,7 +194,9 @@ class NavMeshAgent final : public Component {
   /// True while the agent has a planned path (also once it has arrived, until ResetPath).
   bool hasPath() const;
 
+  /// Joins the navigation (no path yet).
   void OnEnable() override;
+  /// Leaves the navigation; the path is dropped.
   void OnDisable() override;
 
  private:
@@ -208,7 +217,9 @@ class NavMeshObstacle final : public Component {
   /// The box in world space as it stands now.
   NavBox worldBox() const;
 
+  /// Closes the patch to path finding; agents with a path plan again.
   void OnEnable() override;
+  /// Opens the patch again; agents with a path plan again.
   void OnDisable() override;
 
  private:
