@@ -6,7 +6,8 @@
 // The mesh. Built from the enabled walkable box colliders of every loaded scene (their world
 // pose: centre, size times the world scale, rotation) and from every NavMeshObstacle, on first
 // use (the first destination or query), again at the first use after any scene load, and on
-// Navigation::rebuild(). A collider or obstacle that moves later is not seen until a rebuild.
+// Navigation::rebuild(); ground that is destroyed makes it stale too. A collider or obstacle
+// that moves or grows later is not seen until a rebuild.
 //
 // Agents. An agent with a path moves its transform along the path once per frame, before
 // Update, by the scaled frame time (nothing moves at time scale 0). Its transform's y follows
@@ -125,6 +126,8 @@ class Navigation final : public EngineSystem {
   void beforeUpdate(float dt) override;
   /// Any load makes the mesh stale; it is rebuilt at its next use.
   void onSceneLoaded(Scene& scene, LoadSceneMode mode) override;
+  /// So does freeing walkable ground (a scene unloaded, a piece destroyed).
+  void onDestroyObject(GameObject* go) override;
 
   /// The Recast / Detour side, in navigation_detour.cpp.
   struct Impl;

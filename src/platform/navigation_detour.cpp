@@ -792,6 +792,12 @@ void Navigation::beforeUpdate(float dt) {
 
 void Navigation::onSceneLoaded(Scene&, LoadSceneMode) { impl_->dirty = true; }
 
+void Navigation::onDestroyObject(GameObject* go) {
+  if (impl_->dirty || !impl_->mesh) return;
+  for (BoxCollider* c : go->GetComponents<BoxCollider>())
+    if (c->walkable) impl_->dirty = true;
+}
+
 // -------------------------------------------------------------------------------------------
 // NavMeshAgent
 

@@ -255,7 +255,7 @@ GameObject* groundPiece(Vector3 topCentre, float sx, float sz) {
   return g;
 }
 
-TEST_F(NavWorld, AdditiveSceneLoadBringsItsWalkableGroundIntoTheMesh) {
+TEST_F(NavWorld, AdditiveSceneLoadBringsItsWalkableGroundIntoTheMeshAndUnloadTakesItAway) {
   groundPiece({0, 0, 0}, 10, 10);
   SceneManager::registerScene("NavTestAnnex", [](Scene&) {
     groundPiece({0, 0, 10}, 10, 10);
@@ -273,6 +273,12 @@ TEST_F(NavWorld, AdditiveSceneLoadBringsItsWalkableGroundIntoTheMesh) {
   EXPECT_NEAR(a->transform()->position().z, 12, 0.05f);
   EXPECT_NEAR(a->transform()->position().x, 0, 0.05f);
   EXPECT_EQ(nav->stats().builds, 2);
+
+  // Unloading takes the ground away again.
+  ASSERT_TRUE(a->Warp({0, 0, 0}));
+  ASSERT_TRUE(SceneManager::UnloadScene("NavTestAnnex"));
+  e.frame(1 / 60.f);
+  EXPECT_FALSE(a->SetDestination({0, 0, 12}));
 }
 
 }  // namespace
