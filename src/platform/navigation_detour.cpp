@@ -231,7 +231,7 @@ struct Navigation::Impl {
 namespace {
 
 // Cells along a tile's side. Tiles are built side by side on worker threads.
-constexpr int kTileCells = 128;
+constexpr int kTileCells = 256;
 
 // The ground as triangles, with each triangle's walkability and its xz bounds for the tiles.
 struct Geometry {
