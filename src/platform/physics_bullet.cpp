@@ -9,9 +9,14 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#ifdef FLURRY_PHYS_PROFILE
+#include <chrono>
+#include <cstdio>
+#endif
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/game_object.h"
@@ -42,23 +47,40 @@ Vector3 absV(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)
 bool finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool finite(Quaternion q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
 
-struct ChainLink {
-  const Transform* t = nullptr;
+// The local pose of one transform as last seen.
+struct LocalPose {
   Vector3 p;
   Quaternion r;
-  Vector3 s;
+  Vector3 s{1, 1, 1};
+  bool same(const Transform* t) const {
+    return p == t->localPosition && r == t->localRotation && s == t->localScale;
+  }
+  void take(const Transform* t) {
+    p = t->localPosition;
+    r = t->localRotation;
+    s = t->localScale;
+  }
 };
 
-// The world pose of a transform, composed the way Transform composes it.
-void composeChain(const std::vector<ChainLink>& chain, Vector3& pos, Quaternion& rot, Vector3& scale) {
-  pos = {};
-  rot = {};
-  scale = {1, 1, 1};
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    pos = rot * Vector3::Scale(scale, it->p) + pos;
-    rot = rot * it->r;
-    scale = Vector3::Scale(scale, it->s);
-  }
+// An ancestor transform shared by the colliders below it (a stage holds 40 tiles): checked
+// once per step however many colliders hang under it, with its world pose kept.
+struct Node {
+  const Transform* t = nullptr;
+  Node* up = nullptr;  // the parent's node, null for a root
+  LocalPose pose;
+  Vector3 wpos{};
+  Quaternion wrot{};
+  Vector3 wscale{1, 1, 1};
+  std::uint64_t pass = 0;
+  bool changed = false;
+  int refs = 0;
+};
+
+// Composes parent * local the way Transform does.
+void composeInto(const LocalPose& l, Vector3& pos, Quaternion& rot, Vector3& scale) {
+  pos = rot * Vector3::Scale(scale, l.p) + pos;
+  rot = rot * l.r;
+  scale = Vector3::Scale(scale, l.s);
 }
 
 // The parameters a shape is built from, in world units, plus what else decides its placement.
@@ -135,11 +157,14 @@ struct PhysicsWorld::Impl {
   // broadphase groups already keep body-less colliders apart.
   class Dispatcher : public btCollisionDispatcher {
    public:
-    using btCollisionDispatcher::btCollisionDispatcher;
+    Dispatcher(btCollisionConfiguration* c, bool queriesOnly) : btCollisionDispatcher(c), queriesOnly_(queriesOnly) {}
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-      if (!a->isActive() && !b->isActive()) return false;
+      if (!queriesOnly_ && !a->isActive() && !b->isActive()) return false;
       return a->checkCollideWith(b) && b->checkCollideWith(a);
     }
+
+   private:
+    bool queriesOnly_;
   };
 
   struct Proxy {
@@ -158,7 +183,10 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;
     btRigidBody* rigid = nullptr;
-    std::vector<ChainLink> chain;
+    btCollisionWorld* home = nullptr;  // the world the object is in, if any
+    bool listedBody = false, listedMover = false, listedDynamic = false;
+    std::uint64_t movedPass = 0;  // last step a static piece was moved by code
+    Transform* self = nullptr;
     Vector3 pos{};
     Quaternion rot{};
     Vector3 scale{1, 1, 1};
@@ -187,15 +215,39 @@ struct PhysicsWorld::Impl {
   };
 
   btDefaultCollisionConfiguration config;
-  Dispatcher dispatcher{&config};
+  Dispatcher dispatcher{&config, false};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  // Body-less triggers (the snow tiles) live apart in a world that is never stepped: Bullet's
+  // step walks every object it holds several times, and these only matter where a body is.
+  // Each step every body asks this world what it touches.
+  Dispatcher triggerDispatcher{&config, true};
+  btDbvtBroadphase triggerBroadphase;
+  btCollisionWorld triggerWorld{&triggerDispatcher, &triggerBroadphase, &config};
 
   std::vector<std::unique_ptr<Proxy>> proxies;  // by slot
   std::vector<int> freeSlots;
   std::vector<int> fresh;  // slots added since the last sync
   std::vector<int> dynamicSlots;
+  std::vector<int> bodySlots;   // proxies with a rigid body, in slot order
+  std::vector<int> moverSlots;  // proxies that are not static, in slot order
+  std::unordered_map<const Transform*, std::unique_ptr<Node>> nodes;
+  // What the per-step check reads, one compact record per slot: the ~400 still tiles are
+  // walked every step, so this is kept small and in slot order.
+  struct Hot {
+    const Transform* t = nullptr;  // null for a free slot
+    const Collider* c = nullptr;
+    Node* parent = nullptr;
+    LocalPose own;
+    ShapeParams params;
+    ShapeType type = ShapeType::Box;
+    bool body = false;   // has a rigid body (its settings are checked too)
+    bool dirty = false;  // the proxy wants a full look (a body came or went)
+  };
+  std::vector<Hot> hot;
+  bool relinked = false;  // an ancestor changed parent this step
+  std::uint64_t pass = 0;
   std::uint64_t nextSerial = 0;
   std::uint64_t nextIncarnation = 0;
   std::vector<Pair> previous, current;
@@ -204,7 +256,7 @@ struct PhysicsWorld::Impl {
   Impl() { world.setForceUpdateAllAabbs(false); }
   ~Impl() {
     for (auto& p : proxies)
-      if (p && p->object) world.removeCollisionObject(p->object.get());
+      if (p && p->object && p->home) p->home->removeCollisionObject(p->object.get());
   }
 
   Proxy* at(int slot) const {
@@ -215,28 +267,115 @@ struct PhysicsWorld::Impl {
     return p && p->incarnation == incarnation ? p : nullptr;
   }
 
-  // Walks the transform chain against the cached local values; true when anything moved.
-  bool refreshChain(Proxy& p) {
-    bool changed = false;
-    size_t i = 0;
-    for (const Transform* t = p.collider->transform(); t; t = t->parent(), ++i) {
-      if (i == p.chain.size()) p.chain.push_back({});
-      ChainLink& l = p.chain[i];
-      if (l.t != t || !(l.p == t->localPosition) || !(l.r == t->localRotation) || !(l.s == t->localScale)) {
-        if (l.t != t) p.rebuild = true;  // reparented: the body above may differ
-        l.t = t;
-        l.p = t->localPosition;
-        l.r = t->localRotation;
-        l.s = t->localScale;
-        changed = true;
-      }
+  void release(Node* n) {
+    while (n && --n->refs == 0) {
+      Node* up = n->up;
+      nodes.erase(n->t);
+      n = up;
     }
-    if (i != p.chain.size()) {
-      p.chain.resize(i);
-      p.rebuild = true;
+  }
+
+  static void composeWorld(Node& n) {
+    n.wpos = {};
+    n.wrot = {};
+    n.wscale = {1, 1, 1};
+    if (n.up) {
+      n.wpos = n.up->wpos;
+      n.wrot = n.up->wrot;
+      n.wscale = n.up->wscale;
+    }
+    composeInto(n.pose, n.wpos, n.wrot, n.wscale);
+  }
+
+  // The shared node of a transform (with its ancestors), one more reference taken.
+  Node* acquire(const Transform* t) {
+    if (!t) return nullptr;
+    auto& slot = nodes[t];
+    if (!slot) {
+      Node* up = acquire(t->parent());
+      slot = std::make_unique<Node>();
+      slot->t = t;
+      slot->up = up;
+      slot->pose.take(t);
+      composeWorld(*slot);
+    }
+    ++slot->refs;
+    return slot.get();
+  }
+
+  // Once per step per node: did it or anything above it move?
+  bool checkNode(Node& n) {
+    if (n.pass == pass) return n.changed;
+    n.pass = pass;
+    bool ch = !n.pose.same(n.t);
+    if (ch) n.pose.take(n.t);
+    const Transform* par = n.t->parent();
+    if (par != (n.up ? n.up->t : nullptr)) {
+      Node* old = n.up;
+      n.up = acquire(par);
+      release(old);
+      relinked = true;
+      ch = true;
+    }
+    if (n.up && checkNode(*n.up)) ch = true;
+    if (ch) composeWorld(n);
+    n.changed = ch;
+    return ch;
+  }
+
+  void composePose(Proxy& p, const Hot& h) {
+    Vector3 pos{};
+    Quaternion rot{};
+    Vector3 scale{1, 1, 1};
+    if (h.parent) {
+      pos = h.parent->wpos;
+      rot = h.parent->wrot;
+      scale = h.parent->wscale;
+    }
+    composeInto(h.own, pos, rot, scale);
+    p.pos = pos;
+    p.rot = rot;
+    p.scale = scale;
+  }
+
+  // The step's look at one slot's transform; true when its world pose may have changed.
+  bool poseChangedInPass(Proxy& p, Hot& h) {
+    bool changed = false;
+    if (!h.own.same(h.t)) {
+      h.own.take(h.t);
       changed = true;
     }
-    if (changed) composeChain(p.chain, p.pos, p.rot, p.scale);
+    const Transform* par = h.t->parent();
+    if (par != (h.parent ? h.parent->t : nullptr)) {
+      // Reparented: new ancestors, and perhaps a different body above.
+      Node* old = h.parent;
+      h.parent = acquire(par);
+      release(old);
+      p.rebuild = true;
+      changed = true;
+    } else if (h.parent && checkNode(*h.parent)) {
+      changed = true;
+    }
+    return changed;
+  }
+
+  // The pose straight from the transforms, between steps (node caches are left to the step).
+  bool refreshNow(Proxy& p) {
+    Hot& h = hot[size_t(slotOf(p))];
+    h.own.take(h.t);
+    Vector3 pos = p.self->position();
+    Quaternion rot = p.self->rotation();
+    Vector3 scale = p.self->lossyScale();
+    bool changed = !(pos == p.pos) || !(rot == p.rot) || !(scale == p.scale);
+    p.pos = pos;
+    p.rot = rot;
+    p.scale = scale;
+    if (p.self->parent() != (h.parent ? h.parent->t : nullptr)) {
+      Node* old = h.parent;
+      h.parent = acquire(p.self->parent());
+      release(old);
+      p.rebuild = true;
+    }
     return changed;
   }
 
@@ -257,9 +396,49 @@ struct PhysicsWorld::Impl {
     return nullptr;
   }
 
+  static void unlist(std::vector<int>& v, bool& listed, int slot) {
+    if (listed) v.erase(std::remove(v.begin(), v.end(), slot), v.end());
+    listed = false;
+  }
+  static void enlist(std::vector<int>& v, bool& listed, int slot) {
+    if (!listed) v.insert(std::lower_bound(v.begin(), v.end(), slot), slot);
+    listed = true;
+  }
+
+  void takeOut(Proxy& p) {
+    if (p.home && p.object) p.home->removeCollisionObject(p.object.get());
+    p.home = nullptr;
+  }
+
+  void putIn(Proxy& p) {
+    btCollisionObject* o = p.object.get();
+    if (p.rigid) {
+      world.addRigidBody(p.rigid, kGroupBody, kGroupStatic | kGroupBody);
+      if (p.kind == Kind::Dynamic) {
+        if (!p.bodyGravity) p.rigid->setGravity(btVector3(0, 0, 0));
+        p.rigid->activate(true);
+      } else {
+        p.rigid->forceActivationState(DISABLE_DEACTIVATION);
+      }
+      p.home = &world;
+    } else if (p.kind == Kind::Static) {
+      p.home = p.params.trigger ? &triggerWorld : &world;
+      p.home->addCollisionObject(o, kGroupStatic, kGroupBody);
+      // Static colliders sleep: their bounds are refreshed by hand when code moves them.
+      o->forceActivationState(ISLAND_SLEEPING);
+    } else {
+      world.addCollisionObject(o, kGroupBody, kGroupStatic | kGroupBody);
+      o->forceActivationState(DISABLE_DEACTIVATION);
+      p.home = &world;
+    }
+  }
+
   void removeObject(Proxy& p) {
-    if (p.object) world.removeCollisionObject(p.object.get());
-    if (p.kind == Kind::Dynamic) dynamicSlots.erase(std::remove(dynamicSlots.begin(), dynamicSlots.end(), slotOf(p)), dynamicSlots.end());
+    takeOut(p);
+    int slot = slotOf(p);
+    unlist(dynamicSlots, p.listedDynamic, slot);
+    unlist(bodySlots, p.listedBody, slot);
+    unlist(moverSlots, p.listedMover, slot);
     p.object.reset();
     p.rigid = nullptr;
   }
@@ -278,6 +457,8 @@ struct PhysicsWorld::Impl {
     Rigidbody* rb = p.type == ShapeType::Controller ? nullptr : findBody(p, owner);
     p.body = rb;
     p.bodyObject = owner && owner != p.go ? owner : nullptr;
+    if (rb) enlist(bodySlots, p.listedBody, slotOf(p));
+    hot[size_t(slotOf(p))].body = rb != nullptr;
     if (p.type == ShapeType::Controller) {
       p.kind = Kind::Character;
     } else if (!rb) {
@@ -311,11 +492,8 @@ struct PhysicsWorld::Impl {
                                                              : btCollisionObject::CF_KINEMATIC_OBJECT));
       obj->setUserPointer(&p);
       p.object = std::move(obj);
-      bool isStatic = p.kind == Kind::Static;
-      world.addCollisionObject(p.object.get(), isStatic ? kGroupStatic : kGroupBody,
-                               isStatic ? kGroupBody : (kGroupStatic | kGroupBody));
-      // Static colliders sleep: their bounds are refreshed by hand when code moves them.
-      p.object->forceActivationState(isStatic ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+      if (p.kind == Kind::Character) enlist(moverSlots, p.listedMover, slotOf(p));
+      putIn(p);
       return;
     }
     const bool dynamic = p.kind == Kind::Dynamic;
@@ -336,18 +514,13 @@ struct PhysicsWorld::Impl {
       int c = rb->constraints;
       body->setLinearFactor(btVector3(c & 1 ? 0.0f : 1.0f, c & 2 ? 0.0f : 1.0f, c & 4 ? 0.0f : 1.0f));
       body->setLinearVelocity(toBt(hadRigid && !rb->velocitySet_ ? keepVelocity : rb->velocity_));
-      dynamicSlots.push_back(slotOf(p));
+      enlist(dynamicSlots, p.listedDynamic, slotOf(p));
     } else {
       body->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
     }
     p.object = std::move(body);
-    world.addRigidBody(p.rigid, kGroupBody, kGroupStatic | kGroupBody);
-    if (dynamic) {
-      if (!rb->useGravity) p.rigid->setGravity(btVector3(0, 0, 0));
-      p.rigid->activate(true);
-    } else {
-      p.rigid->forceActivationState(DISABLE_DEACTIVATION);
-    }
+    enlist(moverSlots, p.listedMover, slotOf(p));
+    putIn(p);
   }
 
   // Moves the Bullet object to where the transform says.
@@ -366,7 +539,8 @@ struct PhysicsWorld::Impl {
     // body's velocity from the difference.
     if (p.kind != Kind::Kinematic) o->setInterpolationWorldTransform(xf);
     if (p.kind == Kind::Static) {
-      world.updateSingleAabb(o);
+      if (p.home) p.home->updateSingleAabb(o);
+      p.movedPass = pass;
       wakeDynamicsNear(*o);
     } else if (p.kind == Kind::Dynamic) {
       p.rigid->activate(true);
@@ -389,9 +563,18 @@ struct PhysicsWorld::Impl {
   }
 
   // Brings one proxy up to its component and transform.
-  void sync(Proxy& p) {
-    bool moved = refreshChain(p);
+  void sync(Proxy& p, bool inPass) {
+    Hot& h = hot[size_t(slotOf(p))];
+    bool moved = inPass ? poseChangedInPass(p, h) : refreshNow(p);
+    if (moved && inPass) composePose(p, h);
     ShapeParams now = readParams(p.collider, p.type);
+    syncRest(p, h, moved, now);
+  }
+
+  // The rest of a sync once the pose is known: fields, body settings, Bullet object.
+  void syncRest(Proxy& p, Hot& h, bool moved, const ShapeParams& now) {
+    h.params = now;
+    h.dirty = false;
     bool reshape = !(now == p.params) || !(p.scale == p.shapeScale);
     bool triggerFlip = now.trigger != p.params.trigger;
     p.params = now;
@@ -408,27 +591,17 @@ struct PhysicsWorld::Impl {
     }
     if (reshape) {
       // A new shape of the same kind: swap it in place (a growing ramp does this every step).
-      world.removeCollisionObject(p.object.get());
+      takeOut(p);
       p.shape = makeShape(p.type, p.params, p.scale);
       p.shapeScale = p.scale;
       p.object->setCollisionShape(p.shape.get());
-      if (p.rigid) {
-        world.addRigidBody(p.rigid, kGroupBody, kGroupStatic | kGroupBody);
-        if (p.kind == Kind::Dynamic) {
-          btVector3 inertia(0, 0, 0);
-          p.shape->calculateLocalInertia(p.rigid->getMass(), inertia);
-          p.rigid->setMassProps(p.rigid->getMass(), inertia);
-          p.rigid->updateInertiaTensor();
-          if (!p.bodyGravity) p.rigid->setGravity(btVector3(0, 0, 0));
-        } else {
-          p.rigid->forceActivationState(DISABLE_DEACTIVATION);
-        }
-      } else {
-        bool isStatic = p.kind == Kind::Static;
-        world.addCollisionObject(p.object.get(), isStatic ? kGroupStatic : kGroupBody,
-                                 isStatic ? kGroupBody : (kGroupStatic | kGroupBody));
-        p.object->forceActivationState(isStatic ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+      if (p.kind == Kind::Dynamic) {
+        btVector3 inertia(0, 0, 0);
+        p.shape->calculateLocalInertia(p.rigid->getMass(), inertia);
+        p.rigid->setMassProps(p.rigid->getMass(), inertia);
+        p.rigid->updateInertiaTensor();
       }
+      putIn(p);
       place(p);
       return;
     }
@@ -440,23 +613,54 @@ struct PhysicsWorld::Impl {
     std::vector<int> f;
     f.swap(fresh);
     for (int s : f)
-      if (Proxy* p = at(s)) sync(*p);
+      if (Proxy* p = at(s)) sync(*p, false);
   }
 
   void syncAll(float dt) {
     fresh.clear();
     // Bodies first: queued moves, impulses and velocities set by code.
-    for (auto& up : proxies) {
-      if (!up || !up->body) continue;
-      Rigidbody* rb = up->body.get();
-      if (!rb || rb->slot_.index != slotOf(*up)) continue;
+    for (int s : bodySlots) {
+      Proxy* up = at(s);
+      Rigidbody* rb = up ? up->body.get() : nullptr;
+      if (!rb || rb->slot_.index != s) continue;
       if (rb->hasMoveTarget_) {
         rb->hasMoveTarget_ = false;
         rb->transform()->setPosition(rb->moveTarget_);
       }
     }
-    for (auto& up : proxies)
-      if (up) sync(*up);
+    ++pass;
+    relinked = false;
+    // The ~400 still tiles cost two memory reads each (transform, collider); fetching a few
+    // slots ahead lets those reads overlap. Most slots end at the first test.
+    const size_t n = hot.size();
+    for (size_t i = 0; i < n; ++i) {
+      if (i + 6 < n) {
+        const Hot& ahead = hot[i + 6];
+        __builtin_prefetch(ahead.t);
+        __builtin_prefetch(reinterpret_cast<const char*>(ahead.t) + 64);
+        __builtin_prefetch(ahead.c);
+        __builtin_prefetch(reinterpret_cast<const char*>(ahead.c) + 64);
+      }
+      Hot& h = hot[i];
+      if (!h.t) continue;
+      Proxy& p = *proxies[i];
+      bool moved = poseChangedInPass(p, h);
+      ShapeParams now = readParams(h.c, h.type);
+      if (!moved && !h.body && !h.dirty && now == h.params) continue;
+      if (moved) composePose(p, h);
+      syncRest(p, h, moved, now);
+    }
+    if (relinked) {
+      // An ancestor changed parent: a body above some colliders may have come or gone.
+      for (auto& up : proxies) {
+        if (!up || up->type == ShapeType::Controller) continue;
+        GameObject* owner = nullptr;
+        if (findBody(*up, owner) != up->body.get()) {
+          up->rebuild = true;
+          sync(*up, false);
+        }
+      }
+    }
     for (int s : dynamicSlots) {
       Proxy* p = at(s);
       if (!p || !p->rigid || !p->body) continue;
@@ -473,8 +677,8 @@ struct PhysicsWorld::Impl {
       rb->pendingForce_ = {};
     }
     // Impulses on bodies that are not dynamic have nothing to push.
-    for (auto& up : proxies)
-      if (up && up->body)
+    for (int s : bodySlots)
+      if (Proxy* up = at(s))
         if (Rigidbody* rb = up->body.get()) {
           rb->velocitySet_ = false;
           if (up->kind != Kind::Dynamic) rb->pendingImpulse_ = rb->pendingForce_ = {};
@@ -493,12 +697,66 @@ struct PhysicsWorld::Impl {
       Transform* t = p->collider->transform();
       t->setPosition(pos);
       t->setRotation(r);
-      refreshChain(*p);
+      hot[size_t(s)].own.take(t);
+      p->pos = pos;
+      p->rot = r;
       if (Rigidbody* rb = p->body.get()) rb->velocity_ = fromBt(p->rigid->getLinearVelocity());
     }
   }
 
   static bool isBodyKind(Kind k) { return k == Kind::Kinematic || k == Kind::Dynamic; }
+
+  // Records that a and b touch; `nb` points from b towards a.
+  void addPair(Proxy* a, Proxy* b, Vector3 point, Vector3 nb) {
+    bool trigger = a->params.trigger || b->params.trigger;
+    if (!trigger) {
+      // Controllers meet triggers only; two solids need a body between them.
+      if (a->kind == Kind::Character || b->kind == Kind::Character) return;
+      if (!isBodyKind(a->kind) && !isBodyKind(b->kind)) return;
+    } else if (a->kind == Kind::Static && b->kind == Kind::Static) {
+      return;
+    }
+    Pair pr;
+    bool swap = b->serial < a->serial;
+    Proxy* lo = swap ? b : a;
+    Proxy* hi = swap ? a : b;
+    pr.serial[0] = lo->serial;
+    pr.serial[1] = hi->serial;
+    pr.incarnation[0] = lo->incarnation;
+    pr.incarnation[1] = hi->incarnation;
+    pr.slot[0] = slotOf(*lo);
+    pr.slot[1] = slotOf(*hi);
+    pr.trigger = trigger;
+    pr.point = point;
+    pr.normal = swap ? -nb : nb;
+    current.push_back(pr);
+  }
+
+  // What one moving collider touches among the body-less triggers.
+  struct TriggerQuery : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* self;
+    struct Hit {
+      Proxy* other;
+      Vector3 point, normal;  // normal from the trigger towards the mover
+    };
+    std::vector<Hit>& hits;
+    TriggerQuery(const btCollisionObject* me, std::vector<Hit>& out) : self(me), hits(out) {}
+    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+      if (cp.getDistance() > kTouchDistance) return 0;
+      bool selfIsA = a->getCollisionObject() == self;
+      const btCollisionObject* o = selfIsA ? b->getCollisionObject() : a->getCollisionObject();
+      auto* p = static_cast<Proxy*>(o->getUserPointer());
+      if (!p) return 0;
+      for (const Hit& h : hits)
+        if (h.other == p) return 0;
+      Vector3 nb = fromBt(cp.m_normalWorldOnB);
+      hits.push_back({p, (fromBt(cp.getPositionWorldOnA()) + fromBt(cp.getPositionWorldOnB())) * 0.5f, selfIsA ? nb : -nb});
+      return 0;
+    }
+  };
+  std::vector<TriggerQuery::Hit> hitBuffer;
 
   void harvest() {
     current.clear();
@@ -520,30 +778,31 @@ struct PhysicsWorld::Impl {
         }
       }
       if (best < 0) continue;
-      bool trigger = a->params.trigger || b->params.trigger;
-      if (!trigger) {
-        // Controllers meet triggers only; two solids need a body between them.
-        if (a->kind == Kind::Character || b->kind == Kind::Character) continue;
-        if (!isBodyKind(a->kind) && !isBodyKind(b->kind)) continue;
-      } else if (a->kind == Kind::Static && b->kind == Kind::Static) {
-        continue;
-      }
       const btManifoldPoint& cp = m->getContactPoint(best);
-      Pair pr;
-      bool swap = b->serial < a->serial;
-      Proxy* lo = swap ? b : a;
-      Proxy* hi = swap ? a : b;
-      pr.serial[0] = lo->serial;
-      pr.serial[1] = hi->serial;
-      pr.incarnation[0] = lo->incarnation;
-      pr.incarnation[1] = hi->incarnation;
-      pr.slot[0] = slotOf(*lo);
-      pr.slot[1] = slotOf(*hi);
-      pr.trigger = trigger;
-      pr.point = (fromBt(cp.getPositionWorldOnA()) + fromBt(cp.getPositionWorldOnB())) * 0.5f;
-      Vector3 nb = fromBt(cp.m_normalWorldOnB);  // points from body1 towards body0
-      pr.normal = swap ? -nb : nb;
-      current.push_back(pr);
+      addPair(a, b, (fromBt(cp.getPositionWorldOnA()) + fromBt(cp.getPositionWorldOnB())) * 0.5f,
+              fromBt(cp.m_normalWorldOnB));
+    }
+
+    // Movers against the body-less triggers. A sleeping body keeps last step's triggers
+    // unless one of them was moved (moving one wakes the bodies it touches anyway).
+    if (triggerWorld.getNumCollisionObjects() > 0) {
+      for (int s : moverSlots) {
+        Proxy* p = at(s);
+        if (!p || !p->object) continue;
+        if (p->rigid && p->kind == Kind::Dynamic && !p->rigid->isActive()) continue;
+        hitBuffer.clear();
+        TriggerQuery q(p->object.get(), hitBuffer);
+        triggerWorld.contactTest(p->object.get(), q);
+        for (const auto& h : hitBuffer) addPair(p, h.other, h.point, h.normal);
+      }
+      for (const Pair& pr : previous) {
+        Proxy* x = live(pr.slot[0], pr.incarnation[0]);
+        Proxy* y = live(pr.slot[1], pr.incarnation[1]);
+        if (!x || !y) continue;
+        auto asleep = [](const Proxy* q) { return q->kind == Kind::Dynamic && q->rigid && !q->rigid->isActive(); };
+        auto stillTrigger = [&](const Proxy* q) { return q->home == &triggerWorld && q->movedPass != pass; };
+        if ((asleep(x) && stillTrigger(y)) || (asleep(y) && stillTrigger(x))) current.push_back(pr);
+      }
     }
     std::sort(current.begin(), current.end());
     current.erase(std::unique(current.begin(), current.end(), [](const Pair& x, const Pair& y) { return x.sameKey(y); }),
@@ -576,10 +835,12 @@ struct PhysicsWorld::Impl {
       GameObject* targets[2] = {self->go, self->bodyObject};
       for (GameObject* go : targets) {
         if (!go) continue;
-        for (Component* c : go->components()) {
+        // By slot, so components added by a notice are reached too and nothing is allocated.
+        for (std::size_t k = 0; k < go->componentSlots(); ++k) {
+          Component* c = go->componentAt(k);
+          if (!c || c == go->transform()) continue;
           if (!live(pr.slot[side], pr.incarnation[side]) || !live(pr.slot[1 - side], pr.incarnation[1 - side])) return;
           if (!go->activeInHierarchy()) break;
-          if (!c->alive()) continue;
           if (pr.trigger) {
             switch (phase) {
               case Phase::Enter: c->OnTriggerEnter(otherCol); break;
@@ -599,10 +860,10 @@ struct PhysicsWorld::Impl {
   }
 
   void notify() {
-    // Work on copies: notices may add or remove colliders (and so touch `current`).
-    std::vector<Pair> now = current;
-    std::vector<Pair> before;
-    before.swap(previous);
+    // Notices may add or remove colliders but never run a step, so the lists stay put; the
+    // two are swapped rather than copied to keep their storage from step to step.
+    std::vector<Pair>& now = current;
+    std::vector<Pair>& before = previous;
     size_t i = 0, j = 0;
     auto stillThere = [&](const Pair& p) {
       return live(p.slot[0], p.incarnation[0]) && live(p.slot[1], p.incarnation[1]);
@@ -627,7 +888,7 @@ struct PhysicsWorld::Impl {
         ++j;
       }
     }
-    previous = std::move(now);
+    std::swap(previous, current);
   }
 };
 
@@ -647,18 +908,38 @@ std::size_t PhysicsWorld::contactCount() const { return impl_->count; }
 
 void PhysicsWorld::syncTransforms() {
   impl_->fresh.clear();
+  ++impl_->pass;
   for (auto& p : impl_->proxies)
-    if (p) impl_->sync(*p);
+    if (p) impl_->sync(*p, true);
 }
 
 void PhysicsWorld::afterFixedUpdate(float dt) {
   Impl& m = *impl_;
   if (!(dt > 0.0f)) return;
+#ifdef FLURRY_PHYS_PROFILE
+  auto c0 = std::chrono::steady_clock::now();
+  m.syncAll(dt);
+  auto c1 = std::chrono::steady_clock::now();
+  m.world.stepSimulation(dt, 0, dt);
+  auto c2 = std::chrono::steady_clock::now();
+  m.writeBack();
+  m.harvest();
+  auto c3 = std::chrono::steady_clock::now();
+  m.notify();
+  auto c4 = std::chrono::steady_clock::now();
+  static double acc[4]; static long cnt;
+  acc[0] += std::chrono::duration<double, std::micro>(c1 - c0).count();
+  acc[1] += std::chrono::duration<double, std::micro>(c2 - c1).count();
+  acc[2] += std::chrono::duration<double, std::micro>(c3 - c2).count();
+  acc[3] += std::chrono::duration<double, std::micro>(c4 - c3).count();
+  if (++cnt % 1000 == 0) { std::fprintf(stderr, "sync %.1f step %.1f harvest %.1f notify %.1f\n", acc[0]/cnt, acc[1]/cnt, acc[2]/cnt, acc[3]/cnt); }
+#else
   m.syncAll(dt);
   m.world.stepSimulation(dt, 0, dt);
   m.writeBack();
   m.harvest();
   m.notify();
+#endif
 }
 
 void PhysicsWorld::add(Collider* c) {
@@ -682,8 +963,17 @@ void PhysicsWorld::add(Collider* c) {
   c->slot_.index = slot;
   m.proxies[size_t(slot)] = std::move(p);
   Impl::Proxy& ref = *m.proxies[size_t(slot)];
-  m.refreshChain(ref);
+  ref.self = c->transform();
+  if (m.hot.size() < m.proxies.size()) m.hot.resize(m.proxies.size());
+  Impl::Hot& h = m.hot[size_t(slot)];
+  h = {};
+  h.t = ref.self;
+  h.c = c;
+  h.type = ref.type;
+  h.parent = m.acquire(ref.self->parent());
+  m.refreshNow(ref);
   ref.params = readParams(c, ref.type);
+  h.params = ref.params;
   m.buildObject(ref);
   m.fresh.push_back(slot);
 }
@@ -696,6 +986,8 @@ void PhysicsWorld::remove(Collider* c) {
   Rigidbody* rb = p->body.get();
   bool drove = rb && rb->slot_.index == slot;
   m.removeObject(*p);
+  m.release(m.hot[size_t(slot)].parent);
+  m.hot[size_t(slot)] = {};
   m.proxies[size_t(slot)].reset();
   m.freeSlots.push_back(slot);
   c->slot_.index = -1;
@@ -708,7 +1000,10 @@ void PhysicsWorld::remove(Collider* c) {
 void PhysicsWorld::bodyChanged(GameObject* go) {
   if (!go) return;
   for (auto& p : impl_->proxies)
-    if (p && p->collider->transform()->IsChildOf(go->transform())) p->rebuild = true;
+    if (p && p->self->IsChildOf(go->transform())) {
+      p->rebuild = true;
+      impl_->hot[size_t(p->collider->slot_.index)].dirty = true;
+    }
 }
 
 Vector3 PhysicsWorld::bodyVelocity(const Rigidbody* rb) const {
@@ -829,6 +1124,12 @@ bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
   // the hit distance.
   btVector3 wmin, wmax;
   m.broadphase.getBroadphaseAabb(wmin, wmax);
+  if (m.triggerWorld.getNumCollisionObjects() > 0) {
+    btVector3 tmin, tmax;
+    m.triggerBroadphase.getBroadphaseAabb(tmin, tmax);
+    wmin.setMin(tmin);
+    wmax.setMax(tmax);
+  }
   Vector3 lo = fromBt(wmin), hi = fromBt(wmax);
   float reach = 0;
   for (int k = 0; k < 8; ++k) {
@@ -841,6 +1142,17 @@ bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
   RayFilter cb(from, to, tag, hitTriggers);
   cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   m.world.rayTest(from, to, cb);
+  if (hitTriggers && m.triggerWorld.getNumCollisionObjects() > 0) {
+    // The body-less triggers answer too; the nearer hit wins.
+    RayFilter tcb(from, to, tag, hitTriggers);
+    tcb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    m.triggerWorld.rayTest(from, to, tcb);
+    if (tcb.hasHit() && (!cb.hasHit() || tcb.m_closestHitFraction < cb.m_closestHitFraction)) {
+      cb.m_collisionObject = tcb.m_collisionObject;
+      cb.m_closestHitFraction = tcb.m_closestHitFraction;
+      cb.m_hitNormalWorld = tcb.m_hitNormalWorld;
+    }
+  }
   if (!cb.hasHit()) return false;
   auto* p = static_cast<const Proxy*>(cb.m_collisionObject->getUserPointer());
   float dist = float(cb.m_closestHitFraction) * len;
@@ -864,6 +1176,7 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(Vector3 center, float radius,
   probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
   OverlapFilter cb(tag, hitTriggers, &probe);
   m.world.contactTest(&probe, cb);
+  if (hitTriggers) m.triggerWorld.contactTest(&probe, cb);
   std::sort(cb.found.begin(), cb.found.end(), [](const Proxy* a, const Proxy* b) { return a->serial < b->serial; });
   cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
   for (const Proxy* p : cb.found) out.push_back(p->collider);
@@ -879,9 +1192,9 @@ void PhysicsWorld::move(CharacterController* cc, Vector3 displacement) {
     Log::error("CharacterController.Move on '" + cc->gameObject()->name + "': non-finite displacement ignored");
     return;
   }
-  m.refreshChain(*p);
+  m.refreshNow(*p);
   ShapeParams now = readParams(cc, p->type);
-  if (!(now == p->params) || !(p->scale == p->shapeScale)) m.sync(*p);
+  if (!(now == p->params) || !(p->scale == p->shapeScale)) m.sync(*p, false);
   auto* shape = static_cast<btConvexShape*>(p->shape.get());
   btCollisionObject* self = p->object.get();
 

@@ -1,0 +1,44 @@
+#include "platform/canvas.h"
+
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/ui_system.h"
+
+namespace flurry {
+namespace {
+int gWidth = 1080;
+int gHeight = 1920;
+}  // namespace
+
+void Canvas::setScreenSize(int width, int height) {
+  if (width < 1 || height < 1) {
+    Log::error("Canvas: ignoring screen size " + std::to_string(width) + "x" + std::to_string(height));
+    return;
+  }
+  gWidth = width;
+  gHeight = height;
+}
+
+int Canvas::screenWidth() { return gWidth; }
+int Canvas::screenHeight() { return gHeight; }
+
+float Canvas::scaleFactor() const {
+  float rw = referenceResolution.x > 0 ? referenceResolution.x : 1080.0f;
+  float rh = referenceResolution.y > 0 ? referenceResolution.y : 1920.0f;
+  return std::min(float(gWidth) / rw, float(gHeight) / rh);
+}
+
+Vector2 Canvas::size() const {
+  float s = scaleFactor();
+  return {float(gWidth) / s, float(gHeight) / s};
+}
+
+void Canvas::OnEnable() { Engine::current().system<UiSystem>().addCanvas(this); }
+
+void Canvas::OnDisable() {
+  if (auto* ui = Engine::current().findSystem<UiSystem>()) ui->removeCanvas(this);
+}
+
+}  // namespace flurry

@@ -1,0 +1,354 @@
+#include "platform/ui_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/button.h"
+#include "platform/canvas.h"
+#include "platform/canvas_group.h"
+#include "platform/game_object.h"
+#include "platform/graphic.h"
+#include "platform/input.h"
+#include "platform/joystick.h"
+#include "platform/layout_group.h"
+#include "platform/rect_transform.h"
+#include "platform/scroll_snap.h"
+#include "platform/selectable.h"
+#include "platform/slider.h"
+#include "platform/time.h"
+#include "platform/toggle.h"
+
+namespace flurry {
+namespace {
+
+// Pixels a pointer may wander before a press becomes a drag.
+constexpr float kDragThresholdPx = 12.0f;
+
+UiRect intersect(UiRect a, UiRect b) {
+  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+bool contains(UiRect r, Vector2 p) { return p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h; }
+
+template <class T>
+T* liveOn(const GameObject* go) {
+  T* c = go->GetComponent<T>();
+  return c && c->enabled() ? c : nullptr;
+}
+
+}  // namespace
+
+void UiSystem::addCanvas(Canvas* c) {
+  for (auto& r : canvases_)
+    if (r.get() == c) return;
+  canvases_.push_back(c);
+}
+
+void UiSystem::removeCanvas(Canvas* c) {
+  std::erase_if(canvases_, [&](const Ref<Canvas>& r) { return !r || r.get() == c; });
+}
+
+void UiSystem::layout() {
+  nodes_.clear();
+  nodeIndex_.clear();
+  selectables_.clear();
+  scrolls_.clear();
+  joysticks_.clear();
+  std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
+  std::vector<Canvas*> roots;
+  for (auto& r : canvases_) {
+    Canvas* c = r.get();
+    if (!c->isActiveAndEnabled()) continue;
+    // A canvas inside another one is laid out as part of it.
+    bool nested = false;
+    for (Transform* t = c->transform()->parent(); t && !nested; t = t->parent())
+      if (auto* up = t->gameObject()->GetComponent<Canvas>(); up && up->isActiveAndEnabled()) nested = true;
+    if (!nested) roots.push_back(c);
+  }
+  std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+  const float screenH = float(Canvas::screenHeight());
+  for (Canvas* c : roots) {
+    float s = c->scaleFactor();
+    Vector2 size = c->size();
+    Frame f{0, 0, size.x, size.y, 1, 1, 0, 0, 1, true, UiRect{0, 0, 1e9f, 1e9f}};
+    visit(c->gameObject(), f, s, screenH, true);
+  }
+}
+
+void UiSystem::visit(GameObject* go, const Frame& parent, float cs, float screenH, bool fillsScreen) {
+  if (!go->activeInHierarchy()) return;
+  RectTransform* rt = go->GetComponent<RectTransform>();
+
+  if (auto* sl = liveOn<Slider>(go)) sl->applyVisuals();
+  if (auto* tg = liveOn<Toggle>(go)) tg->syncGraphic();
+
+  // The rect in the parent's layout space.
+  auto computeRect = [&](float& x, float& y, float& w, float& h, Vector2& pivotPos) {
+    if (!rt) {
+      x = parent.lx, y = parent.ly, w = parent.lw, h = parent.lh;
+      pivotPos = {x + w * 0.5f, y + h * 0.5f};
+      return;
+    }
+    float ax0 = parent.lx + rt->anchorMin.x * parent.lw, ay0 = parent.ly + rt->anchorMin.y * parent.lh;
+    float ax1 = parent.lx + rt->anchorMax.x * parent.lw, ay1 = parent.ly + rt->anchorMax.y * parent.lh;
+    w = (ax1 - ax0) + rt->sizeDelta.x;
+    h = (ay1 - ay0) + rt->sizeDelta.y;
+    Vector2 ap = rt->anchoredPosition();
+    pivotPos = {ax0 + (ax1 - ax0) * rt->pivot.x + ap.x, ay0 + (ay1 - ay0) * rt->pivot.y + ap.y};
+    x = pivotPos.x - w * rt->pivot.x;
+    y = pivotPos.y - h * rt->pivot.y;
+  };
+  float x, y, w, h;
+  Vector2 pv;
+  if (fillsScreen) {
+    x = parent.lx, y = parent.ly, w = parent.lw, h = parent.lh;
+    pv = {x + w * 0.5f, y + h * 0.5f};
+  } else {
+    computeRect(x, y, w, h, pv);
+    if (auto* lg = liveOn<LayoutGroup>(go); lg && lg->fitContent) {
+      lg->arrange({w, h});
+      computeRect(x, y, w, h, pv);
+    }
+  }
+  if (auto* lg = liveOn<LayoutGroup>(go)) lg->arrange({w, h});
+
+  // The element's scale (and a held button's dip) about its pivot.
+  Vector3 ls = go->transform()->localScale;
+  float ex = ls.x, ey = ls.y;
+  if (auto* b = liveOn<Button>(go)) ex *= b->visualScale(), ey *= b->visualScale();
+  Frame f;
+  f.lx = x, f.ly = y, f.lw = w, f.lh = h;
+  f.sx = parent.sx * ex;
+  f.sy = parent.sy * ey;
+  f.tx = parent.tx + parent.sx * pv.x * (1 - ex);
+  f.ty = parent.ty + parent.sy * pv.y * (1 - ey);
+
+  // Canvas groups.
+  f.alpha = parent.alpha;
+  f.blocks = parent.blocks;
+  for (auto* g : go->GetComponents<CanvasGroup>()) {
+    if (!g->enabled()) continue;
+    if (g->ignoreParentGroups) {
+      f.alpha = g->alpha;
+      f.blocks = g->blocksRaycasts;
+    } else {
+      f.alpha *= g->alpha;
+      f.blocks = f.blocks && g->blocksRaycasts;
+    }
+  }
+  f.alpha = Mathf::Clamp01(f.alpha);
+
+  Node n;
+  n.go = go;
+  n.rt = rt;
+  n.layoutRect = {x, y, w, h};
+  float cx0 = f.sx * x + f.tx, cy0 = f.sy * y + f.ty;
+  float cx1 = f.sx * (x + w) + f.tx, cy1 = f.sy * (y + h) + f.ty;
+  if (cx1 < cx0) std::swap(cx0, cx1);
+  if (cy1 < cy0) std::swap(cy0, cy1);
+  n.screen = {cx0 * cs, screenH - cy1 * cs, (cx1 - cx0) * cs, (cy1 - cy0) * cs};
+  n.pixelsPerUnit = cs * std::fabs(f.sy);
+  n.alpha = f.alpha;
+  n.blocks = f.blocks;
+  n.clip = parent.clip;
+  if (rt) {
+    rt->canvasRect_ = {cx0, cy0, cx1 - cx0, cy1 - cy0};
+    rt->screenRect_ = n.screen;
+    rt->layoutSize_ = {w, h};
+  }
+  f.clip = n.clip;
+  ScrollSnap* snap = liveOn<ScrollSnap>(go);
+  if (snap) {
+    f.clip = intersect(n.clip, n.screen);
+    scrolls_.push_back(snap);
+  }
+  for (auto* s : go->GetComponents<Selectable>())
+    if (s->enabled()) selectables_.push_back(s);
+  if (auto* j = liveOn<Joystick>(go)) joysticks_.push_back(Ref<Component>(j));
+  nodeIndex_[go] = nodes_.size();
+  nodes_.push_back(n);
+
+  for (Transform* ch : go->transform()->children()) visit(ch->gameObject(), f, cs, screenH, false);
+
+  if (snap) {
+    RectTransform* content = snap->content.get();
+    std::vector<float> targets;
+    if (content && content->gameObject()->activeInHierarchy()) {
+      float vc = snap->horizontal ? x + w * 0.5f : y + h * 0.5f;
+      Vector2 ap = content->anchoredPosition();
+      float base = snap->horizontal ? ap.x : ap.y;
+      for (Transform* ch : content->transform()->children()) {
+        auto it = nodeIndex_.find(ch->gameObject());
+        if (it == nodeIndex_.end()) continue;
+        const UiRect& r = nodes_[it->second].layoutRect;
+        float ic = snap->horizontal ? r.x + r.w * 0.5f : r.y + r.h * 0.5f;
+        targets.push_back(base + (vc - ic));
+      }
+    }
+    snap->setTargets(std::move(targets));
+  }
+}
+
+const UiSystem::Node* UiSystem::hitNode(Vector2 p) const {
+  for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
+    const Node& n = *it;
+    if (!n.blocks || !contains(n.clip, p) || !contains(n.screen, p)) continue;
+    if (!n.go->alive() || !n.go->activeInHierarchy()) continue;
+    for (auto* g : n.go->GetComponents<Graphic>())
+      if (g->enabled() && g->raycastTarget) return &n;
+  }
+  return nullptr;
+}
+
+GameObject* UiSystem::raycast(Vector2 screenPos) const {
+  const Node* n = hitNode(screenPos);
+  return n ? n->go : nullptr;
+}
+
+void UiSystem::press(Pointer& p, Vector2 pos) {
+  p.start = p.last = pos;
+  p.dragging = false;
+  const Node* hit = hitNode(pos);
+  if (!hit) return;
+  Selectable* sel = nullptr;
+  ScrollSnap* scroll = nullptr;
+  for (Transform* t = hit->go->transform(); t; t = t->parent()) {
+    GameObject* g = t->gameObject();
+    if (!sel)
+      for (auto* s : g->GetComponents<Selectable>())
+        if (s->isActiveAndEnabled()) {
+          sel = s;
+          break;
+        }
+    if (!scroll) scroll = liveOn<ScrollSnap>(g);
+    if (g->GetComponent<Canvas>() && !t->parent()) break;
+  }
+  if (sel && sel->IsInteractable()) {
+    p.pressed = sel;
+    ++sel->pressCount_;
+    sel->onPointerDown(pos);
+  }
+  if (scroll && !(sel && sel->takesDrag() && p.pressed)) p.scroll = scroll;
+}
+
+void UiSystem::move(Pointer& p, Vector2 pos) {
+  Selectable* sel = p.pressed.get();
+  if (sel && sel->takesDrag()) {
+    if (!(pos == p.last)) sel->onPointerDrag(pos);
+    p.last = pos;
+    return;
+  }
+  ScrollSnap* scroll = p.scroll.get();
+  if (scroll && !p.dragging && (pos - p.start).magnitude() > kDragThresholdPx) {
+    p.dragging = true;
+    scroll->beginDrag();
+    if (sel) --sel->pressCount_;
+    p.pressed = nullptr;
+    // The drag picks up from where the press was, so nothing is lost to the threshold.
+    p.last = p.start;
+  }
+  if (scroll && p.dragging && !(pos == p.last)) {
+    auto* c = scroll->gameObject()->GetComponentInParent<Canvas>();
+    float s = c ? c->scaleFactor() : 1.0f;
+    scroll->drag({(pos.x - p.last.x) / s, -(pos.y - p.last.y) / s});
+  }
+  p.last = pos;
+}
+
+void UiSystem::release(Pointer& p, Vector2 pos) {
+  move(p, pos);
+  if (Selectable* sel = p.pressed.get()) {
+    --sel->pressCount_;
+    bool over = false;
+    if (const Node* hit = hitNode(pos))
+      over = hit->go->transform()->IsChildOf(sel->transform());
+    if (!p.dragging && over && sel->IsInteractable()) sel->handleClick();
+  }
+  if (ScrollSnap* s = p.scroll.get(); s && p.dragging) s->endDrag();
+  p.pressed = nullptr;
+  p.scroll = nullptr;
+}
+
+void UiSystem::handlePointers() {
+  const auto touches = Input::touches();  // a copy: click handlers may feed input
+  for (auto it = pointers_.begin(); it != pointers_.end();) {
+    bool seen = false;
+    for (auto& t : touches) seen = seen || t.fingerId == it->first;
+    if (seen) {
+      ++it;
+      continue;
+    }
+    // The finger vanished without an end (focus lost): drop the press without a click.
+    if (Selectable* s = it->second.pressed.get()) --s->pressCount_;
+    if (ScrollSnap* s = it->second.scroll.get(); s && it->second.dragging) s->endDrag();
+    it = pointers_.erase(it);
+  }
+  for (auto& t : touches) {
+    if (t.phase == TouchPhase::Began) {
+      Pointer& p = pointers_[t.fingerId];
+      if (Selectable* s = p.pressed.get()) --s->pressCount_;
+      p = Pointer{};
+      press(p, t.position);
+      continue;
+    }
+    auto it = pointers_.find(t.fingerId);
+    if (t.phase == TouchPhase::Ended) {
+      if (it == pointers_.end()) {
+        // Down and up within one frame: a tap.
+        Pointer p;
+        press(p, t.position);
+        release(p, t.position);
+      } else {
+        release(it->second, t.position);
+        pointers_.erase(it);
+      }
+      continue;
+    }
+    if (it != pointers_.end()) move(it->second, t.position);
+  }
+}
+
+void UiSystem::beforeUpdate(float) {
+  layout();
+  handlePointers();
+  const float dt = Time::unscaledDeltaTime;
+  for (auto& s : selectables_)
+    if (Selectable* sel = s.get(); sel && sel->isActiveAndEnabled()) sel->tickVisual(dt);
+  for (auto& s : scrolls_)
+    if (ScrollSnap* sc = s.get(); sc && sc->isActiveAndEnabled()) sc->tick(dt);
+  for (auto& j : joysticks_)
+    if (auto* js = static_cast<Joystick*>(j.get()); js && js->isActiveAndEnabled()) js->tick();
+}
+
+void UiSystem::afterLateUpdate(float) {
+  layout();
+  buildDrawList();
+}
+
+void UiSystem::buildDrawList() {
+  drawList_.clear();
+  drawList_.screenWidth = Canvas::screenWidth();
+  drawList_.screenHeight = Canvas::screenHeight();
+  for (const Node& n : nodes_) {
+    if (n.alpha <= 0 || !n.go->activeInHierarchy()) continue;
+    Color tint{1, 1, 1, 1};
+    for (auto* s : n.go->GetComponents<Selectable>())
+      if (s->enabled()) {
+        tint = s->tint();
+        break;
+      }
+    UiDrawContext ctx;
+    ctx.out = &drawList_;
+    ctx.rect = n.screen;
+    ctx.pixelsPerUnit = n.pixelsPerUnit;
+    ctx.alpha = n.alpha;
+    ctx.tint = tint;
+    ctx.clip = n.clip;
+    for (auto* g : n.go->GetComponents<Graphic>())
+      if (g->enabled()) g->emit(ctx);
+  }
+}
+
+}  // namespace flurry

@@ -1,0 +1,100 @@
+#pragma once
+// The UI's engine system. Each frame, before Update, it lays out every canvas, hands the
+// pointers to the controls under them (presses, clicks, drags) and moves the on-screen
+// joysticks and scroll lists, so game code reading them in Update sees this frame's input.
+// After LateUpdate it lays out again and builds the draw list the app hands the renderer.
+//
+// Rules:
+// - Canvases draw in ascending sort order (equal orders: the one enabled first below); inside a
+//   canvas, parents before children, siblings in order. Later means on top.
+// - Hit-testing takes the topmost raycast target under the point whose object is active, whose
+//   graphic is enabled, that lies inside every clipping scroll list above it, and whose canvas
+//   groups all block raycasts. Whatever it hits blocks what lies beneath, responsive or not.
+// - A press goes to the nearest control (button, toggle, slider) at or above the hit object; it
+//   responds only when interactable (see Selectable). A release over the same control without a
+//   drag is a click. A drag past a few pixels goes to the nearest scroll list above and cancels
+//   the press; sliders keep their own drags.
+#include <map>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/math.h"
+#include "platform/ref.h"
+#include "platform/ui_draw_list.h"
+
+namespace flurry {
+
+class Canvas;
+class Component;
+class GameObject;
+class RectTransform;
+class ScrollSnap;
+class Selectable;
+
+class UiSystem final : public EngineSystem {
+ public:
+  /// After cameras and audio.
+  int order() const override { return 1000; }
+  void beforeUpdate(float dt) override;
+  void afterLateUpdate(float dt) override;
+
+  /// What to draw this frame, built after LateUpdate. Owned by the system; valid until the next
+  /// frame's build.
+  const UiDrawList& drawList() const { return drawList_; }
+  /// Recomputes every rect now (after building UI in a test, before the first frame).
+  void layout();
+  /// Rebuilds the draw list from the current layout.
+  void buildDrawList();
+  /// The object of the topmost blocking raycast target under a screen point, or null. Uses the
+  /// latest layout.
+  GameObject* raycast(Vector2 screenPos) const;
+
+  /// Canvases register themselves while enabled.
+  void addCanvas(Canvas* c);
+  void removeCanvas(Canvas* c);
+
+ private:
+  struct Node {
+    GameObject* go = nullptr;
+    RectTransform* rt = nullptr;
+    UiRect screen;            // pixels
+    UiRect layoutRect;        // canvas units before scales, y up
+    float pixelsPerUnit = 1;  // canvas scale times element scales
+    float alpha = 1;
+    bool blocks = true;
+    UiRect clip{0, 0, 1e9f, 1e9f};
+  };
+  struct Frame {  // what a parent hands its children during layout
+    float lx, ly, lw, lh;  // layout-space rect, canvas units, y up
+    float sx, sy, tx, ty;  // layout space → canvas units
+    float alpha;
+    bool blocks;
+    UiRect clip;
+  };
+  struct Pointer {
+    Ref<Selectable> pressed;
+    Ref<ScrollSnap> scroll;
+    Vector2 start;
+    Vector2 last;
+    bool dragging = false;
+  };
+
+  void visit(GameObject* go, const Frame& parent, float canvasScale, float screenH, bool fillsScreen);
+  void handlePointers();
+  void press(Pointer& p, Vector2 pos);
+  void move(Pointer& p, Vector2 pos);
+  void release(Pointer& p, Vector2 pos);
+  const Node* hitNode(Vector2 pos) const;
+
+  std::vector<Ref<Canvas>> canvases_;
+  std::vector<Node> nodes_;
+  std::map<const GameObject*, size_t> nodeIndex_;
+  std::map<int, Pointer> pointers_;
+  // Gathered by the layout pass for the per-frame control upkeep.
+  std::vector<Ref<Selectable>> selectables_;
+  std::vector<Ref<ScrollSnap>> scrolls_;
+  std::vector<Ref<Component>> joysticks_;
+  UiDrawList drawList_;
+};
+
+}  // namespace flurry
