@@ -3,13 +3,14 @@
 // reference pixels: the canvas is scaled so the whole 1080×1920 reference stays on screen
 // (scale factor = min(width / 1080, height / 1920)), matching width on tall screens and height
 // on wide ones. Canvases draw in ascending sort order, later ones on top.
-#include "platform/component.h"
+#include "platform/ui_element.h"
 #include "platform/math.h"
 
 namespace flurry {
 
-class Canvas final : public Component {
+class Canvas final : public UiElement {
  public:
+  UiKind uiKind() const override { return UiKind::Canvas; }
   /// Higher draws later (on top) and is hit first.
   int sortOrder = 0;
   /// The layout's design size, pixels.
