@@ -221,6 +221,10 @@ TEST_F(UiHits, ReleaseAwayFromTheButtonIsNoClickAndEmptyScreenIsNotUi) {
   Input::feedPointer(540, 960, false);
   frame();
   EXPECT_EQ(clicks, 1);
+  // Asked between frames, after the button's canvas was freed at the end of the last one.
+  Destroy(cv);
+  frame();
+  EXPECT_FALSE(EventSystem::IsPointerOverGameObject());
 }
 
 TEST_F(UiHits, RemoveAllListenersThenAddListenerLeavesExactlyOne) {
