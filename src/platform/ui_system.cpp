@@ -71,7 +71,29 @@ void UiSystem::layout() {
   }
   std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
   const float screenH = float(Canvas::screenHeight());
+
+  // World-space canvases first, farthest first, placed where the camera sees their objects.
+  struct Placed {
+    Canvas* canvas;
+    Canvas::WorldPoint at;
+  };
+  std::vector<Placed> world;
+  if (const auto& project = Canvas::worldProjector())
+    for (Canvas* c : roots) {
+      Canvas::WorldPoint at;
+      if (c->worldSpace && project(c->transform()->position(), at) && at.pixelsPerUnit > 0) world.push_back({c, at});
+    }
+  std::stable_sort(world.begin(), world.end(), [](const Placed& a, const Placed& b) { return a.at.depth > b.at.depth; });
+  for (const Placed& p : world) {
+    float s = p.canvas->worldScale * p.at.pixelsPerUnit;  // screen pixels per canvas unit
+    if (!(s > 0)) continue;
+    Vector2 size = p.canvas->worldSize;
+    Frame f{p.at.screen.x / s - size.x * 0.5f, (screenH - p.at.screen.y) / s - size.y * 0.5f, size.x, size.y, 1, 1, 0, 0,
+            1, false, UiRect{0, 0, 1e9f, 1e9f}};
+    visit(p.canvas->gameObject(), f, s, screenH, true);
+  }
   for (Canvas* c : roots) {
+    if (c->worldSpace) continue;
     float s = c->scaleFactor();
     Vector2 size = c->size();
     Frame f{0, 0, size.x, size.y, 1, 1, 0, 0, 1, true, UiRect{0, 0, 1e9f, 1e9f}};

@@ -5,8 +5,9 @@
 // After LateUpdate it lays out again and builds the draw list the app hands the renderer.
 //
 // Rules:
-// - Canvases draw in ascending sort order (equal orders: the one enabled first below); inside a
-//   canvas, parents before children, siblings in order. Later means on top.
+// - World-space canvases draw first, farthest first; then screen canvases in ascending sort order
+//   (equal orders: the one enabled first below); inside a canvas, parents before children,
+//   siblings in order. Later means on top. World-space canvases never catch the pointer.
 // - Hit-testing takes the topmost raycast target under the point whose object is active, whose
 //   graphic is enabled, that lies inside every clipping scroll list above it, and whose canvas
 //   groups all block raycasts. Whatever it hits blocks what lies beneath, responsive or not.
