@@ -1,6 +1,41 @@
-#include "platform/log.h"
+// The flurry binary: the game window, or a headless run for tests, benchmarks and checks.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/headless_runner.h"
+#include "app/options.h"
+
+using namespace flurry::app;
+
+namespace {
+bool haveDisplay() {
+  const char* d = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (d && *d) || (w && *w);
+}
+}  // namespace
 
 int main(int argc, char** argv) {
-  flurry::Log::info("Flurry starting");
-  return 0;
+  Options o;
+  std::string error;
+  if (!parseOptions(argc, argv, o, error)) {
+    std::fprintf(stderr, "flurry: %s\n%s\n", error.c_str(), usageLine().c_str());
+    return 2;
+  }
+  if (o.help) {
+    std::printf("%s", helpText().c_str());
+    return 0;
+  }
+  if (!o.prefsCommand.empty()) return dumpPrefs(o);
+  if (!o.bench.empty() && o.headless) return runBench(o);
+  if (!o.headless && !haveDisplay()) {
+    std::fprintf(stderr, "flurry: no display found: set DISPLAY to an X server, or pass --headless\n");
+    return 2;
+  }
+  if (!o.bench.empty()) return runBench(o);
+  if (!o.headless) {
+    std::fprintf(stderr, "flurry: the game window is not built yet; running headless instead\n");
+  }
+  return runHeadless(o);
 }

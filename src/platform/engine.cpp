@@ -321,6 +321,10 @@ void Engine::destroyNow(GameObject* root) {
 }
 
 void Engine::flushDestroys() {
+  if (destroyQueue_.empty()) {
+    routines_->collect();
+    return;
+  }
   while (!destroyQueue_.empty()) {
     std::vector<Object*> q;
     q.swap(destroyQueue_);

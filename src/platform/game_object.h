@@ -89,6 +89,13 @@ class GameObject final : public Object {
   }
   /// Every live component, in the order they were added (the transform first).
   std::vector<Component*> components() const;
+  /// Component slots, live or destroyed this frame; with componentAt, a walk over the
+  /// components that allocates nothing (the physics world sends its notices this way).
+  std::size_t componentSlots() const { return components_.size(); }
+  /// The component in slot i; null when it was destroyed this frame or i is out of range.
+  Component* componentAt(std::size_t i) const {
+    return i < components_.size() && !components_[i]->destroyed_ ? components_[i].get() : nullptr;
+  }
 
  private:
   friend class Engine;

@@ -1,5 +1,6 @@
 #include "platform/routine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -140,6 +141,7 @@ void RoutineScheduler::tick() {
 
 void RoutineScheduler::collect() {
   if (depth_ > 0) return;
+  if (std::none_of(entries_.begin(), entries_.end(), [](auto& e) { return e->cancelled; })) return;
   std::vector<std::unique_ptr<detail::RoutineEntry>> keep;
   std::vector<std::unique_ptr<detail::RoutineEntry>> drop;
   keep.reserve(entries_.size());

@@ -1,0 +1,146 @@
+#include "app/audio_sdl.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <type_traits>
+
+#include "platform/audio_device.h"
+#include "platform/audio_ring_buffer.h"
+#include "platform/audio_system.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+
+namespace flurry {
+
+namespace {
+
+// The main thread mixes a frame's worth of sound at a time; the card's thread pulls it out of a
+// lock-free ring in small blocks. Keeping about 75 ms queued rides out a slow frame without
+// adding noticeable delay to a button click.
+constexpr double kTargetSeconds = 0.075;
+constexpr double kLowSeconds = 0.040;
+constexpr double kHighSeconds = 0.110;
+constexpr double kRingSeconds = 0.300;
+
+// The format record SDL_OpenAudioDevice fills in, named through the function's own signature.
+template <class F>
+struct FormatRecordOf;
+template <class R, class A, class B, class C, class D, class E>
+struct FormatRecordOf<R (*)(A, B, C, D, E)> {
+  using type = std::remove_const_t<std::remove_pointer_t<C>>;
+};
+using AudioFormat = FormatRecordOf<decltype(&SDL_OpenAudioDevice)>::type;
+
+class SdlAudioDevice final : public AudioDevice {
+ public:
+  ~SdlAudioDevice() override { shutdown(); }
+
+  bool open() {
+    AudioFormat want{}, have{};
+    want.freq = 48000;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 512;
+    want.callback = &SdlAudioDevice::callback;
+    want.userdata = this;
+    id_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (id_ == 0) return false;
+    rate_ = have.freq > 0 ? have.freq : 48000;
+    ring_ = std::make_unique<AudioRingBuffer>(size_t(kRingSeconds * rate_));
+    target_ = int(kTargetSeconds * rate_);
+    low_ = int(kLowSeconds * rate_);
+    high_ = int(kHighSeconds * rate_);
+    SDL_PauseAudioDevice(id_, 0);  // the callback may run from here on; the ring exists
+    return true;
+  }
+
+  void shutdown() {
+    if (id_ == 0) return;
+    SDL_CloseAudioDevice(id_);  // waits for a running callback to return
+    id_ = 0;
+    if (underrunFrames_ > 0)
+      Log::info("audio: " + std::to_string(underrunFrames_.load()) + " frames of silence filled in where the game fell behind");
+  }
+
+  int sampleRate() const override { return rate_; }
+  std::string name() const override { return "sdl"; }
+
+  int framesToMix(int nominal) override {
+    if (!ring_ || id_ == 0) return nominal;
+    const int queued = int(ring_->queued());
+    int n = nominal;
+    if (queued + n < low_) {
+      n = target_ - queued;  // the card caught up with us (a stall, the first frame): refill
+    } else if (queued + n > high_) {
+      n = std::max(0, high_ - queued);  // running ahead of the card: let it drain a little
+    }
+    return std::clamp(n, 0, int(ring_->capacity()) - queued);
+  }
+
+  void push(const float* interleaved, int frames) override {
+    if (ring_ && frames > 0) ring_->write(interleaved, size_t(frames));
+  }
+
+ private:
+  static void callback(void* user, Uint8* stream, int len) {
+    auto* self = static_cast<SdlAudioDevice*>(user);
+    const size_t frames = size_t(len) / (2 * sizeof(float));
+    auto* out = reinterpret_cast<float*>(stream);
+    size_t got = self->ring_ ? self->ring_->read(out, frames) : 0;
+    if (got < frames) {
+      std::memset(out + got * 2, 0, (frames - got) * 2 * sizeof(float));
+      if (self->started_.load(std::memory_order_relaxed)) self->underrunFrames_ += (long long)(frames - got);
+    }
+    if (got > 0) self->started_.store(true, std::memory_order_relaxed);
+  }
+
+  SDL_AudioDeviceID id_ = 0;
+  int rate_ = 48000;
+  int target_ = 0, low_ = 0, high_ = 0;
+  std::unique_ptr<AudioRingBuffer> ring_;
+  std::atomic<bool> started_{false};
+  std::atomic<long long> underrunFrames_{0};
+};
+
+std::shared_ptr<SdlAudioDevice> gDevice;
+
+}  // namespace
+
+bool openSdlAudio() {
+  if (gDevice) return true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log::info(std::string("audio: no sound device (") + SDL_GetError() + "); the game plays silently");
+    return false;
+  }
+  auto dev = std::make_shared<SdlAudioDevice>();
+  if (!dev->open()) {
+    Log::info(std::string("audio: no sound device (") + SDL_GetError() + "); the game plays silently");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  const char* driver = SDL_GetCurrentAudioDriver();
+  Log::info("audio: " + std::string(driver ? driver : "?") + " output at " + std::to_string(dev->sampleRate()) + " Hz");
+  gDevice = dev;
+  AudioDevice::setDefault(dev);
+  if (Engine::hasCurrent()) Engine::current().system<AudioSystem>().setDevice(dev);
+  return true;
+}
+
+void closeSdlAudio() {
+  if (!gDevice) return;
+  if (Engine::hasCurrent())
+    if (AudioSystem* sys = Engine::current().findSystem<AudioSystem>(); sys && &sys->device() == gDevice.get())
+      sys->setDevice(nullptr);
+  AudioDevice::setDefault(nullptr);
+  gDevice->shutdown();
+  gDevice.reset();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool sdlAudioOpen() { return gDevice != nullptr; }
+
+}  // namespace flurry

@@ -1,0 +1,59 @@
+#include "app/game_session.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/world_hash.h"
+#include "scenes/build_list.h"
+
+namespace flurry::app {
+
+bool openSession(const Options& o, Session& s, std::string& error, bool openStartScene) {
+  s.options = o;
+  s.dataDir = resolveDataDir(o);
+  std::error_code ec;
+  std::filesystem::create_directories(s.dataDir, ec);
+  if (ec || !std::filesystem::is_directory(s.dataDir)) {
+    error = "cannot create the data folder " + s.dataDir + ": " + (ec ? ec.message() : "not a folder");
+    return false;
+  }
+  if (!Log::setFile(s.dataDir + "/flurry.log")) Log::error("cannot write the log file in " + s.dataDir);
+  s.seed = o.seed ? *o.seed
+                  : std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+  Random::seed(s.seed);
+  PlayerPrefs::open(s.dataDir + "/prefs.sqlite");
+  scenes::registerGameScenes();
+  if (!openStartScene) return true;
+  s.engine = std::make_unique<Engine>();
+  if (SceneManager::LoadScene(0)) s.engine->flushSceneLoads();
+  s.startedAt = std::chrono::steady_clock::now();
+  return true;
+}
+
+void stepSession(Session& s, float dt) {
+  s.engine->frame(dt);
+  ++s.frames;
+}
+
+std::string summaryLine(const Session& s) {
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - s.startedAt).count();
+  Scene* active = SceneManager::GetActiveScene();
+  std::string scene = active ? active->name() : "";
+  char buf[512];
+  std::snprintf(buf, sizeof buf, "{\"frames\":%ld,\"sim_seconds\":%.3f,\"wall_seconds\":%.4f,\"scene\":\"%s\",\"hash\":\"%s\"}",
+                s.frames, Time::time, wall, scene.c_str(), worldHash().c_str());
+  return buf;
+}
+
+void closeSession(Session& s) {
+  s.engine.reset();
+  PlayerPrefs::close();
+  Log::setFile("");
+}
+
+}  // namespace flurry::app

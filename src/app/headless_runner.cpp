@@ -1,0 +1,74 @@
+#include "app/headless_runner.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+
+#include "app/game_session.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "scenes/bench_registry.h"
+
+namespace flurry::app {
+
+namespace {
+std::atomic<bool> gStop{false};
+void onSignal(int) { gStop = true; }
+}  // namespace
+
+int runHeadless(const Options& o) {
+  Session s;
+  std::string error;
+  if (!openSession(o, s, error)) {
+    std::fprintf(stderr, "flurry: %s\n", error.c_str());
+    return 1;
+  }
+  std::signal(SIGINT, onSignal);
+  std::signal(SIGTERM, onSignal);
+  const float dt = 1.0f / 60.0f;
+  const long frames = o.runSeconds >= 0 ? long(o.runSeconds * 60.0 + 0.5) : -1;
+  while (!gStop && (frames < 0 || s.frames < frames)) stepSession(s, dt);
+  std::printf("%s\n", summaryLine(s).c_str());
+  std::fflush(stdout);
+  closeSession(s);
+  return 0;
+}
+
+int dumpPrefs(const Options& o) {
+  Session s;
+  std::string error;
+  if (!openSession(o, s, error, /*openStartScene=*/false)) {
+    std::fprintf(stderr, "flurry: %s\n", error.c_str());
+    return 1;
+  }
+  for (const PrefEntry& e : PlayerPrefs::entries()) std::printf("%s\n", PlayerPrefs::toJson(e).c_str());
+  std::fflush(stdout);
+  closeSession(s);
+  return 0;
+}
+
+int runBench(const Options& o) {
+  auto& reg = bench::benchRegistry();
+  auto it = reg.find(o.bench);
+  if (it == reg.end()) {
+    std::string names;
+    for (auto& [name, fn] : reg) names += (names.empty() ? "" : ", ") + name;
+    std::fprintf(stderr, "flurry: no benchmark named '%s' (there are: %s)\n", o.bench.c_str(), names.c_str());
+    return 2;
+  }
+  Log::setQuiet(true);
+  bench::BenchOptions bo;
+  bo.frames = o.frames;
+  bo.dataDir = o.dataDir;
+  std::string line = it->second(bo);
+  Log::setQuiet(false);
+  if (line.empty()) {
+    std::fprintf(stderr, "flurry: benchmark '%s' failed\n", o.bench.c_str());
+    return 1;
+  }
+  std::printf("%s\n", line.c_str());
+  return 0;
+}
+
+}  // namespace flurry::app

@@ -1,0 +1,15 @@
+#pragma once
+#include "app/options.h"
+
+namespace flurry::app {
+
+/// Runs the game without a window at fixed 1/60 s frames, as fast as it can; with
+/// --run-seconds it stops after that much frame time and prints the summary line. Returns the
+/// process exit code.
+int runHeadless(const Options& o);
+/// Prints every stored entry as one JSON line. Returns the exit code.
+int dumpPrefs(const Options& o);
+/// Runs a benchmark scenario by name and prints its JSON line. Returns the exit code.
+int runBench(const Options& o);
+
+}  // namespace flurry::app

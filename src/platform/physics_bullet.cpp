@@ -1,0 +1,1390 @@
+// The physics backend: Bullet behind platform/physics.h and platform/physics_world.h.
+//
+// Every collider (character controllers too) is a proxy here: a Bullet shape and collision
+// object kept in step with the component and its transform. Colliders without a body are
+// static and sleep in Bullet, so the ~400 snow tiles of a level cost nothing until something
+// moves near them; moving one by code re-places it. Contacts are read from Bullet's manifolds
+// after each step and diffed with the previous step's list to make the notices.
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#ifdef FLURRY_PHYS_PROFILE
+#include <chrono>
+#include <cstdio>
+#endif
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/physics_world.h"
+#include "platform/time.h"
+#include "platform/transform.h"
+
+namespace flurry {
+
+namespace {
+
+// Broadphase groups: body-less colliders never pair with each other.
+constexpr int kGroupStatic = 1;
+constexpr int kGroupBody = 2;
+// Shapes closer than this count as touching (Bullet keeps points a little apart too).
+constexpr float kTouchDistance = 0.005f;
+
+enum class Kind { Static, Kinematic, Dynamic, Character };
+enum class ShapeType { Box, Sphere, Capsule, Controller };
+
+btVector3 toBt(Vector3 v) { return {v.x, v.y, v.z}; }
+Vector3 fromBt(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
+btQuaternion toBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+Quaternion fromBt(const btQuaternion& q) { return {float(q.x()), float(q.y()), float(q.z()), float(q.w())}; }
+Vector3 absV(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+bool finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(Quaternion q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+
+// The local pose of one transform as last seen.
+struct LocalPose {
+  Vector3 p;
+  Quaternion r;
+  Vector3 s{1, 1, 1};
+  bool same(const Transform* t) const {
+    return p == t->localPosition && r == t->localRotation && s == t->localScale;
+  }
+  void take(const Transform* t) {
+    p = t->localPosition;
+    r = t->localRotation;
+    s = t->localScale;
+  }
+};
+
+// An ancestor transform shared by the colliders below it (a stage holds 40 tiles): checked
+// once per step however many colliders hang under it, with its world pose kept.
+struct Node {
+  const Transform* t = nullptr;
+  Node* up = nullptr;  // the parent's node, null for a root
+  LocalPose pose;
+  Vector3 wpos{};
+  Quaternion wrot{};
+  Vector3 wscale{1, 1, 1};
+  std::uint64_t pass = 0;
+  bool changed = false;
+  int refs = 0;
+};
+
+// Composes parent * local the way Transform does.
+void composeInto(const LocalPose& l, Vector3& pos, Quaternion& rot, Vector3& scale) {
+  pos = rot * Vector3::Scale(scale, l.p) + pos;
+  rot = rot * l.r;
+  scale = Vector3::Scale(scale, l.s);
+}
+
+// The parameters a shape is built from, in world units, plus what else decides its placement.
+struct ShapeParams {
+  Vector3 dims{};    // box: full size; sphere: radius in x; capsules: radius, height
+  Vector3 center{};  // local
+  bool trigger = false;
+  bool operator==(const ShapeParams&) const = default;
+};
+
+ShapeParams readParams(const Collider* c, ShapeType type) {
+  ShapeParams p;
+  p.center = c->center;
+  p.trigger = c->isTrigger;
+  switch (type) {
+    case ShapeType::Box: p.dims = static_cast<const BoxCollider*>(c)->size; break;
+    case ShapeType::Sphere: p.dims = {static_cast<const SphereCollider*>(c)->radius, 0, 0}; break;
+    case ShapeType::Capsule: {
+      auto* k = static_cast<const CapsuleCollider*>(c);
+      p.dims = {k->radius, k->height, 0};
+      break;
+    }
+    case ShapeType::Controller: {
+      auto* k = static_cast<const CharacterController*>(c);
+      p.dims = {k->radius, k->height, 0};
+      p.trigger = false;  // a controller is always solid to others' sweeps; it still meets triggers
+      break;
+    }
+  }
+  return p;
+}
+
+ShapeType typeOf(const Collider* c) {
+  if (dynamic_cast<const BoxCollider*>(c)) return ShapeType::Box;
+  if (dynamic_cast<const SphereCollider*>(c)) return ShapeType::Sphere;
+  if (dynamic_cast<const CapsuleCollider*>(c)) return ShapeType::Capsule;
+  if (dynamic_cast<const CharacterController*>(c)) return ShapeType::Controller;
+  return ShapeType::Box;
+}
+
+// Radius and total height of a capsule after the world scale.
+void scaledCapsule(Vector3 dims, Vector3 scale, float& radius, float& height) {
+  Vector3 s = absV(scale);
+  radius = std::fabs(dims.x) * std::max(s.x, s.z);
+  height = std::max(std::fabs(dims.y) * s.y, 2.0f * radius);
+}
+
+std::unique_ptr<btCollisionShape> makeShape(ShapeType type, const ShapeParams& p, Vector3 scale) {
+  Vector3 s = absV(scale);
+  switch (type) {
+    case ShapeType::Box: {
+      Vector3 h = Vector3::Scale(absV(p.dims), s) * 0.5f;
+      return std::make_unique<btBoxShape>(btVector3(h.x, h.y, h.z));
+    }
+    case ShapeType::Sphere:
+      return std::make_unique<btSphereShape>(std::fabs(p.dims.x) * std::max({s.x, s.y, s.z}));
+    case ShapeType::Capsule:
+    case ShapeType::Controller: {
+      float r, h;
+      scaledCapsule(p.dims, scale, r, h);
+      return std::make_unique<btCapsuleShape>(r, h - 2.0f * r);
+    }
+  }
+  return std::make_unique<btSphereShape>(0.0f);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+struct PhysicsWorld::Impl {
+  // Bullet skips pairs of two static/kinematic objects in its dispatcher; racers are kinematic
+  // and must meet each other and every trigger, so only sleeping pairs are skipped here. The
+  // broadphase groups already keep body-less colliders apart.
+  class Dispatcher : public btCollisionDispatcher {
+   public:
+    Dispatcher(btCollisionConfiguration* c, bool queriesOnly) : btCollisionDispatcher(c), queriesOnly_(queriesOnly) {}
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+      if (!queriesOnly_ && !a->isActive() && !b->isActive()) return false;
+      return a->checkCollideWith(b) && b->checkCollideWith(a);
+    }
+
+   private:
+    bool queriesOnly_;
+  };
+
+  struct Proxy {
+    Collider* collider = nullptr;
+    GameObject* go = nullptr;
+    ShapeType type = ShapeType::Box;
+    std::uint64_t serial = 0;
+    std::uint64_t incarnation = 0;
+    Kind kind = Kind::Static;
+    Ref<Rigidbody> body;
+    GameObject* bodyObject = nullptr;  // set when the body sits on an ancestor
+    bool rebuild = true;               // kind or body to be looked at again
+    bool warnedPose = false;
+    ShapeParams params;
+    Vector3 shapeScale{};
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;
+    btRigidBody* rigid = nullptr;
+    btCollisionWorld* home = nullptr;  // the world the object is in, if any
+    bool listedBody = false, listedMover = false, listedDynamic = false;
+    std::uint64_t movedPass = 0;  // last step a static piece was moved by code
+    Transform* self = nullptr;
+    Vector3 pos{};
+    Quaternion rot{};
+    Vector3 scale{1, 1, 1};
+    // Body settings the Bullet object was built with.
+    bool bodyKinematic = false, bodyGravity = true, bodyFreeze = false;
+    float bodyMass = 1.0f, bodyDrag = 0.0f;
+    int bodyConstraints = 0;
+  };
+
+  // One overlapping pair of a step, lower serial first.
+  struct Pair {
+    std::uint64_t serial[2];
+    std::uint64_t incarnation[2];
+    int slot[2];
+    bool trigger;
+    Vector3 point;
+    Vector3 normal;  // from side 1 towards side 0
+    bool operator<(const Pair& o) const {
+      if (serial[0] != o.serial[0]) return serial[0] < o.serial[0];
+      if (serial[1] != o.serial[1]) return serial[1] < o.serial[1];
+      return trigger && !o.trigger;  // a trigger contact ends before a solid one begins
+    }
+    bool sameKey(const Pair& o) const {
+      return serial[0] == o.serial[0] && serial[1] == o.serial[1] && trigger == o.trigger;
+    }
+  };
+
+  btDefaultCollisionConfiguration config;
+  Dispatcher dispatcher{&config, false};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  // Body-less triggers (the snow tiles) live apart in a world that is never stepped: Bullet's
+  // step walks every object it holds several times, and these only matter where a body is.
+  // Each step every body asks this world what it touches.
+  Dispatcher triggerDispatcher{&config, true};
+  btDbvtBroadphase triggerBroadphase;
+  btCollisionWorld triggerWorld{&triggerDispatcher, &triggerBroadphase, &config};
+
+  std::vector<std::unique_ptr<Proxy>> proxies;  // by slot
+  std::vector<int> freeSlots;
+  std::vector<int> fresh;  // slots added since the last sync
+  std::vector<int> dynamicSlots;
+  std::vector<int> bodySlots;   // proxies with a rigid body, in slot order
+  std::vector<int> moverSlots;  // proxies that are not static, in slot order
+  std::unordered_map<const Transform*, std::unique_ptr<Node>> nodes;
+  // What the per-step check reads, one compact record per slot: the ~400 still tiles are
+  // walked every step, so this is kept small and in slot order.
+  struct Hot {
+    const Transform* t = nullptr;  // null for a free slot
+    const Collider* c = nullptr;
+    Node* parent = nullptr;
+    LocalPose own;
+    ShapeParams params;
+    ShapeType type = ShapeType::Box;
+    bool body = false;   // has a rigid body (its settings are checked too)
+    bool dirty = false;  // the proxy wants a full look (a body came or went)
+  };
+  std::vector<Hot> hot;
+  bool relinked = false;  // an ancestor changed parent this step
+  std::uint64_t pass = 0;
+  std::uint64_t nextSerial = 0;
+  std::uint64_t nextIncarnation = 0;
+  std::vector<Pair> previous, current;
+  std::size_t count = 0;
+
+  Impl() { world.setForceUpdateAllAabbs(false); }
+  ~Impl() {
+    for (auto& p : proxies)
+      if (p && p->object && p->home) p->home->removeCollisionObject(p->object.get());
+  }
+
+  Proxy* at(int slot) const {
+    return slot >= 0 && slot < int(proxies.size()) ? proxies[size_t(slot)].get() : nullptr;
+  }
+  Proxy* live(int slot, std::uint64_t incarnation) const {
+    Proxy* p = at(slot);
+    return p && p->incarnation == incarnation ? p : nullptr;
+  }
+
+  void release(Node* n) {
+    while (n && --n->refs == 0) {
+      Node* up = n->up;
+      nodes.erase(n->t);
+      n = up;
+    }
+  }
+
+  static void composeWorld(Node& n) {
+    n.wpos = {};
+    n.wrot = {};
+    n.wscale = {1, 1, 1};
+    if (n.up) {
+      n.wpos = n.up->wpos;
+      n.wrot = n.up->wrot;
+      n.wscale = n.up->wscale;
+    }
+    composeInto(n.pose, n.wpos, n.wrot, n.wscale);
+  }
+
+  // The shared node of a transform (with its ancestors), one more reference taken.
+  Node* acquire(const Transform* t) {
+    if (!t) return nullptr;
+    auto& slot = nodes[t];
+    if (!slot) {
+      Node* up = acquire(t->parent());
+      slot = std::make_unique<Node>();
+      slot->t = t;
+      slot->up = up;
+      slot->pose.take(t);
+      composeWorld(*slot);
+    }
+    ++slot->refs;
+    return slot.get();
+  }
+
+  // Once per step per node: did it or anything above it move?
+  bool checkNode(Node& n) {
+    if (n.pass == pass) return n.changed;
+    n.pass = pass;
+    bool ch = !n.pose.same(n.t);
+    if (ch) n.pose.take(n.t);
+    const Transform* par = n.t->parent();
+    if (par != (n.up ? n.up->t : nullptr)) {
+      Node* old = n.up;
+      n.up = acquire(par);
+      release(old);
+      relinked = true;
+      ch = true;
+    }
+    if (n.up && checkNode(*n.up)) ch = true;
+    if (ch) composeWorld(n);
+    n.changed = ch;
+    return ch;
+  }
+
+  void composePose(Proxy& p, const Hot& h) {
+    Vector3 pos{};
+    Quaternion rot{};
+    Vector3 scale{1, 1, 1};
+    if (h.parent) {
+      pos = h.parent->wpos;
+      rot = h.parent->wrot;
+      scale = h.parent->wscale;
+    }
+    composeInto(h.own, pos, rot, scale);
+    p.pos = pos;
+    p.rot = rot;
+    p.scale = scale;
+  }
+
+  // The step's look at one slot's transform; true when its world pose may have changed.
+  bool poseChangedInPass(Proxy& p, Hot& h) {
+    bool changed = false;
+    if (!h.own.same(h.t)) {
+      h.own.take(h.t);
+      changed = true;
+    }
+    const Transform* par = h.t->parent();
+    if (par != (h.parent ? h.parent->t : nullptr)) {
+      // Reparented: new ancestors, and perhaps a different body above.
+      Node* old = h.parent;
+      h.parent = acquire(par);
+      release(old);
+      p.rebuild = true;
+      changed = true;
+    } else if (h.parent && checkNode(*h.parent)) {
+      changed = true;
+    }
+    return changed;
+  }
+
+  // The pose straight from the transforms, between steps (node caches are left to the step).
+  bool refreshNow(Proxy& p) {
+    Hot& h = hot[size_t(slotOf(p))];
+    h.own.take(h.t);
+    Vector3 pos = p.self->position();
+    Quaternion rot = p.self->rotation();
+    Vector3 scale = p.self->lossyScale();
+    bool changed = !(pos == p.pos) || !(rot == p.rot) || !(scale == p.scale);
+    p.pos = pos;
+    p.rot = rot;
+    p.scale = scale;
+    if (p.self->parent() != (h.parent ? h.parent->t : nullptr)) {
+      Node* old = h.parent;
+      h.parent = acquire(p.self->parent());
+      release(old);
+      p.rebuild = true;
+    }
+    return changed;
+  }
+
+  btTransform shapeTransform(const Proxy& p) const {
+    Quaternion r = p.type == ShapeType::Controller ? Quaternion{} : p.rot;
+    Vector3 c = p.pos + p.rot * Vector3::Scale(p.scale, p.params.center);
+    return btTransform(toBt(r), toBt(c));
+  }
+
+  Rigidbody* findBody(const Proxy& p, GameObject*& owner) const {
+    owner = nullptr;
+    for (Transform* t = p.collider->transform(); t; t = t->parent()) {
+      if (auto* rb = t->gameObject()->GetComponent<Rigidbody>(); rb && rb->enabled()) {
+        owner = t->gameObject();
+        return rb;
+      }
+    }
+    return nullptr;
+  }
+
+  static void unlist(std::vector<int>& v, bool& listed, int slot) {
+    if (listed) v.erase(std::remove(v.begin(), v.end(), slot), v.end());
+    listed = false;
+  }
+  static void enlist(std::vector<int>& v, bool& listed, int slot) {
+    if (!listed) v.insert(std::lower_bound(v.begin(), v.end(), slot), slot);
+    listed = true;
+  }
+
+  void takeOut(Proxy& p) {
+    if (p.home && p.object) p.home->removeCollisionObject(p.object.get());
+    p.home = nullptr;
+  }
+
+  void putIn(Proxy& p) {
+    btCollisionObject* o = p.object.get();
+    if (p.rigid) {
+      world.addRigidBody(p.rigid, kGroupBody, kGroupStatic | kGroupBody);
+      if (p.kind == Kind::Dynamic) {
+        if (!p.bodyGravity) p.rigid->setGravity(btVector3(0, 0, 0));
+        p.rigid->activate(true);
+      } else {
+        p.rigid->forceActivationState(DISABLE_DEACTIVATION);
+      }
+      p.home = &world;
+    } else if (p.kind == Kind::Static) {
+      p.home = p.params.trigger ? &triggerWorld : &world;
+      p.home->addCollisionObject(o, kGroupStatic, kGroupBody);
+      // Static colliders sleep: their bounds are refreshed by hand when code moves them.
+      o->forceActivationState(ISLAND_SLEEPING);
+    } else {
+      world.addCollisionObject(o, kGroupBody, kGroupStatic | kGroupBody);
+      o->forceActivationState(DISABLE_DEACTIVATION);
+      p.home = &world;
+    }
+  }
+
+  void removeObject(Proxy& p) {
+    takeOut(p);
+    int slot = slotOf(p);
+    unlist(dynamicSlots, p.listedDynamic, slot);
+    unlist(bodySlots, p.listedBody, slot);
+    unlist(moverSlots, p.listedMover, slot);
+    p.object.reset();
+    p.rigid = nullptr;
+  }
+
+  int slotOf(const Proxy& p) const { return p.collider->slot_.index; }
+
+  // (Re)creates the Bullet object for the proxy's kind, shape and pose.
+  void buildObject(Proxy& p) {
+    Vector3 keepVelocity{};
+    bool hadRigid = p.rigid != nullptr;
+    if (hadRigid) keepVelocity = fromBt(p.rigid->getLinearVelocity());
+    removeObject(p);
+    p.rebuild = false;
+
+    GameObject* owner = nullptr;
+    Rigidbody* rb = p.type == ShapeType::Controller ? nullptr : findBody(p, owner);
+    p.body = rb;
+    p.bodyObject = owner && owner != p.go ? owner : nullptr;
+    if (rb) enlist(bodySlots, p.listedBody, slotOf(p));
+    hot[size_t(slotOf(p))].body = rb != nullptr;
+    if (p.type == ShapeType::Controller) {
+      p.kind = Kind::Character;
+    } else if (!rb) {
+      p.kind = Kind::Static;
+    } else {
+      p.kind = Kind::Kinematic;
+      if (owner == p.go && !rb->isKinematic) {
+        // One dynamic body per object: the first collider drives it, later ones follow it.
+        Proxy* driver = at(rb->slot_.index);
+        if (!driver || driver == &p || driver->body.get() != rb || driver->kind != Kind::Dynamic) p.kind = Kind::Dynamic;
+      }
+      p.bodyKinematic = rb->isKinematic;
+      p.bodyGravity = rb->useGravity;
+      p.bodyFreeze = rb->freezeRotation;
+      p.bodyMass = rb->mass;
+      p.bodyDrag = rb->drag;
+      p.bodyConstraints = rb->constraints;
+      Proxy* driver = at(rb->slot_.index);
+      if (owner == p.go && (p.kind == Kind::Dynamic || !driver || driver->body.get() != rb)) rb->slot_.index = slotOf(p);
+    }
+
+    p.shape = makeShape(p.type, p.params, p.scale);
+    p.shapeScale = p.scale;
+    btTransform xf = shapeTransform(p);
+    int flags = p.params.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+    if (p.kind == Kind::Static || p.kind == Kind::Character) {
+      auto obj = std::make_unique<btCollisionObject>();
+      obj->setCollisionShape(p.shape.get());
+      obj->setWorldTransform(xf);
+      obj->setCollisionFlags(flags | (p.kind == Kind::Static ? btCollisionObject::CF_STATIC_OBJECT
+                                                             : btCollisionObject::CF_KINEMATIC_OBJECT));
+      obj->setUserPointer(&p);
+      p.object = std::move(obj);
+      if (p.kind == Kind::Character) enlist(moverSlots, p.listedMover, slotOf(p));
+      putIn(p);
+      return;
+    }
+    const bool dynamic = p.kind == Kind::Dynamic;
+    float mass = dynamic ? std::max(rb->mass, 1e-4f) : 0.0f;
+    btVector3 inertia(0, 0, 0);
+    if (dynamic) p.shape->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, p.shape.get(), inertia);
+    info.m_startWorldTransform = xf;
+    info.m_friction = 0.6f;
+    auto body = std::make_unique<btRigidBody>(info);
+    p.rigid = body.get();
+    body->setUserPointer(&p);
+    if (dynamic) {
+      body->setCollisionFlags(flags);
+      if (!rb->useGravity) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+      body->setDamping(std::max(rb->drag, 0.0f), 0.05f);
+      if (rb->freezeRotation) body->setAngularFactor(0.0f);
+      int c = rb->constraints;
+      body->setLinearFactor(btVector3(c & 1 ? 0.0f : 1.0f, c & 2 ? 0.0f : 1.0f, c & 4 ? 0.0f : 1.0f));
+      body->setLinearVelocity(toBt(hadRigid && !rb->velocitySet_ ? keepVelocity : rb->velocity_));
+      enlist(dynamicSlots, p.listedDynamic, slotOf(p));
+    } else {
+      body->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+    }
+    p.object = std::move(body);
+    enlist(moverSlots, p.listedMover, slotOf(p));
+    putIn(p);
+  }
+
+  // Moves the Bullet object to where the transform says.
+  void place(Proxy& p) {
+    if (!finite(p.pos) || !finite(p.rot) || !finite(p.scale)) {
+      if (!p.warnedPose) {
+        p.warnedPose = true;
+        Log::error("physics: collider on '" + p.go->name + "' has a non-finite pose; left where it was");
+      }
+      return;
+    }
+    btTransform xf = shapeTransform(p);
+    btCollisionObject* o = p.object.get();
+    o->setWorldTransform(xf);
+    // A kinematic body keeps its last pose as the interpolation pose: Bullet takes the
+    // body's velocity from the difference.
+    if (p.kind != Kind::Kinematic) o->setInterpolationWorldTransform(xf);
+    if (p.kind == Kind::Static) {
+      if (p.home) p.home->updateSingleAabb(o);
+      p.movedPass = pass;
+      wakeDynamicsNear(*o);
+    } else if (p.kind == Kind::Dynamic) {
+      p.rigid->activate(true);
+    }
+  }
+
+  // A static piece moved by code (a gate, a growing ramp) wakes the bricks resting against it.
+  void wakeDynamicsNear(const btCollisionObject& o) {
+    if (dynamicSlots.empty()) return;
+    btVector3 mn, mx;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), mn, mx);
+    for (int s : dynamicSlots) {
+      Proxy* d = at(s);
+      if (!d || !d->rigid || d->rigid->isActive()) continue;
+      btVector3 a, b;
+      d->rigid->getAabb(a, b);
+      if (TestAabbAgainstAabb2(mn - btVector3(0.05f, 0.05f, 0.05f), mx + btVector3(0.05f, 0.05f, 0.05f), a, b))
+        d->rigid->activate(true);
+    }
+  }
+
+  // Brings one proxy up to its component and transform.
+  void sync(Proxy& p, bool inPass) {
+    Hot& h = hot[size_t(slotOf(p))];
+    bool moved = inPass ? poseChangedInPass(p, h) : refreshNow(p);
+    if (moved && inPass) composePose(p, h);
+    ShapeParams now = readParams(p.collider, p.type);
+    syncRest(p, h, moved, now);
+  }
+
+  // The rest of a sync once the pose is known: fields, body settings, Bullet object.
+  void syncRest(Proxy& p, Hot& h, bool moved, const ShapeParams& now) {
+    h.params = now;
+    h.dirty = false;
+    bool reshape = !(now == p.params) || !(p.scale == p.shapeScale);
+    bool triggerFlip = now.trigger != p.params.trigger;
+    p.params = now;
+    if (!p.rebuild && p.body) {
+      Rigidbody* rb = p.body.get();
+      if (!rb || rb->isKinematic != p.bodyKinematic || rb->useGravity != p.bodyGravity ||
+          rb->freezeRotation != p.bodyFreeze || rb->mass != p.bodyMass || rb->drag != p.bodyDrag ||
+          rb->constraints != p.bodyConstraints)
+        p.rebuild = true;
+    }
+    if (p.rebuild || triggerFlip || !p.object) {
+      buildObject(p);
+      return;
+    }
+    if (reshape) {
+      // A new shape of the same kind: swap it in place (a growing ramp does this every step).
+      takeOut(p);
+      p.shape = makeShape(p.type, p.params, p.scale);
+      p.shapeScale = p.scale;
+      p.object->setCollisionShape(p.shape.get());
+      if (p.kind == Kind::Dynamic) {
+        btVector3 inertia(0, 0, 0);
+        p.shape->calculateLocalInertia(p.rigid->getMass(), inertia);
+        p.rigid->setMassProps(p.rigid->getMass(), inertia);
+        p.rigid->updateInertiaTensor();
+      }
+      putIn(p);
+      place(p);
+      return;
+    }
+    if (moved) place(p);
+  }
+
+  void syncFresh() {
+    if (fresh.empty()) return;
+    std::vector<int> f;
+    f.swap(fresh);
+    for (int s : f)
+      if (Proxy* p = at(s)) sync(*p, false);
+  }
+
+  void syncAll(float dt) {
+    fresh.clear();
+    // Bodies first: queued moves, impulses and velocities set by code.
+    for (int s : bodySlots) {
+      Proxy* up = at(s);
+      Rigidbody* rb = up ? up->body.get() : nullptr;
+      if (!rb || rb->slot_.index != s) continue;
+      if (rb->hasMoveTarget_) {
+        rb->hasMoveTarget_ = false;
+        rb->transform()->setPosition(rb->moveTarget_);
+      }
+    }
+    ++pass;
+    relinked = false;
+    // The ~400 still tiles cost two memory reads each (transform, collider); fetching a few
+    // slots ahead lets those reads overlap. Most slots end at the first test.
+    const size_t n = hot.size();
+    for (size_t i = 0; i < n; ++i) {
+      if (i + 6 < n) {
+        const Hot& ahead = hot[i + 6];
+        __builtin_prefetch(ahead.t);
+        __builtin_prefetch(reinterpret_cast<const char*>(ahead.t) + 64);
+        __builtin_prefetch(ahead.c);
+        __builtin_prefetch(reinterpret_cast<const char*>(ahead.c) + 64);
+      }
+      Hot& h = hot[i];
+      if (!h.t) continue;
+      Proxy& p = *proxies[i];
+      bool moved = poseChangedInPass(p, h);
+      ShapeParams now = readParams(h.c, h.type);
+      if (!moved && !h.body && !h.dirty && now == h.params) continue;
+      if (moved) composePose(p, h);
+      syncRest(p, h, moved, now);
+    }
+    if (relinked) {
+      // An ancestor changed parent: a body above some colliders may have come or gone.
+      for (auto& up : proxies) {
+        if (!up || up->type == ShapeType::Controller) continue;
+        GameObject* owner = nullptr;
+        if (findBody(*up, owner) != up->body.get()) {
+          up->rebuild = true;
+          sync(*up, false);
+        }
+      }
+    }
+    for (int s : dynamicSlots) {
+      Proxy* p = at(s);
+      if (!p || !p->rigid || !p->body) continue;
+      Rigidbody* rb = p->body.get();
+      if (rb->pendingImpulse_ != Vector3{}) {
+        p->rigid->applyCentralImpulse(toBt(rb->pendingImpulse_));
+        p->rigid->activate(true);
+      }
+      if (rb->pendingForce_ != Vector3{}) {
+        p->rigid->applyCentralForce(toBt(rb->pendingForce_));
+        p->rigid->activate(true);
+      }
+      rb->pendingImpulse_ = {};
+      rb->pendingForce_ = {};
+    }
+    // Impulses on bodies that are not dynamic have nothing to push.
+    for (int s : bodySlots)
+      if (Proxy* up = at(s))
+        if (Rigidbody* rb = up->body.get()) {
+          rb->velocitySet_ = false;
+          if (up->kind != Kind::Dynamic) rb->pendingImpulse_ = rb->pendingForce_ = {};
+        }
+    (void)dt;
+  }
+
+  void writeBack() {
+    for (int s : dynamicSlots) {
+      Proxy* p = at(s);
+      if (!p || !p->rigid || !p->rigid->isActive()) continue;
+      const btTransform& xf = p->rigid->getWorldTransform();
+      Quaternion r = fromBt(xf.getRotation());
+      Vector3 c = fromBt(xf.getOrigin());
+      Vector3 pos = c - r * Vector3::Scale(p->scale, p->params.center);
+      Transform* t = p->collider->transform();
+      t->setPosition(pos);
+      t->setRotation(r);
+      hot[size_t(s)].own.take(t);
+      p->pos = pos;
+      p->rot = r;
+      if (Rigidbody* rb = p->body.get()) rb->velocity_ = fromBt(p->rigid->getLinearVelocity());
+    }
+  }
+
+  static bool isBodyKind(Kind k) { return k == Kind::Kinematic || k == Kind::Dynamic; }
+
+  // Records that a and b touch; `nb` points from b towards a.
+  void addPair(Proxy* a, Proxy* b, Vector3 point, Vector3 nb) {
+    bool trigger = a->params.trigger || b->params.trigger;
+    if (!trigger) {
+      // Controllers meet triggers only; two solids need a body between them.
+      if (a->kind == Kind::Character || b->kind == Kind::Character) return;
+      if (!isBodyKind(a->kind) && !isBodyKind(b->kind)) return;
+    } else if (a->kind == Kind::Static && b->kind == Kind::Static) {
+      return;
+    }
+    Pair pr;
+    bool swap = b->serial < a->serial;
+    Proxy* lo = swap ? b : a;
+    Proxy* hi = swap ? a : b;
+    pr.serial[0] = lo->serial;
+    pr.serial[1] = hi->serial;
+    pr.incarnation[0] = lo->incarnation;
+    pr.incarnation[1] = hi->incarnation;
+    pr.slot[0] = slotOf(*lo);
+    pr.slot[1] = slotOf(*hi);
+    pr.trigger = trigger;
+    pr.point = point;
+    pr.normal = swap ? -nb : nb;
+    current.push_back(pr);
+  }
+
+  // What one moving collider touches among the body-less triggers.
+  struct TriggerQuery : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* self;
+    struct Hit {
+      Proxy* other;
+      Vector3 point, normal;  // normal from the trigger towards the mover
+    };
+    std::vector<Hit>& hits;
+    TriggerQuery(const btCollisionObject* me, std::vector<Hit>& out) : self(me), hits(out) {}
+    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+      if (cp.getDistance() > kTouchDistance) return 0;
+      bool selfIsA = a->getCollisionObject() == self;
+      const btCollisionObject* o = selfIsA ? b->getCollisionObject() : a->getCollisionObject();
+      auto* p = static_cast<Proxy*>(o->getUserPointer());
+      if (!p) return 0;
+      for (const Hit& h : hits)
+        if (h.other == p) return 0;
+      Vector3 nb = fromBt(cp.m_normalWorldOnB);
+      hits.push_back({p, (fromBt(cp.getPositionWorldOnA()) + fromBt(cp.getPositionWorldOnB())) * 0.5f, selfIsA ? nb : -nb});
+      return 0;
+    }
+  };
+  std::vector<TriggerQuery::Hit> hitBuffer;
+
+  void harvest() {
+    current.clear();
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+      btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      const int np = m->getNumContacts();
+      if (np == 0) continue;
+      auto* a = static_cast<Proxy*>(m->getBody0()->getUserPointer());
+      auto* b = static_cast<Proxy*>(m->getBody1()->getUserPointer());
+      if (!a || !b || a == b) continue;
+      int best = -1;
+      float bestDist = kTouchDistance;
+      for (int k = 0; k < np; ++k) {
+        float d = float(m->getContactPoint(k).getDistance());
+        if (d <= bestDist) {
+          bestDist = d;
+          best = k;
+        }
+      }
+      if (best < 0) continue;
+      const btManifoldPoint& cp = m->getContactPoint(best);
+      addPair(a, b, (fromBt(cp.getPositionWorldOnA()) + fromBt(cp.getPositionWorldOnB())) * 0.5f,
+              fromBt(cp.m_normalWorldOnB));
+    }
+
+    // Movers against the body-less triggers. A sleeping body keeps last step's triggers
+    // unless one of them was moved (moving one wakes the bodies it touches anyway).
+    if (triggerWorld.getNumCollisionObjects() > 0) {
+      for (int s : moverSlots) {
+        Proxy* p = at(s);
+        if (!p || !p->object) continue;
+        if (p->rigid && p->kind == Kind::Dynamic && !p->rigid->isActive()) continue;
+        hitBuffer.clear();
+        TriggerQuery q(p->object.get(), hitBuffer);
+        triggerWorld.contactTest(p->object.get(), q);
+        for (const auto& h : hitBuffer) addPair(p, h.other, h.point, h.normal);
+      }
+      for (const Pair& pr : previous) {
+        Proxy* x = live(pr.slot[0], pr.incarnation[0]);
+        Proxy* y = live(pr.slot[1], pr.incarnation[1]);
+        if (!x || !y) continue;
+        auto asleep = [](const Proxy* q) { return q->kind == Kind::Dynamic && q->rigid && !q->rigid->isActive(); };
+        auto stillTrigger = [&](const Proxy* q) { return q->home == &triggerWorld && q->movedPass != pass; };
+        if ((asleep(x) && stillTrigger(y)) || (asleep(y) && stillTrigger(x))) current.push_back(pr);
+      }
+    }
+    std::sort(current.begin(), current.end());
+    current.erase(std::unique(current.begin(), current.end(), [](const Pair& x, const Pair& y) { return x.sameKey(y); }),
+                  current.end());
+    count = current.size();
+  }
+
+  enum class Phase { Enter, Stay, Exit };
+
+  Vector3 velocityOf(const Proxy& p) const {
+    return p.rigid ? fromBt(p.rigid->getLinearVelocity()) : Vector3{};
+  }
+
+  // Sends one pair's notice to both sides, stopping as soon as either side leaves the world.
+  void deliver(const Pair& pr, Phase phase) {
+    for (int side = 0; side < 2; ++side) {
+      Proxy* self = live(pr.slot[side], pr.incarnation[side]);
+      Proxy* other = live(pr.slot[1 - side], pr.incarnation[1 - side]);
+      if (!self || !other) return;
+      Collider* otherCol = other->collider;
+      Collision col;
+      if (!pr.trigger) {
+        col.collider = otherCol;
+        col.gameObject = other->go;
+        col.transform = other->go->transform();
+        col.point = pr.point;
+        col.normal = side == 0 ? pr.normal : -pr.normal;
+        col.relativeVelocity = velocityOf(*self) - velocityOf(*other);
+      }
+      GameObject* targets[2] = {self->go, self->bodyObject};
+      for (GameObject* go : targets) {
+        if (!go) continue;
+        // By slot, so components added by a notice are reached too and nothing is allocated.
+        for (std::size_t k = 0; k < go->componentSlots(); ++k) {
+          Component* c = go->componentAt(k);
+          if (!c || c == go->transform()) continue;
+          if (!live(pr.slot[side], pr.incarnation[side]) || !live(pr.slot[1 - side], pr.incarnation[1 - side])) return;
+          if (!go->activeInHierarchy()) break;
+          if (pr.trigger) {
+            switch (phase) {
+              case Phase::Enter: c->OnTriggerEnter(otherCol); break;
+              case Phase::Stay: c->OnTriggerStay(otherCol); break;
+              case Phase::Exit: c->OnTriggerExit(otherCol); break;
+            }
+          } else {
+            switch (phase) {
+              case Phase::Enter: c->OnCollisionEnter(col); break;
+              case Phase::Stay: c->OnCollisionStay(col); break;
+              case Phase::Exit: c->OnCollisionExit(col); break;
+            }
+          }
+        }
+      }
+    }
+  }
+
+  void notify() {
+    // Notices may add or remove colliders but never run a step, so the lists stay put; the
+    // two are swapped rather than copied to keep their storage from step to step.
+    std::vector<Pair>& now = current;
+    std::vector<Pair>& before = previous;
+    size_t i = 0, j = 0;
+    auto stillThere = [&](const Pair& p) {
+      return live(p.slot[0], p.incarnation[0]) && live(p.slot[1], p.incarnation[1]);
+    };
+    while (i < now.size() || j < before.size()) {
+      if (j == before.size() || (i < now.size() && now[i] < before[j])) {
+        deliver(now[i++], Phase::Enter);
+      } else if (i == now.size() || before[j] < now[i]) {
+        // Gone this step. A side that left the world (disabled, deactivated, destroyed) sends
+        // nothing; only a pair whose two sides are still there hears the Exit.
+        if (stillThere(before[j])) deliver(before[j], Phase::Exit);
+        ++j;
+      } else {
+        const Pair& a = now[i];
+        const Pair& b = before[j];
+        if (a.incarnation[0] == b.incarnation[0] && a.incarnation[1] == b.incarnation[1]) {
+          deliver(a, Phase::Stay);
+        } else {
+          deliver(a, Phase::Enter);  // one side came back since: a fresh contact
+        }
+        ++i;
+        ++j;
+      }
+    }
+    std::swap(previous, current);
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+  impl_->world.setGravity(toBt(gravity_));
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+std::size_t PhysicsWorld::colliderCount() const {
+  return impl_->proxies.size() - impl_->freeSlots.size();
+}
+
+std::size_t PhysicsWorld::contactCount() const { return impl_->count; }
+
+void PhysicsWorld::syncTransforms() {
+  impl_->fresh.clear();
+  ++impl_->pass;
+  for (auto& p : impl_->proxies)
+    if (p) impl_->sync(*p, true);
+}
+
+void PhysicsWorld::afterFixedUpdate(float dt) {
+  Impl& m = *impl_;
+  if (!(dt > 0.0f)) return;
+#ifdef FLURRY_PHYS_PROFILE
+  auto c0 = std::chrono::steady_clock::now();
+  m.syncAll(dt);
+  auto c1 = std::chrono::steady_clock::now();
+  m.world.stepSimulation(dt, 0, dt);
+  auto c2 = std::chrono::steady_clock::now();
+  m.writeBack();
+  m.harvest();
+  auto c3 = std::chrono::steady_clock::now();
+  m.notify();
+  auto c4 = std::chrono::steady_clock::now();
+  static double acc[4]; static long cnt;
+  acc[0] += std::chrono::duration<double, std::micro>(c1 - c0).count();
+  acc[1] += std::chrono::duration<double, std::micro>(c2 - c1).count();
+  acc[2] += std::chrono::duration<double, std::micro>(c3 - c2).count();
+  acc[3] += std::chrono::duration<double, std::micro>(c4 - c3).count();
+  if (++cnt % 1000 == 0) { std::fprintf(stderr, "sync %.1f step %.1f harvest %.1f notify %.1f\n", acc[0]/cnt, acc[1]/cnt, acc[2]/cnt, acc[3]/cnt); }
+#else
+  m.syncAll(dt);
+  m.world.stepSimulation(dt, 0, dt);
+  m.writeBack();
+  m.harvest();
+  m.notify();
+#endif
+}
+
+void PhysicsWorld::add(Collider* c) {
+  Impl& m = *impl_;
+  if (m.at(c->slot_.index)) return;
+  int slot;
+  if (!m.freeSlots.empty()) {
+    slot = m.freeSlots.back();
+    m.freeSlots.pop_back();
+  } else {
+    slot = int(m.proxies.size());
+    m.proxies.emplace_back();
+  }
+  auto p = std::make_unique<Impl::Proxy>();
+  p->collider = c;
+  p->go = c->gameObject();
+  p->type = typeOf(c);
+  if (c->slot_.serial == 0) c->slot_.serial = ++m.nextSerial;
+  p->serial = c->slot_.serial;
+  p->incarnation = ++m.nextIncarnation;
+  c->slot_.index = slot;
+  m.proxies[size_t(slot)] = std::move(p);
+  Impl::Proxy& ref = *m.proxies[size_t(slot)];
+  ref.self = c->transform();
+  if (m.hot.size() < m.proxies.size()) m.hot.resize(m.proxies.size());
+  Impl::Hot& h = m.hot[size_t(slot)];
+  h = {};
+  h.t = ref.self;
+  h.c = c;
+  h.type = ref.type;
+  h.parent = m.acquire(ref.self->parent());
+  m.refreshNow(ref);
+  ref.params = readParams(c, ref.type);
+  h.params = ref.params;
+  m.buildObject(ref);
+  m.fresh.push_back(slot);
+}
+
+void PhysicsWorld::remove(Collider* c) {
+  Impl& m = *impl_;
+  Impl::Proxy* p = m.at(c->slot_.index);
+  if (!p || p->collider != c) return;
+  int slot = c->slot_.index;
+  Rigidbody* rb = p->body.get();
+  bool drove = rb && rb->slot_.index == slot;
+  m.removeObject(*p);
+  m.release(m.hot[size_t(slot)].parent);
+  m.hot[size_t(slot)] = {};
+  m.proxies[size_t(slot)].reset();
+  m.freeSlots.push_back(slot);
+  c->slot_.index = -1;
+  if (drove) {
+    rb->slot_.index = -1;
+    bodyChanged(rb->gameObject());
+  }
+}
+
+void PhysicsWorld::bodyChanged(GameObject* go) {
+  if (!go) return;
+  for (auto& p : impl_->proxies)
+    if (p && p->self->IsChildOf(go->transform())) {
+      p->rebuild = true;
+      impl_->hot[size_t(p->collider->slot_.index)].dirty = true;
+    }
+}
+
+Vector3 PhysicsWorld::bodyVelocity(const Rigidbody* rb) const {
+  Impl::Proxy* p = impl_->at(rb->slot_.index);
+  if (p && p->rigid && p->body.get() == rb) return fromBt(p->rigid->getLinearVelocity());
+  return rb->velocity_;
+}
+
+void PhysicsWorld::setBodyVelocity(Rigidbody* rb, Vector3 v) {
+  Impl::Proxy* p = impl_->at(rb->slot_.index);
+  if (p && p->kind == Kind::Dynamic && p->body.get() == rb && p->rigid) {
+    p->rigid->setLinearVelocity(toBt(v));
+    if (v != Vector3{}) p->rigid->activate(true);
+  }
+}
+
+void PhysicsWorld::setGravity(Vector3 g) {
+  gravity_ = g;
+  impl_->world.setGravity(toBt(g));
+  for (int s : impl_->dynamicSlots)
+    if (Impl::Proxy* p = impl_->at(s); p && p->rigid) {
+      if (!p->bodyGravity) p->rigid->setGravity(btVector3(0, 0, 0));
+      p->rigid->activate(true);
+    }
+}
+
+// --- Queries ---------------------------------------------------------------------------------
+
+namespace {
+using Proxy = PhysicsWorld::Impl::Proxy;
+
+bool passes(const btCollisionObject* o, const std::string& tag, bool hitTriggers) {
+  auto* p = static_cast<const Proxy*>(o->getUserPointer());
+  if (!p) return false;
+  if (p->params.trigger && !hitTriggers) return false;
+  if (!tag.empty() && p->go->tag != tag) return false;
+  return true;
+}
+
+struct RayFilter : btCollisionWorld::ClosestRayResultCallback {
+  const std::string& tag;
+  bool hitTriggers;
+  RayFilter(const btVector3& a, const btVector3& b, const std::string& t, bool trig)
+      : ClosestRayResultCallback(a, b), tag(t), hitTriggers(trig) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return passes(static_cast<const btCollisionObject*>(proxy->m_clientObject), tag, hitTriggers);
+  }
+};
+
+struct OverlapFilter : btCollisionWorld::ContactResultCallback {
+  const std::string& tag;
+  bool hitTriggers;
+  const btCollisionObject* probe;
+  std::vector<const Proxy*> found;
+  OverlapFilter(const std::string& t, bool trig, const btCollisionObject* self) : tag(t), hitTriggers(trig), probe(self) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return passes(static_cast<const btCollisionObject*>(proxy->m_clientObject), tag, hitTriggers);
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper* b, int, int) override {
+    if (cp.getDistance() > kTouchDistance) return 0;
+    const btCollisionObject* o = a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
+    if (auto* p = static_cast<const Proxy*>(o->getUserPointer())) found.push_back(p);
+    return 0;
+  }
+};
+
+// Closest solid hit of a capsule sweep, ignoring the mover itself and surfaces it slides along
+// or moves away from.
+struct SweepFilter : btCollisionWorld::ClosestConvexResultCallback {
+  const btCollisionObject* self;
+  btVector3 dir;
+  SweepFilter(const btVector3& a, const btVector3& b, const btCollisionObject* me)
+      : ClosestConvexResultCallback(a, b), self(me), dir((b - a).normalized()) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (o == self || !o->hasContactResponse()) return false;
+    return o->getUserPointer() != nullptr;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+    btVector3 n = normalInWorld ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    if (n.dot(dir) > -1e-3f) return 1;
+    return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+  }
+};
+
+struct PushOut : btCollisionWorld::ContactResultCallback {
+  const btCollisionObject* self;
+  btVector3 push{0, 0, 0};
+  float deepest = 0;
+  explicit PushOut(const btCollisionObject* me) : self(me) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return o != self && o->hasContactResponse() && o->getUserPointer() != nullptr;
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    float d = float(cp.getDistance());
+    if (d >= 0) return 0;
+    // The normal points from B towards A; turn it to point away from the other shape.
+    btVector3 n = a->getCollisionObject() == self ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+    if (-d > deepest) {
+      deepest = -d;
+      push = n * -d;
+    }
+    return 0;
+  }
+};
+}  // namespace
+
+bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                           const std::string& tag, bool hitTriggers) {
+  Impl& m = *impl_;
+  m.syncFresh();
+  Vector3 dir = direction.normalized();
+  if (dir == Vector3{} || !(maxDistance > 0.0f) || !finite(origin)) return false;
+  // Keep the ray no longer than the world is wide: a 1e9 ray would leave no precision for
+  // the hit distance.
+  btVector3 wmin, wmax;
+  m.broadphase.getBroadphaseAabb(wmin, wmax);
+  if (m.triggerWorld.getNumCollisionObjects() > 0) {
+    btVector3 tmin, tmax;
+    m.triggerBroadphase.getBroadphaseAabb(tmin, tmax);
+    wmin.setMin(tmin);
+    wmax.setMax(tmax);
+  }
+  Vector3 lo = fromBt(wmin), hi = fromBt(wmax);
+  float reach = 0;
+  for (int k = 0; k < 8; ++k) {
+    Vector3 corner{k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z};
+    reach = std::max(reach, Vector3::Distance(origin, corner));
+  }
+  float len = std::min(maxDistance, reach + 1.0f);
+  if (!std::isfinite(len) || len <= 0) return false;
+  btVector3 from = toBt(origin), to = toBt(origin + dir * len);
+  RayFilter cb(from, to, tag, hitTriggers);
+  cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  m.world.rayTest(from, to, cb);
+  if (hitTriggers && m.triggerWorld.getNumCollisionObjects() > 0) {
+    // The body-less triggers answer too; the nearer hit wins.
+    RayFilter tcb(from, to, tag, hitTriggers);
+    tcb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    m.triggerWorld.rayTest(from, to, tcb);
+    if (tcb.hasHit() && (!cb.hasHit() || tcb.m_closestHitFraction < cb.m_closestHitFraction)) {
+      cb.m_collisionObject = tcb.m_collisionObject;
+      cb.m_closestHitFraction = tcb.m_closestHitFraction;
+      cb.m_hitNormalWorld = tcb.m_hitNormalWorld;
+    }
+  }
+  if (!cb.hasHit()) return false;
+  auto* p = static_cast<const Proxy*>(cb.m_collisionObject->getUserPointer());
+  float dist = float(cb.m_closestHitFraction) * len;
+  if (dist > maxDistance) return false;
+  hit.collider = p->collider;
+  hit.distance = dist;
+  hit.point = origin + dir * dist;
+  hit.normal = fromBt(cb.m_hitNormalWorld).normalized();
+  return true;
+}
+
+std::vector<Collider*> PhysicsWorld::overlapSphere(Vector3 center, float radius, const std::string& tag,
+                                                   bool hitTriggers) {
+  Impl& m = *impl_;
+  m.syncFresh();
+  std::vector<Collider*> out;
+  if (!finite(center) || !(radius >= 0.0f)) return out;
+  btSphereShape sphere(radius);
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
+  OverlapFilter cb(tag, hitTriggers, &probe);
+  m.world.contactTest(&probe, cb);
+  if (hitTriggers) m.triggerWorld.contactTest(&probe, cb);
+  std::sort(cb.found.begin(), cb.found.end(), [](const Proxy* a, const Proxy* b) { return a->serial < b->serial; });
+  cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
+  for (const Proxy* p : cb.found) out.push_back(p->collider);
+  return out;
+}
+
+void PhysicsWorld::move(CharacterController* cc, Vector3 displacement) {
+  Impl& m = *impl_;
+  m.syncFresh();
+  Proxy* p = m.at(cc->slot_.index);
+  if (!p || p->collider != cc || !p->object) return;
+  if (!finite(displacement)) {
+    Log::error("CharacterController.Move on '" + cc->gameObject()->name + "': non-finite displacement ignored");
+    return;
+  }
+  m.refreshNow(*p);
+  ShapeParams now = readParams(cc, p->type);
+  if (!(now == p->params) || !(p->scale == p->shapeScale)) m.sync(*p, false);
+  auto* shape = static_cast<btConvexShape*>(p->shape.get());
+  btCollisionObject* self = p->object.get();
+
+  Transform* t = cc->transform();
+  const Vector3 offset = p->rot * Vector3::Scale(p->scale, p->params.center);
+  const Vector3 startCenter = t->position() + offset;
+  Vector3 c = startCenter;
+  const float skin = std::max(cc->skinWidth, 1e-4f);
+  const float cosLimit = std::cos(std::clamp(cc->slopeLimit, 0.0f, 90.0f) * kDeg2Rad);
+
+  auto placeAt = [&](Vector3 at) { self->setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(at))); };
+  // Distance the capsule can travel from `from` along `delta` before touching, and the normal.
+  auto sweep = [&](Vector3 from, Vector3 delta, Vector3& normal) -> float {
+    float len = delta.magnitude();
+    if (len < 1e-6f) return len;
+    btVector3 a = toBt(from), b = toBt(from + delta);
+    SweepFilter cb(a, b, self);
+    m.world.convexSweepTest(shape, btTransform(btQuaternion::getIdentity(), a),
+                            btTransform(btQuaternion::getIdentity(), b), cb, 0.0f);
+    if (!cb.hasHit()) return len;
+    normal = fromBt(cb.m_hitNormalWorld).normalized();
+    return std::max(0.0f, float(cb.m_closestHitFraction) * len - skin);
+  };
+
+  // Out of anything that moved into the capsule since the last move.
+  for (int k = 0; k < 3; ++k) {
+    placeAt(c);
+    PushOut po(self);
+    m.world.contactTest(self, po);
+    if (po.deepest <= 1e-4f) break;
+    c += fromBt(po.push) + fromBt(po.push).normalized() * skin;
+  }
+
+  Vector3 horizontal{displacement.x, 0, displacement.z};
+  float vertical = displacement.y;
+  bool grounded = false;
+  Vector3 n;
+
+  // 1. Up: the climb the move asks for, plus the step height when walking.
+  float stepUp = horizontal.sqrMagnitude() > 1e-12f ? std::max(cc->stepOffset, 0.0f) : 0.0f;
+  float upWanted = stepUp + std::max(vertical, 0.0f);
+  float upDone = 0.0f;
+  if (upWanted > 0.0f) {
+    upDone = sweep(c, {0, upWanted, 0}, n);
+    c.y += upDone;
+  }
+  float stepUsed = std::min(upDone, stepUp);
+
+  // 2. Across, sliding along walls (a few times round a corner).
+  Vector3 rest = horizontal;
+  for (int k = 0; k < 4 && rest.sqrMagnitude() > 1e-12f; ++k) {
+    float len = rest.magnitude();
+    n = {};
+    float go = sweep(c, rest, n);
+    Vector3 dir = rest / len;
+    c += dir * go;
+    if (go >= len - 1e-6f) break;
+    rest = dir * (len - go);
+    Vector3 wall = n;
+    if (wall.y < cosLimit) {
+      // Too steep to walk: slide along it without climbing it.
+      wall.y = 0;
+      wall = wall.normalized();
+    }
+    if (wall == Vector3{}) break;
+    rest -= wall * Vector3::Dot(rest, wall);
+  }
+
+  // 3. Down: back off the step, the fall the move asks for, and a touch more to feel floor.
+  float downWanted = stepUsed + std::max(-vertical, 0.0f);
+  float probe = downWanted + 2.0f * skin;
+  n = {};
+  float downDone = sweep(c, {0, -probe, 0}, n);
+  if (downDone < probe - 1e-6f) {
+    c.y -= std::min(downDone, downWanted);
+    grounded = n.y >= cosLimit - 1e-4f && n.y > 0.0f;
+  } else {
+    c.y -= downWanted;
+  }
+
+  t->setPosition(c - offset);
+  placeAt(c);
+  cc->grounded_ = grounded;
+  float dt = Time::deltaTime > 0 ? Time::deltaTime : Time::fixedDeltaTime;
+  cc->velocity_ = (c - startCenter) / dt;
+}
+
+// --- Components ------------------------------------------------------------------------------
+
+Rigidbody* Collider::attachedRigidbody() const {
+  for (Transform* t = transform(); t; t = t->parent())
+    if (auto* rb = t->gameObject()->GetComponent<Rigidbody>(); rb && rb->enabled()) return rb;
+  return nullptr;
+}
+
+void Collider::bounds(Vector3& outMin, Vector3& outMax) const {
+  Transform* t = transform();
+  Vector3 scale = t->lossyScale();
+  Quaternion rot = t->rotation();
+  Vector3 c = t->position() + rot * Vector3::Scale(scale, center);
+  Vector3 half{};
+  ShapeType type = typeOf(this);
+  ShapeParams p = readParams(this, type);
+  if (type == ShapeType::Box) {
+    Vector3 e = Vector3::Scale(absV(p.dims), absV(scale)) * 0.5f;
+    Vector3 ax = rot * Vector3{e.x, 0, 0}, ay = rot * Vector3{0, e.y, 0}, az = rot * Vector3{0, 0, e.z};
+    half = absV(ax) + absV(ay) + absV(az);
+  } else if (type == ShapeType::Sphere) {
+    Vector3 s = absV(scale);
+    float r = std::fabs(p.dims.x) * std::max({s.x, s.y, s.z});
+    half = {r, r, r};
+  } else {
+    float r, h;
+    scaledCapsule(p.dims, scale, r, h);
+    Vector3 axis = type == ShapeType::Controller ? Vector3{0, 1, 0} : rot * Vector3{0, 1, 0};
+    half = absV(axis * (h * 0.5f - r)) + Vector3{r, r, r};
+  }
+  outMin = c - half;
+  outMax = c + half;
+}
+
+void Collider::OnEnable() { Engine::current().system<PhysicsWorld>().add(this); }
+
+void Collider::OnDisable() {
+  if (auto* w = Engine::current().findSystem<PhysicsWorld>()) w->remove(this);
+}
+
+Vector3 Rigidbody::velocity() const {
+  if (auto* w = Engine::current().findSystem<PhysicsWorld>()) return w->bodyVelocity(this);
+  return velocity_;
+}
+
+void Rigidbody::setVelocity(Vector3 v) {
+  velocity_ = v;
+  velocitySet_ = true;
+  if (auto* w = Engine::current().findSystem<PhysicsWorld>()) w->setBodyVelocity(this, v);
+}
+
+void Rigidbody::AddImpulse(Vector3 impulse) {
+  if (!finite(impulse)) return;
+  pendingImpulse_ += impulse;
+}
+
+void Rigidbody::AddForce(Vector3 force) {
+  if (!finite(force)) return;
+  pendingForce_ += force;
+}
+
+void Rigidbody::MovePosition(Vector3 p) {
+  hasMoveTarget_ = true;
+  moveTarget_ = p;
+}
+
+void Rigidbody::OnEnable() {
+  if (auto* w = Engine::current().findSystem<PhysicsWorld>()) w->bodyChanged(gameObject());
+}
+
+void Rigidbody::OnDisable() {
+  if (auto* w = Engine::current().findSystem<PhysicsWorld>()) w->bodyChanged(gameObject());
+}
+
+void CharacterController::Move(Vector3 displacement) {
+  if (!isActiveAndEnabled()) return;
+  Engine::current().system<PhysicsWorld>().move(this, displacement);
+}
+
+Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
+
+namespace Physics {
+bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, const std::string& tag,
+             bool hitTriggers) {
+  auto* w = Engine::current().findSystem<PhysicsWorld>();
+  return w && w->raycast(origin, direction, hit, maxDistance, tag, hitTriggers);
+}
+
+std::vector<Collider*> OverlapSphere(Vector3 center, float radius, const std::string& tag, bool hitTriggers) {
+  auto* w = Engine::current().findSystem<PhysicsWorld>();
+  return w ? w->overlapSphere(center, radius, tag, hitTriggers) : std::vector<Collider*>{};
+}
+
+void SyncTransforms() {
+  if (auto* w = Engine::current().findSystem<PhysicsWorld>()) w->syncTransforms();
+}
+
+void setGravity(Vector3 g) { Engine::current().system<PhysicsWorld>().setGravity(g); }
+
+Vector3 gravity() {
+  auto* w = Engine::current().findSystem<PhysicsWorld>();
+  return w ? w->gravity() : Vector3{0, -9.81f, 0};
+}
+}  // namespace Physics
+
+}  // namespace flurry

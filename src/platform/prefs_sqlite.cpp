@@ -1,0 +1,515 @@
+// SQLite backend of the preference store.
+//
+// One table, `prefs(key TEXT PRIMARY KEY, value)`. The value column has no declared type, so
+// SQLite keeps each value in the storage class it was bound with (INTEGER, REAL or TEXT) and
+// `sqlite3_column_type` tells the three kinds of entry apart without a column of its own.
+//
+// Durability: the file is in WAL mode with synchronous=NORMAL. Each setter is one autocommit
+// transaction whose frames are written into the -wal file by write() before the setter
+// returns; from then on they sit in the operating system's page cache, so a killed or crashed
+// process loses nothing, and the next open replays the WAL. NORMAL skips the fsync on each
+// commit (FULL would add one per setter, milliseconds on a phone's flash, for every coin
+// picked up); what it gives up is only the last commits before a power cut or kernel crash,
+// never the file's integrity, which a casual game can live with.
+#include <sqlite3.h>
+
+#include <charconv>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/log.h"
+#include "platform/prefs.h"
+
+namespace flurry {
+namespace {
+
+namespace fs = std::filesystem;
+
+// How long a write waits for another connection's lock (a second copy of the game, a dump
+// tool) before it gives up with an error line.
+constexpr int kBusyTimeoutMs = 1000;
+
+// The files SQLite may keep beside the database; a damaged store is moved aside with all of
+// them, so a fresh store never replays an old log into itself.
+constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
+
+struct Store {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* upsert = nullptr;
+  sqlite3_stmt* select = nullptr;
+  sqlite3_stmt* all = nullptr;
+  sqlite3_stmt* removeAll = nullptr;
+  std::string path;  // "" for the in-memory store
+
+  void close() {
+    for (sqlite3_stmt** s : {&upsert, &select, &all, &removeAll}) {
+      sqlite3_finalize(*s);
+      *s = nullptr;
+    }
+    if (db) sqlite3_close_v2(db);
+    db = nullptr;
+    path.clear();
+  }
+  ~Store() { close(); }
+};
+
+std::mutex gMutex;
+Store gStore;
+bool gMemoryTried = false;  // the in-memory store is made once per close, not retried per call
+
+// How an attempt to open a file went.
+enum class OpenOutcome { Ok, Damaged, Failed };
+
+struct OpenResult {
+  OpenOutcome outcome = OpenOutcome::Ok;
+  std::string reason;  // one line, for the log
+};
+
+bool isDamageCode(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string errorText(sqlite3* db, int rc) {
+  const char* msg = db ? sqlite3_errmsg(db) : nullptr;
+  return msg && *msg ? std::string(msg) : std::string(sqlite3_errstr(rc));
+}
+
+// Log lines are single lines; SQLite's integrity reports are not.
+std::string oneLine(std::string text, size_t maxLength = 200) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+  if (text.size() > maxLength) text = text.substr(0, maxLength) + "...";
+  return text;
+}
+
+OpenResult failedWith(sqlite3* db, int rc, const std::string& doing) {
+  OpenOutcome outcome = isDamageCode(rc) ? OpenOutcome::Damaged : OpenOutcome::Failed;
+  return {outcome, doing + ": " + errorText(db, rc)};
+}
+
+int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+// Reads the first column of every row of a query; returns SQLITE_OK or the failing code.
+int pragmaRows(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(stmt, 0);
+    rows.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+  }
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Checks that a file which opened as a database really is a sound one, before anything is
+// written to it: a damaged file must reach the move-aside with its bytes as they were.
+OpenResult checkExisting(sqlite3* db) {
+  int rc = exec(db, "SELECT count(*) FROM sqlite_master");
+  if (rc != SQLITE_OK) return failedWith(db, rc, "reading its schema failed");
+  std::vector<std::string> rows;
+  rc = pragmaRows(db, "PRAGMA quick_check", rows);
+  if (rc != SQLITE_OK) return failedWith(db, rc, "its quick check failed");
+  if (rows.empty() || rows.front() != "ok") {
+    std::string report;
+    for (size_t i = 0; i < rows.size() && i < 3; ++i) report += (i ? "; " : "") + rows[i];
+    return {OpenOutcome::Damaged, "its quick check reports " + oneLine(report)};
+  }
+  return {};
+}
+
+// Sets the connection up and prepares the statements the store keeps open.
+OpenResult prepareStore(Store& s, bool onFile) {
+  sqlite3* db = s.db;
+  // A sound database with a prefs table of another shape is not ours to write into; this is
+  // checked before the first write so such a file, too, is moved aside as it was.
+  std::vector<std::string> columns;
+  int rc = pragmaRows(db, "SELECT name FROM pragma_table_info('prefs')", columns);
+  if (rc != SQLITE_OK) return failedWith(db, rc, "reading its table failed");
+  if (!columns.empty() && columns != std::vector<std::string>{"key", "value"})
+    return {OpenOutcome::Damaged, "it holds a prefs table that is not a preference store"};
+
+  if (onFile) {
+    std::vector<std::string> mode;
+    rc = pragmaRows(db, "PRAGMA journal_mode=WAL", mode);
+    if (rc != SQLITE_OK) return failedWith(db, rc, "switching it to WAL failed");
+    if (mode.empty() || mode.front() != "wal")
+      Log::info("Preference store " + s.path + " runs without WAL (journal mode " +
+                (mode.empty() ? std::string("unknown") : mode.front()) + ")");
+  }
+  rc = exec(db, "PRAGMA synchronous=NORMAL");
+  if (rc != SQLITE_OK) return failedWith(db, rc, "setting its sync mode failed");
+  rc = exec(db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) "
+                "WITHOUT ROWID");
+  if (rc != SQLITE_OK) return failedWith(db, rc, "creating its table failed");
+
+  struct {
+    sqlite3_stmt** stmt;
+    const char* sql;
+  } statements[] = {
+      {&s.upsert,
+       "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+       "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+      {&s.select, "SELECT value FROM prefs WHERE key = ?1"},
+      {&s.all, "SELECT key, value FROM prefs ORDER BY key"},
+      {&s.removeAll, "DELETE FROM prefs"},
+  };
+  for (auto& st : statements) {
+    rc = sqlite3_prepare_v3(db, st.sql, -1, SQLITE_PREPARE_PERSISTENT, st.stmt, nullptr);
+    if (rc != SQLITE_OK) return failedWith(db, rc, "preparing its statements failed");
+  }
+  return {};
+}
+
+OpenResult openFile(Store& s, const std::string& path) {
+  s.path = path;
+  int rc = sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                           nullptr);
+  if (rc != SQLITE_OK) return failedWith(s.db, rc, "opening it failed");
+  // Closing a WAL database normally checkpoints its log into it; a file that turns out to be
+  // damaged must be closed untouched, so that is switched back on only once the checks pass.
+  sqlite3_db_config(s.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_busy_timeout(s.db, kBusyTimeoutMs);
+  if (sqlite3_db_readonly(s.db, "main") == 1)
+    return {OpenOutcome::Failed, "the file is read-only"};
+  OpenResult checked = checkExisting(s.db);
+  if (checked.outcome != OpenOutcome::Ok) return checked;
+  OpenResult prepared = prepareStore(s, true);
+  if (prepared.outcome == OpenOutcome::Ok)
+    sqlite3_db_config(s.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  return prepared;
+}
+
+void openMemory(Store& s) {
+  s.close();
+  if (sqlite3_open(":memory:", &s.db) != SQLITE_OK) {
+    Log::error("Preference store: even an in-memory store could not be made; nothing is kept");
+    s.close();
+    return;
+  }
+  OpenResult r = prepareStore(s, false);
+  if (r.outcome != OpenOutcome::Ok) {
+    Log::error("Preference store: the in-memory store failed (" + r.reason + "); nothing is kept");
+    s.close();
+  }
+}
+
+// The store every call works on: the open file, or the in-memory store made on first use.
+Store& current() {
+  if (!gStore.db && !gMemoryTried) {
+    gMemoryTried = true;
+    openMemory(gStore);
+  }
+  return gStore;
+}
+
+bool exists(const std::string& p) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(p, ec));
+}
+
+// Renames the damaged file and its side files to `<name>.corrupt-<unix time>`, adding a counter
+// when an earlier move-aside of the same second took that name. Returns the suffix used, or ""
+// with `error` set when something could not be moved; `sides` lists the side files moved.
+std::string moveAside(const std::string& path, std::string& sides, std::string& error) {
+  const std::string base = ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+  std::string suffix = base;
+  auto taken = [&](const std::string& sfx) {
+    if (exists(path + sfx)) return true;
+    for (const char* side : kSideFiles)
+      if (exists(path + side + sfx)) return true;
+    return false;
+  };
+  for (int n = 2; taken(suffix); ++n) suffix = base + "-" + std::to_string(n);
+
+  std::error_code ec;
+  fs::rename(path, path + suffix, ec);
+  if (ec) {
+    error = ec.message();
+    return "";
+  }
+  for (const char* side : kSideFiles) {
+    if (!exists(path + side)) continue;
+    fs::rename(path + side, path + side + suffix, ec);
+    if (ec) {
+      // A log left behind would be replayed into the fresh store: refuse to start on it.
+      error = "moved the file to " + path + suffix + " but not its " + side + " file (" +
+              ec.message() + ")";
+      return "";
+    }
+    sides += sides.empty() ? ", its " : " and ";
+    sides += side;
+  }
+  if (!sides.empty()) sides += " beside it with the same suffix";
+  return suffix;
+}
+
+void fallBackToMemory() {
+  gStore.close();
+  gMemoryTried = true;
+  openMemory(gStore);
+}
+
+// Binds `key` and runs the select; returns the step code, the row (if any) left on `select`.
+int lookUp(Store& s, const std::string& key) {
+  sqlite3_bind_text(s.select, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  return sqlite3_step(s.select);
+}
+
+void logReadError(Store& s, const std::string& key, int rc) {
+  Log::error("Preference store: reading \"" + oneLine(key) + "\" failed: " + errorText(s.db, rc));
+}
+
+template <typename Bind>
+void write(const std::string& key, Bind bindValue) {
+  std::lock_guard lock(gMutex);
+  Store& s = current();
+  if (!s.upsert) {
+    Log::error("Preference store: no store to save \"" + oneLine(key) + "\" into");
+    return;
+  }
+  sqlite3_bind_text(s.upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  bindValue(s.upsert);
+  int rc = sqlite3_step(s.upsert);
+  std::string error = rc == SQLITE_DONE ? "" : errorText(s.db, rc);
+  sqlite3_reset(s.upsert);
+  sqlite3_clear_bindings(s.upsert);
+  if (rc != SQLITE_DONE)
+    Log::error("Preference store: saving \"" + oneLine(key) + "\" failed: " + error);
+}
+
+// Runs `readValue` on the stored value when it has the wanted SQLite type; else the default.
+template <typename T, typename Read>
+T read(const std::string& key, int wantedType, T defaultValue, Read readValue) {
+  std::lock_guard lock(gMutex);
+  Store& s = current();
+  if (!s.select) return defaultValue;
+  T result = defaultValue;
+  int rc = lookUp(s, key);
+  if (rc == SQLITE_ROW) {
+    if (sqlite3_column_type(s.select, 0) == wantedType) result = readValue(s.select, defaultValue);
+  } else if (rc != SQLITE_DONE) {
+    logReadError(s, key, rc);
+  }
+  sqlite3_reset(s.select);
+  return result;
+}
+
+int readInt(sqlite3_stmt* stmt, int column, const std::string& key, int defaultValue) {
+  sqlite3_int64 v = sqlite3_column_int64(stmt, column);
+  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+    Log::error("Preference store: \"" + oneLine(key) + "\" holds " + std::to_string(v) +
+               ", out of range for an int; reading the default");
+    return defaultValue;
+  }
+  return static_cast<int>(v);
+}
+
+std::string columnString(sqlite3_stmt* stmt, int column) {
+  const unsigned char* text = sqlite3_column_text(stmt, column);
+  int bytes = sqlite3_column_bytes(stmt, column);
+  return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(bytes))
+              : std::string();
+}
+
+std::string jsonString(const std::string& s) {
+  // Keys and values are whatever bytes the game stored; bad UTF-8 is replaced, not thrown.
+  try {
+    return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  } catch (const std::exception& e) {
+    Log::error(std::string("Preference store: could not write a JSON string: ") + e.what());
+    return "\"\"";
+  }
+}
+
+}  // namespace
+
+bool PlayerPrefs::open(const std::string& path) {
+  std::lock_guard lock(gMutex);
+  gStore.close();
+  if (path.empty()) {
+    // SQLite would open a private temporary file for "", which looks saved but is not.
+    Log::error("Preference store: no file path given; running on an in-memory store, progress "
+               "will not be saved");
+    fallBackToMemory();
+    return false;
+  }
+
+  OpenResult r = openFile(gStore, path);
+  if (r.outcome == OpenOutcome::Ok) {
+    Log::info("Preference store " + path + " open");
+    return true;
+  }
+
+  if (r.outcome == OpenOutcome::Damaged) {
+    gStore.close();
+    std::string sides, error;
+    std::string suffix = moveAside(path, sides, error);
+    if (suffix.empty()) {
+      Log::error("Preference store " + path + " is damaged (" + r.reason +
+                 ") and could not be moved aside (" + error +
+                 "); running on an in-memory store, progress will not be saved");
+      fallBackToMemory();
+      return false;
+    }
+    Log::error("Preference store " + path + " is damaged (" + r.reason + "); moved it to " + path + suffix +
+               sides + ", and started a fresh store");
+    r = openFile(gStore, path);
+    if (r.outcome == OpenOutcome::Ok) return true;
+  }
+
+  Log::error("Preference store " + path + " could not be opened (" + r.reason +
+             "); running on an in-memory store, progress will not be saved");
+  fallBackToMemory();
+  return false;
+}
+
+void PlayerPrefs::close() {
+  std::lock_guard lock(gMutex);
+  gStore.close();
+  gMemoryTried = false;
+}
+
+bool PlayerPrefs::isOpen() {
+  std::lock_guard lock(gMutex);
+  return gStore.db && !gStore.path.empty();
+}
+
+std::string PlayerPrefs::path() {
+  std::lock_guard lock(gMutex);
+  return gStore.db ? gStore.path : std::string();
+}
+
+int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
+  return read<int>(key, SQLITE_INTEGER, defaultValue,
+                   [&](sqlite3_stmt* stmt, int def) { return readInt(stmt, 0, key, def); });
+}
+
+float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
+  return read<float>(key, SQLITE_FLOAT, defaultValue, [](sqlite3_stmt* stmt, float) {
+    return static_cast<float>(sqlite3_column_double(stmt, 0));
+  });
+}
+
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+  return read<std::string>(key, SQLITE_TEXT, defaultValue,
+                           [](sqlite3_stmt* stmt, const std::string&) {
+                             return columnString(stmt, 0);
+                           });
+}
+
+void PlayerPrefs::SetInt(const std::string& key, int value) {
+  write(key, [value](sqlite3_stmt* stmt) { sqlite3_bind_int64(stmt, 2, value); });
+}
+
+void PlayerPrefs::SetFloat(const std::string& key, float value) {
+  if (!std::isfinite(value)) {
+    Log::error("Preference store: refusing to save a non-finite float under \"" + oneLine(key) +
+               "\"; keeping the stored value");
+    return;
+  }
+  // float -> double is exact, so the float reads back bit for bit.
+  write(key, [value](sqlite3_stmt* stmt) { sqlite3_bind_double(stmt, 2, value); });
+}
+
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+  write(key, [&value](sqlite3_stmt* stmt) {
+    sqlite3_bind_text(stmt, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+  });
+}
+
+bool PlayerPrefs::HasKey(const std::string& key) {
+  std::lock_guard lock(gMutex);
+  Store& s = current();
+  if (!s.select) return false;
+  int rc = lookUp(s, key);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) logReadError(s, key, rc);
+  sqlite3_reset(s.select);
+  return rc == SQLITE_ROW;
+}
+
+std::vector<PrefEntry> PlayerPrefs::entries() {
+  std::lock_guard lock(gMutex);
+  std::vector<PrefEntry> out;
+  Store& s = current();
+  if (!s.all) return out;
+  int rc;
+  int skipped = 0;
+  while ((rc = sqlite3_step(s.all)) == SQLITE_ROW) {
+    PrefEntry e;
+    e.key = columnString(s.all, 0);
+    switch (sqlite3_column_type(s.all, 1)) {
+      case SQLITE_INTEGER:
+        e.type = PrefEntry::Type::Int;
+        e.intValue = readInt(s.all, 1, e.key, 0);
+        break;
+      case SQLITE_FLOAT:
+        e.type = PrefEntry::Type::Float;
+        e.floatValue = static_cast<float>(sqlite3_column_double(s.all, 1));
+        break;
+      case SQLITE_TEXT:
+        e.type = PrefEntry::Type::String;
+        e.stringValue = columnString(s.all, 1);
+        break;
+      default:  // a blob or null the game never writes
+        ++skipped;
+        continue;
+    }
+    out.push_back(std::move(e));
+  }
+  if (rc != SQLITE_DONE)
+    Log::error("Preference store: listing entries failed after " + std::to_string(out.size()) +
+               ": " + errorText(s.db, rc));
+  sqlite3_reset(s.all);
+  if (skipped)
+    Log::error("Preference store: skipped " + std::to_string(skipped) +
+               " entries holding neither int, float nor string");
+  return out;
+}
+
+std::string PlayerPrefs::toJson(const PrefEntry& entry) {
+  const char* type = "int";
+  std::string value;
+  switch (entry.type) {
+    case PrefEntry::Type::Int:
+      value = std::to_string(entry.intValue);
+      break;
+    case PrefEntry::Type::Float: {
+      type = "float";
+      if (!std::isfinite(entry.floatValue)) {
+        value = "null";
+        break;
+      }
+      char buffer[32];
+      auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, entry.floatValue);
+      value = ec == std::errc() ? std::string(buffer, end) : std::string("null");
+      break;
+    }
+    case PrefEntry::Type::String:
+      type = "string";
+      value = jsonString(entry.stringValue);
+      break;
+  }
+  return "{\"key\":" + jsonString(entry.key) + ",\"type\":\"" + type + "\",\"value\":" + value +
+         "}";
+}
+
+void PlayerPrefs::deleteAll() {
+  std::lock_guard lock(gMutex);
+  Store& s = current();
+  if (!s.removeAll) return;
+  int rc = sqlite3_step(s.removeAll);
+  if (rc != SQLITE_DONE)
+    Log::error("Preference store: clearing it failed: " + errorText(s.db, rc));
+  sqlite3_reset(s.removeAll);
+}
+
+}  // namespace flurry

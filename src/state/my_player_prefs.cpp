@@ -1,0 +1,93 @@
+#include "state/my_player_prefs.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "platform/prefs.h"
+
+namespace flurry {
+namespace {
+
+// Balances and counters saturate at the int range rather than wrapping: a reward loop that ran
+// away must not turn a rich player broke.
+int saturatedSum(int a, int64_t b) {
+  int64_t sum = int64_t{a} + b;
+  return static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(),
+                                              std::numeric_limits<int>::max()));
+}
+
+int getIndexed(const char* key, int index, int defaultValue = 0) {
+  return PlayerPrefs::GetInt(MyPlayerPrefs::indexedKey(key, index), defaultValue);
+}
+
+void setIndexed(const char* key, int index, int value) {
+  PlayerPrefs::SetInt(MyPlayerPrefs::indexedKey(key, index), value);
+}
+
+}  // namespace
+
+std::string MyPlayerPrefs::indexedKey(const char* key, int index) {
+  return std::string(key) + std::to_string(index);
+}
+
+int MyPlayerPrefs::getCoins() { return PlayerPrefs::GetInt(ownCoins); }
+void MyPlayerPrefs::setCoins(int coins) { PlayerPrefs::SetInt(ownCoins, coins); }
+void MyPlayerPrefs::addCoins(int coins) { setCoins(saturatedSum(getCoins(), coins)); }
+void MyPlayerPrefs::subCoins(int coins) { setCoins(saturatedSum(getCoins(), -int64_t{coins})); }
+bool MyPlayerPrefs::canBuyItem(int itemPrice) { return getCoins() >= itemPrice; }
+
+int MyPlayerPrefs::getSelectedPlayer() { return PlayerPrefs::GetInt(selectedPlayer); }
+void MyPlayerPrefs::setSelectedPlayer(int PlayerId) { PlayerPrefs::SetInt(selectedPlayer, PlayerId); }
+int MyPlayerPrefs::getOwnPlayer(int PlayerId) { return getIndexed(ownPlayer, PlayerId); }
+void MyPlayerPrefs::setOwnPlayer(int PlayerId, int val) { setIndexed(ownPlayer, PlayerId, val); }
+
+int MyPlayerPrefs::getOwnColor(int carId) { return getIndexed(ownColor, carId); }
+void MyPlayerPrefs::setOwnColor(int carId, int carColor) { setIndexed(ownColor, carId, carColor); }
+
+int MyPlayerPrefs::getSelectedLevel() { return PlayerPrefs::GetInt(selectedLevelId); }
+void MyPlayerPrefs::setSelectedLevel(int levelId) { PlayerPrefs::SetInt(selectedLevelId, levelId); }
+int MyPlayerPrefs::getHurdlesLevel() { return PlayerPrefs::GetInt(hurdlesLevelId); }
+void MyPlayerPrefs::setHurdlesLevel(int levelId) { PlayerPrefs::SetInt(hurdlesLevelId, levelId); }
+int MyPlayerPrefs::getSelectedLeveldefeat() { return PlayerPrefs::GetInt(selectedLevelIddefeat); }
+void MyPlayerPrefs::setSelectedLeveldefeat(int levelId) {
+  PlayerPrefs::SetInt(selectedLevelIddefeat, levelId);
+}
+void MyPlayerPrefs::setOwnLevel(int levelID, int val) { setIndexed(ownLevel, levelID, val); }
+int MyPlayerPrefs::getOwnLevel(int levelID) { return getIndexed(ownLevel, levelID); }
+
+float MyPlayerPrefs::getCarFillAmountAdd() { return PlayerPrefs::GetFloat(carFillAmount); }
+void MyPlayerPrefs::setCarFillAmount(float amount) { PlayerPrefs::SetFloat(carFillAmount, amount); }
+void MyPlayerPrefs::addCarFillAmount() {
+  setCarFillAmount(std::clamp(getCarFillAmountAdd() + 0.5f, 0.0f, 1.0f));
+}
+float MyPlayerPrefs::getPlayerFill() { return PlayerPrefs::GetFloat(PlayerFill); }
+void MyPlayerPrefs::setPlayerFill(float fill) { PlayerPrefs::SetFloat(PlayerFill, fill); }
+
+int MyPlayerPrefs::getTireAd(int id) { return getIndexed(tireAd, id); }
+void MyPlayerPrefs::setTireAd(int id, int val) { setIndexed(tireAd, id, val); }
+void MyPlayerPrefs::addTireAd(int id, int val) { setTireAd(id, saturatedSum(getTireAd(id), val)); }
+
+int MyPlayerPrefs::getSound() { return PlayerPrefs::GetInt(sound, 1); }
+void MyPlayerPrefs::setSound(int val) { PlayerPrefs::SetInt(sound, val); }
+int MyPlayerPrefs::getVFX() { return PlayerPrefs::GetInt(vfx, 1); }
+void MyPlayerPrefs::setVFX(int val) { PlayerPrefs::SetInt(vfx, val); }
+int MyPlayerPrefs::getMusic() { return PlayerPrefs::GetInt(music, 1); }
+void MyPlayerPrefs::setMusic(int val) { PlayerPrefs::SetInt(music, val); }
+int MyPlayerPrefs::getVib() { return PlayerPrefs::GetInt(vib, 1); }
+void MyPlayerPrefs::setVib(int val) { PlayerPrefs::SetInt(vib, val); }
+
+int MyPlayerPrefs::getBuyPointState(int id) { return getIndexed(buypoint, id); }
+void MyPlayerPrefs::setBuyPointState(int id, int val) { setIndexed(buypoint, id, val); }
+int MyPlayerPrefs::getBuyPurchaseState(int butPointId, int defaultVal) {
+  return getIndexed(buypointPurchaseAmount, butPointId, defaultVal);
+}
+void MyPlayerPrefs::setBuyPurchaseState(int butPointId, int val) {
+  setIndexed(buypointPurchaseAmount, butPointId, val);
+}
+int MyPlayerPrefs::getObjectState(int id) { return getIndexed(objectPoint, id); }
+void MyPlayerPrefs::setObjectState(int id, int val) { setIndexed(objectPoint, id, val); }
+int MyPlayerPrefs::getPathVal(int pathId) { return getIndexed(pathVal, pathId); }
+void MyPlayerPrefs::setPathVal(int pathId, int val) { setIndexed(pathVal, pathId, val); }
+
+}  // namespace flurry

@@ -1,0 +1,337 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/object.h"
+#include "platform/physics.h"
+#include "platform/physics_world.h"
+
+using namespace flurry;
+
+namespace {
+
+// Writes every contact notice it gets as "Kind.Phase:otherTag".
+struct Recorder : Component {
+  std::vector<std::string> log;
+  std::function<void(Collider*)> onEnter;  // runs inside the Enter notice
+  void add(const char* what, Collider* other) { log.push_back(std::string(what) + ":" + other->gameObject()->tag); }
+  void OnTriggerEnter(Collider* o) override {
+    add("Trigger.Enter", o);
+    if (onEnter) onEnter(o);
+  }
+  void OnTriggerStay(Collider* o) override { add("Trigger.Stay", o); }
+  void OnTriggerExit(Collider* o) override { add("Trigger.Exit", o); }
+  void OnCollisionEnter(const Collision& c) override {
+    add("Collision.Enter", c.collider);
+    if (onEnter) onEnter(c.collider);
+  }
+  void OnCollisionStay(const Collision& c) override { add("Collision.Stay", c.collider); }
+  void OnCollisionExit(const Collision& c) override { add("Collision.Exit", c.collider); }
+  std::vector<std::string> take() {
+    auto v = log;
+    log.clear();
+    return v;
+  }
+};
+
+enum class Body { None, Kinematic, Dynamic };
+
+struct PhysicsTest : ::testing::Test {
+  Engine e;
+  PhysicsTest() { e.createScene("T"); }
+
+  GameObject* object(const std::string& tag, Vector3 pos) {
+    GameObject* g = GameObject::create(tag);
+    g->tag = tag;
+    g->transform()->localPosition = pos;
+    return g;
+  }
+  GameObject* box(const std::string& tag, Vector3 pos, Vector3 size, bool trigger = false, Body body = Body::None) {
+    GameObject* g = object(tag, pos);
+    auto* c = g->AddComponent<BoxCollider>();
+    c->size = size;
+    c->isTrigger = trigger;
+    addBody(g, body);
+    return g;
+  }
+  GameObject* sphere(const std::string& tag, Vector3 pos, float r, bool trigger = false, Body body = Body::None) {
+    GameObject* g = object(tag, pos);
+    auto* c = g->AddComponent<SphereCollider>();
+    c->radius = r;
+    c->isTrigger = trigger;
+    addBody(g, body);
+    return g;
+  }
+  void addBody(GameObject* g, Body body) {
+    if (body == Body::None) return;
+    auto* rb = g->AddComponent<Rigidbody>();
+    rb->isKinematic = body == Body::Kinematic;
+  }
+  void step(int n = 1) {
+    for (int i = 0; i < n; ++i) e.frame(0.02f);
+  }
+};
+
+using Notices = std::vector<std::string>;
+
+// --- Contact sequences -----------------------------------------------------------------------
+
+struct PairCase {
+  const char* name;
+  bool aTrigger;
+  Body aBody;
+  bool bTrigger;
+  Body bBody;
+  bool bIsController;
+  const char* kind;  // "Trigger", "Collision" or "" (no notices)
+};
+
+class ContactSequence : public PhysicsTest, public ::testing::WithParamInterface<PairCase> {};
+
+TEST_P(ContactSequence, EnterStayExitOnBothSidesWithTheOtherTag) {
+  const PairCase& pc = GetParam();
+  GameObject* a = box("Gate", {0, 0, 0}, {2, 2, 2}, pc.aTrigger, pc.aBody);
+  GameObject* b;
+  if (pc.bIsController) {
+    b = object("Player", {10, -0.9f, 0});
+    b->AddComponent<CharacterController>();
+  } else {
+    b = sphere("Player", {10, 0, 0}, 0.5f, pc.bTrigger, pc.bBody);
+  }
+  auto* ra = a->AddComponent<Recorder>();
+  auto* rb = b->AddComponent<Recorder>();
+  step();
+  b->transform()->localPosition.x = 1.2f;  // overlapping the box's face
+  step(3);
+  b->transform()->localPosition.x = 10.0f;
+  step(2);
+  std::string k = pc.kind;
+  Notices expectA, expectB;
+  if (!k.empty()) {
+    expectA = {k + ".Enter:Player", k + ".Stay:Player", k + ".Stay:Player", k + ".Exit:Player"};
+    expectB = {k + ".Enter:Gate", k + ".Stay:Gate", k + ".Stay:Gate", k + ".Exit:Gate"};
+  }
+  EXPECT_EQ(ra->take(), expectA);
+  EXPECT_EQ(rb->take(), expectB);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, ContactSequence,
+    ::testing::Values(
+        PairCase{"StaticTriggerKinematicSphere", true, Body::None, false, Body::Kinematic, false, "Trigger"},
+        PairCase{"KinematicTriggerKinematicTrigger", true, Body::Kinematic, true, Body::Kinematic, false, "Trigger"},
+        PairCase{"StaticTriggerController", true, Body::None, false, Body::None, true, "Trigger"},
+        PairCase{"KinematicSolidKinematicSolid", false, Body::Kinematic, false, Body::Kinematic, false, "Collision"},
+        PairCase{"StaticSolidKinematicSolid", false, Body::None, false, Body::Kinematic, false, "Collision"},
+        PairCase{"StaticSolidStaticSolidNeverMeet", false, Body::None, false, Body::None, false, ""},
+        PairCase{"StaticTriggerStaticSolidNeverMeet", true, Body::None, false, Body::None, false, ""},
+        PairCase{"StaticSolidControllerNoCollisionNotice", false, Body::None, false, Body::None, true, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Leaving a contact without notices ------------------------------------------------------
+
+enum class Leave { DisableCollider, DeactivateObject, DestroyObject, DeactivateInsideNotice };
+
+class LeaveContact : public PhysicsTest, public ::testing::WithParamInterface<Leave> {};
+
+TEST_P(LeaveContact, NoExitForEitherSideAndEnterAgainWhenBack) {
+  GameObject* tile = box("cude", {0, 0, 0}, {2, 1, 2}, true);
+  GameObject* racer = sphere("Bot", {0, 0.5f, 0}, 0.5f, false, Body::Kinematic);
+  auto* rt = tile->AddComponent<Recorder>();
+  auto* rr = racer->AddComponent<Recorder>();
+  if (GetParam() == Leave::DeactivateInsideNotice) {
+    // The tile's own handler switches the racer off: the racer hears nothing more.
+    rt->onEnter = [](Collider* other) { other->gameObject()->SetActive(false); };
+    step(3);
+    EXPECT_EQ(rt->take(), (Notices{"Trigger.Enter:Bot"}));
+    EXPECT_EQ(rr->take(), Notices{});
+    rt->onEnter = nullptr;
+    racer->SetActive(true);
+    step();
+    EXPECT_EQ(rt->take(), (Notices{"Trigger.Enter:Bot"}));
+    EXPECT_EQ(rr->take(), (Notices{"Trigger.Enter:cude"}));
+    return;
+  }
+  step(2);
+  EXPECT_EQ(rt->take(), (Notices{"Trigger.Enter:Bot", "Trigger.Stay:Bot"}));
+  rr->take();
+  switch (GetParam()) {
+    case Leave::DisableCollider: racer->GetComponent<SphereCollider>()->setEnabled(false); break;
+    case Leave::DeactivateObject: racer->SetActive(false); break;
+    case Leave::DestroyObject:
+      Destroy(racer);
+      e.flushDestroys();  // as if destroyed during the last frame
+      break;
+    default: break;
+  }
+  step(3);
+  EXPECT_EQ(rt->take(), Notices{});
+  if (GetParam() == Leave::DestroyObject) {
+    EXPECT_EQ(e.system<PhysicsWorld>().colliderCount(), 1u);
+    return;
+  }
+  EXPECT_EQ(rr->take(), Notices{});
+  if (GetParam() == Leave::DisableCollider) racer->GetComponent<SphereCollider>()->setEnabled(true);
+  else racer->SetActive(true);
+  step();
+  EXPECT_EQ(rt->take(), (Notices{"Trigger.Enter:Bot"}));
+  EXPECT_EQ(rr->take(), (Notices{"Trigger.Enter:cude"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeaveContact,
+                         ::testing::Values(Leave::DisableCollider, Leave::DeactivateObject, Leave::DestroyObject,
+                                           Leave::DeactivateInsideNotice));
+
+TEST_F(PhysicsTest, NoticesFollowColliderCreationOrderAndBecomeCollisionsWhenTriggerTurnsSolid) {
+  GameObject* racer = sphere("Player", {0, 0.5f, 0}, 0.5f, false, Body::Kinematic);
+  auto* rr = racer->AddComponent<Recorder>();
+  GameObject* t1 = box("first", {0, 0, 0}, {2, 1, 2}, true);
+  GameObject* t2 = box("second", {0.5f, 0, 0}, {2, 1, 2}, true);
+  (void)t1;
+  step();
+  EXPECT_EQ(rr->take(), (Notices{"Trigger.Enter:first", "Trigger.Enter:second"}));
+  t2->GetComponent<BoxCollider>()->isTrigger = false;
+  step();
+  EXPECT_EQ(rr->take(), (Notices{"Trigger.Stay:first", "Trigger.Exit:second", "Collision.Enter:second"}));
+}
+
+// --- Bodies ---------------------------------------------------------------------------------
+
+TEST_F(PhysicsTest, DynamicBrickFallsRestsOnTheFloorAndReportsTheHit) {
+  box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+  GameObject* brick = box("Brick", {0, 3, 0}, {0.5f, 0.5f, 0.5f}, false, Body::Dynamic);
+  auto* rec = brick->AddComponent<Recorder>();
+  e.runFor(3.0, 0.02f);
+  EXPECT_NEAR(brick->transform()->position().y, 0.25f, 0.03f);
+  EXPECT_NEAR(brick->GetComponent<Rigidbody>()->velocity().magnitude(), 0.0f, 0.05f);
+  ASSERT_FALSE(rec->log.empty());
+  EXPECT_EQ(rec->log.front(), "Collision.Enter:Floor");
+  EXPECT_EQ(rec->log.back(), "Collision.Stay:Floor");
+
+  // Gravity off, lifted clear and pushed: it drifts sideways at the impulse's speed.
+  auto* rb = brick->GetComponent<Rigidbody>();
+  rb->useGravity = false;
+  brick->transform()->localPosition = {0, 2, 0};
+  rb->AddImpulse({1, 0, 0});  // 1 kg: 1 unit/s
+  e.runFor(1.0, 0.02f);
+  EXPECT_NEAR(brick->transform()->position().x, 1.0f, 0.15f);
+  EXPECT_NEAR(rb->velocity().x, 1.0f, 0.1f);
+}
+
+TEST_F(PhysicsTest, KinematicBodyFollowsCodeAndMovePosition) {
+  box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+  GameObject* racer = sphere("Bot", {0, 0.5f, 0}, 0.5f, false, Body::Kinematic);
+  auto* rb = racer->GetComponent<Rigidbody>();
+  e.runFor(1.0, 0.02f);
+  EXPECT_EQ(racer->transform()->position(), (Vector3{0, 0.5f, 0}));  // no gravity, no push
+  rb->MovePosition({1, 0.5f, 0});
+  step();
+  EXPECT_EQ(racer->transform()->position(), (Vector3{1, 0.5f, 0}));
+  EXPECT_NEAR(rb->velocity().x, 50.0f, 0.5f);  // one unit in one 0.02 s step
+}
+
+// --- Character controller -------------------------------------------------------------------
+
+TEST_F(PhysicsTest, ControllerStandsOnFloorSlidesAlongWallsAndStepsUpLedges) {
+  box("Floor", {0, -0.5f, 0}, {40, 1, 40});
+  box("Wall", {3, 1, 0}, {1, 4, 40});           // wall face at x = 2.5
+  box("Ledge", {-3, 0.1f, 0}, {2, 0.2f, 2});     // 0.2 high: under the step offset
+  box("Block", {0, 0.5f, -4}, {2, 1, 2});        // 1.0 high: too high to step
+  GameObject* pl = object("Player", {0, 1, 0});
+  auto* cc = pl->AddComponent<CharacterController>();
+
+  cc->Move({0, -0.5f, 0});  // in the air still
+  EXPECT_FALSE(cc->isGrounded());
+  cc->Move({0, -2, 0});
+  EXPECT_TRUE(cc->isGrounded());
+  EXPECT_NEAR(pl->transform()->position().y, 0.0f, 0.03f);
+
+  // Diagonally into the wall: stopped at its face, the sideways part keeps going.
+  for (int i = 0; i < 20; ++i) cc->Move({0.3f, -0.1f, 0.3f});
+  Vector3 p = pl->transform()->position();
+  EXPECT_NEAR(p.x, 2.5f - cc->radius, 0.05f);
+  EXPECT_NEAR(p.z, 6.0f, 0.05f);
+  EXPECT_TRUE(cc->isGrounded());
+
+  // Up onto the low ledge, not onto the high block.
+  pl->transform()->localPosition = {0, 0, 0};
+  for (int i = 0; i < 15; ++i) cc->Move({-0.2f, -0.1f, 0});
+  EXPECT_NEAR(pl->transform()->position().y, 0.2f, 0.03f);
+  pl->transform()->localPosition = {0, 0, 0};
+  for (int i = 0; i < 20; ++i) cc->Move({0, -0.1f, -0.2f});
+  EXPECT_NEAR(pl->transform()->position().z, -3.0f + cc->radius, 0.05f);
+  EXPECT_NEAR(pl->transform()->position().y, 0.0f, 0.03f);
+
+  // Walking off the floor's edge: not grounded any more.
+  pl->transform()->localPosition = {0, 0, 19.5f};
+  cc->Move({0, -0.1f, 1.0f});
+  EXPECT_FALSE(cc->isGrounded());
+}
+
+// --- Ray casts and overlaps -----------------------------------------------------------------
+
+struct RayCase {
+  const char* name;
+  float maxDistance;
+  const char* tag;
+  bool hitTriggers;
+  bool hits;
+  float distance;
+  const char* hitTag;
+};
+
+class RaycastDown : public PhysicsTest, public ::testing::WithParamInterface<RayCase> {};
+
+TEST_P(RaycastDown, ClosestHitWithFilters) {
+  const RayCase& rc = GetParam();
+  box("Floor", {0, -0.5f, 0}, {10, 1, 10});     // top at 0
+  box("cude", {0, 1.05f, 0}, {2, 0.1f, 2}, true);  // trigger tile, top at 1.1
+  box("Step", {0, 0.25f, 0}, {1, 0.5f, 1});      // solid step, top at 0.5
+  step();
+  RaycastHit hit;
+  bool got = Physics::Raycast({0, 3, 0}, {0, -2, 0}, hit, rc.maxDistance, rc.tag, rc.hitTriggers);
+  ASSERT_EQ(got, rc.hits);
+  if (!got) return;
+  EXPECT_NEAR(hit.distance, rc.distance, 1e-3f);
+  EXPECT_EQ(hit.gameObject()->tag, rc.hitTag);
+  EXPECT_NEAR(hit.point.y, 3.0f - rc.distance, 1e-3f);
+  EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RaycastDown,
+    ::testing::Values(RayCase{"NearestSolid", 1e9f, "", false, true, 2.5f, "Step"},
+                      RayCase{"TriggersWhenAsked", 1e9f, "", true, true, 1.9f, "cude"},
+                      RayCase{"TagFilterSkipsOthers", 1e9f, "Floor", false, true, 3.0f, "Floor"},
+                      RayCase{"ShortOfTheStep", 2.4f, "", false, false, 0, ""},
+                      RayCase{"UnknownTag", 1e9f, "NPC", true, false, 0, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, CodeMovedAndScaledStaticCollidersAreSeenAtTheNextStep) {
+  // A ramp body grows along z from its pivot; its filler sits at the far end.
+  GameObject* ramp = object("Ramp", {0, 0, 0});
+  GameObject* body = box("RampBody", {0, 0, 0.5f}, {1, 0.2f, 1});
+  body->transform()->SetParent(ramp->transform());
+  RaycastHit hit;
+  step();
+  EXPECT_FALSE(Physics::Raycast({0, 2, 3.5f}, Vector3::down(), hit));
+  ramp->transform()->localScale = {1, 1, 4};
+  step();
+  ASSERT_TRUE(Physics::Raycast({0, 2, 3.5f}, Vector3::down(), hit));
+  EXPECT_NEAR(hit.distance, 1.9f, 1e-3f);
+  EXPECT_EQ(hit.collider->gameObject(), body);
+
+  // A collider made this frame answers casts at once, with the size set after AddComponent.
+  GameObject* fresh = box("Fresh", {5, 0, 0}, {1, 1, 1});
+  fresh->GetComponent<BoxCollider>()->size = {3, 1, 3};
+  ASSERT_TRUE(Physics::Raycast({6.2f, 2, 0}, Vector3::down(), hit));
+  EXPECT_EQ(hit.collider->gameObject(), fresh);
+
+  auto near = Physics::OverlapSphere({5, 0.8f, 0}, 0.5f);
+  ASSERT_EQ(near.size(), 1u);
+  EXPECT_EQ(near[0]->gameObject(), fresh);
+}
+
+}  // namespace

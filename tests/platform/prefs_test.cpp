@@ -1,0 +1,382 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/temp_prefs_fixture.h"
+
+using namespace flurry;
+namespace fs = std::filesystem;
+
+namespace {
+
+using PrefsTest = test::TempPrefsFixture;
+
+std::string readBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeBytes(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::vector<fs::path> filesStartingWith(const fs::path& dir, const std::string& prefix) {
+  std::vector<fs::path> found;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().rfind(prefix, 0) == 0) found.push_back(e.path());
+  return found;
+}
+
+PrefEntry intEntry(std::string key, int v) {
+  PrefEntry e;
+  e.key = std::move(key);
+  e.intValue = v;
+  return e;
+}
+PrefEntry floatEntry(std::string key, float v) {
+  PrefEntry e;
+  e.key = std::move(key);
+  e.type = PrefEntry::Type::Float;
+  e.floatValue = v;
+  return e;
+}
+PrefEntry stringEntry(std::string key, std::string v) {
+  PrefEntry e;
+  e.key = std::move(key);
+  e.type = PrefEntry::Type::String;
+  e.stringValue = std::move(v);
+  return e;
+}
+
+void store(const PrefEntry& e) {
+  switch (e.type) {
+    case PrefEntry::Type::Int: PlayerPrefs::SetInt(e.key, e.intValue); break;
+    case PrefEntry::Type::Float: PlayerPrefs::SetFloat(e.key, e.floatValue); break;
+    case PrefEntry::Type::String: PlayerPrefs::SetString(e.key, e.stringValue); break;
+  }
+}
+
+TEST_F(PrefsTest, ValuesOfEveryTypeSurviveReopeningTheFile) {
+  const std::vector<PrefEntry> values = {
+      intEntry("PlayerEarning", 500),
+      intEntry("intMin", std::numeric_limits<int>::min()),
+      intEntry("intMax", std::numeric_limits<int>::max()),
+      floatEntry("carFillAmount", 0.1f),
+      floatEntry("tiny", 1e-38f),
+      floatEntry("negZero", -0.0f),
+      stringEntry("Previous Level", "Gold Level"),
+      stringEntry("empty", ""),
+      stringEntry("bytes", std::string("a\0b\"\n\xc3\xa9", 7)),
+      stringEntry(std::string("odd key \0 with nul", 18), "x"),
+  };
+  ASSERT_TRUE(PlayerPrefs::open(file));
+  EXPECT_TRUE(PlayerPrefs::isOpen());
+  EXPECT_EQ(PlayerPrefs::path(), file);
+  for (const auto& e : values) store(e);
+  reopen();
+
+  for (const auto& e : values) {
+    SCOPED_TRACE(e.key);
+    EXPECT_TRUE(PlayerPrefs::HasKey(e.key));
+    switch (e.type) {
+      case PrefEntry::Type::Int: EXPECT_EQ(PlayerPrefs::GetInt(e.key, -1), e.intValue); break;
+      case PrefEntry::Type::Float: {
+        float got = PlayerPrefs::GetFloat(e.key, -1.0f);
+        EXPECT_EQ(got, e.floatValue);
+        EXPECT_EQ(std::signbit(got), std::signbit(e.floatValue));
+        break;
+      }
+      case PrefEntry::Type::String: EXPECT_EQ(PlayerPrefs::GetString(e.key, "?"), e.stringValue); break;
+    }
+  }
+}
+
+TEST_F(PrefsTest, AbsentKeysAndOtherTypesReadTheCallersDefault) {
+  ASSERT_TRUE(PlayerPrefs::open(file));
+  PlayerPrefs::SetInt("anInt", 3);
+  PlayerPrefs::SetFloat("aFloat", 2.5f);
+  PlayerPrefs::SetString("aString", "7");
+
+  for (const char* key : {"anInt", "aFloat", "aString", "missing"}) {
+    SCOPED_TRACE(key);
+    std::string k = key;
+    EXPECT_EQ(PlayerPrefs::HasKey(k), k != "missing");
+    if (k != "anInt") {
+      EXPECT_EQ(PlayerPrefs::GetInt(k, -9), -9);
+    }
+    if (k != "aFloat") {
+      EXPECT_EQ(PlayerPrefs::GetFloat(k, -9.5f), -9.5f);
+    }
+    if (k != "aString") {
+      EXPECT_EQ(PlayerPrefs::GetString(k, "default"), "default");
+    }
+  }
+  EXPECT_EQ(PlayerPrefs::GetInt("missing"), 0);
+  EXPECT_EQ(PlayerPrefs::GetFloat("missing"), 0.0f);
+  EXPECT_EQ(PlayerPrefs::GetString("missing"), "");
+
+  // Storing another type under a key replaces the entry rather than adding a second one.
+  PlayerPrefs::SetString("anInt", "now text");
+  EXPECT_EQ(PlayerPrefs::GetInt("anInt", -1), -1);
+  EXPECT_EQ(PlayerPrefs::GetString("anInt"), "now text");
+  EXPECT_EQ(PlayerPrefs::entries().size(), 3u);
+}
+
+TEST_F(PrefsTest, EntriesAreSortedAndPrintAsJsonLines) {
+  ASSERT_TRUE(PlayerPrefs::open(file));
+  PlayerPrefs::SetString("b \"quoted\"", "line\nbreak\t\"q\"\\");
+  PlayerPrefs::SetInt("PlayerEarning", 500);
+  PlayerPrefs::SetFloat("carFillAmount", 0.1f);
+  PlayerPrefs::SetFloat("big", 3.0e38f);
+
+  std::vector<std::string> lines;
+  for (const auto& e : PlayerPrefs::entries()) lines.push_back(PlayerPrefs::toJson(e));
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       R"({"key":"PlayerEarning","type":"int","value":500})",
+                       R"({"key":"b \"quoted\"","type":"string","value":"line\nbreak\t\"q\"\\"})",
+                       R"({"key":"big","type":"float","value":3e+38})",
+                       R"({"key":"carFillAmount","type":"float","value":0.1})",
+                   }));
+
+  // Invalid UTF-8 still gives a line, and a float prints digits that read back exactly.
+  EXPECT_EQ(PlayerPrefs::toJson(stringEntry("k", "\xff")),
+            "{\"key\":\"k\",\"type\":\"string\",\"value\":\"\xef\xbf\xbd\"}");
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> any(-1e6f, 1e6f);
+  for (int i = 0; i < 200; ++i) {
+    float v = any(rng);
+    std::string json = PlayerPrefs::toJson(floatEntry("f", v));
+    std::string number = json.substr(json.find("\"value\":") + 8);
+    number.pop_back();
+    ASSERT_EQ(std::strtof(number.c_str(), nullptr), v) << json;
+  }
+}
+
+TEST_F(PrefsTest, NonFiniteFloatIsRefusedAndTheOldValueKept) {
+  ASSERT_TRUE(PlayerPrefs::open(file));
+  PlayerPrefs::SetFloat("PlayerFill", 0.25f);
+  int errors = Log::errorCount();
+  PlayerPrefs::SetFloat("PlayerFill", std::nanf(""));
+  PlayerPrefs::SetFloat("PlayerFill", std::numeric_limits<float>::infinity());
+  EXPECT_EQ(Log::errorCount(), errors + 2);
+  EXPECT_EQ(PlayerPrefs::GetFloat("PlayerFill"), 0.25f);
+}
+
+TEST_F(PrefsTest, WorksInMemoryBeforeOpenAndWhenNoFileCanBeMade) {
+  EXPECT_FALSE(PlayerPrefs::isOpen());
+  EXPECT_EQ(PlayerPrefs::path(), "");
+  PlayerPrefs::SetInt("selectedPlayer", 2);
+  EXPECT_EQ(PlayerPrefs::GetInt("selectedPlayer"), 2);
+  PlayerPrefs::deleteAll();
+  EXPECT_FALSE(PlayerPrefs::HasKey("selectedPlayer"));
+
+  writeBytes(dir / "plain", "x");
+  fs::create_directory(dir / "folder.db");
+  for (const std::string& impossible : {std::string(), (dir / "plain" / "prefs.db").string(),
+                                        (dir / "folder.db").string()}) {
+    SCOPED_TRACE(impossible);
+    int errors = Log::errorCount();
+    EXPECT_FALSE(PlayerPrefs::open(impossible));
+    EXPECT_EQ(Log::errorCount(), errors + 1);
+    EXPECT_NE(Log::last(LogLevel::Error).find(impossible), std::string::npos);
+    EXPECT_FALSE(PlayerPrefs::isOpen());
+    PlayerPrefs::SetInt("PlayerEarning", 40);
+    EXPECT_EQ(PlayerPrefs::GetInt("PlayerEarning"), 40);
+  }
+  EXPECT_TRUE(fs::is_directory(dir / "folder.db"));
+  EXPECT_TRUE(filesStartingWith(dir, "folder.db.corrupt-").empty());
+}
+
+// A write that the file system refuses (here: over the file-size limit, as a full disk would)
+// costs that one write and one error line; what was saved before stays readable. The limit is
+// set in a forked child (sharing this test's folder), so the test process keeps its own.
+TEST_F(PrefsTest, RefusedWriteLogsOnceAndKeepsWhatWasSaved) {
+  EXPECT_EXIT(
+      {
+        if (!PlayerPrefs::open(file)) ::_exit(10);
+        PlayerPrefs::SetInt("PlayerEarning", 500);
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 256 * 1024;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const std::string big(8 * 1024, 'x');
+        int refused = -1;
+        for (int i = 0; i < 200 && refused < 0; ++i) {
+          int errors = Log::errorCount();
+          PlayerPrefs::SetString("big" + std::to_string(i), big);
+          if (Log::errorCount() == errors + 1) refused = i;
+          else if (Log::errorCount() != errors) ::_exit(11);
+        }
+        if (refused < 1) ::_exit(12);
+        std::fprintf(stderr, "%s\n", Log::last(LogLevel::Error).c_str());
+        int errors = Log::errorCount();
+        bool kept = PlayerPrefs::GetString("big" + std::to_string(refused), "none") == "none" &&
+                    PlayerPrefs::GetString("big0") == big &&
+                    PlayerPrefs::GetString("big" + std::to_string(refused - 1)) == big &&
+                    PlayerPrefs::GetInt("PlayerEarning") == 500;
+        ::_exit(kept && Log::errorCount() == errors ? 0 : 13);
+      },
+      ::testing::ExitedWithCode(0), "saving \"big[0-9]+\" failed");
+}
+
+bool readInt(int fd, int& value) {
+  char* p = reinterpret_cast<char*>(&value);
+  size_t got = 0;
+  while (got < sizeof value) {
+    ssize_t n = ::read(fd, p + got, sizeof value - got);
+    if (n <= 0) return false;
+    got += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+TEST_F(PrefsTest, KilledWriterLosesNoWriteThatReturned) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(fds[0]);
+    if (!PlayerPrefs::open(file)) ::_exit(2);
+    for (int i = 0;; ++i) {
+      PlayerPrefs::SetInt("write" + std::to_string(i), i * 7);
+      PlayerPrefs::SetString("lastWrite", std::to_string(i));
+      if (::write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) ::_exit(3);
+    }
+  }
+  ::close(fds[1]);
+  int last = -1, reported;
+  while (last < 400 && readInt(fds[0], reported)) last = reported;
+  ::kill(child, SIGKILL);
+  // Writes reported between our last read and the kill count too.
+  while (readInt(fds[0], reported)) last = reported;
+  ::close(fds[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "writer exited with " << WEXITSTATUS(status);
+  ASSERT_GE(last, 400);
+
+  int errors = Log::errorCount();
+  ASSERT_TRUE(PlayerPrefs::open(file));
+  EXPECT_EQ(Log::errorCount(), errors);
+  EXPECT_TRUE(filesStartingWith(dir, "prefs.db.corrupt-").empty());
+  int lost = 0;
+  for (int i = 0; i <= last; ++i)
+    if (PlayerPrefs::GetInt("write" + std::to_string(i), -1) != i * 7) ++lost;
+  EXPECT_EQ(lost, 0) << "of " << last + 1 << " reported writes";
+  EXPECT_GE(std::stoi(PlayerPrefs::GetString("lastWrite", "-1")), last);
+}
+
+// A real store file with enough entries to span many pages.
+std::string makeRealDatabase(const std::string& file) {
+  EXPECT_TRUE(PlayerPrefs::open(file));
+  for (int i = 0; i < 600; ++i)
+    PlayerPrefs::SetString("entry" + std::to_string(i), std::string(100, char('a' + i % 26)));
+  PlayerPrefs::close();  // the last close folds the log into the file and removes it
+  EXPECT_FALSE(fs::exists(file + "-wal"));
+  return readBytes(file);
+}
+
+std::string randomBytes(size_t n, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string out(n, '\0');
+  for (char& c : out) c = static_cast<char>(rng());
+  return out;
+}
+
+struct DamageCase {
+  const char* name;
+  std::string (*damage)(const std::string& realDatabase);
+  bool withWal;  // leave a log file beside it, which must move with it
+};
+
+const DamageCase kDamageCases[] = {
+    {"garbage over the whole file",
+     [](const std::string& db) { return randomBytes(db.size(), 1); }, false},
+    {"garbage after the first page",
+     [](const std::string& db) { return db.substr(0, 4096) + randomBytes(db.size() - 4096, 2); },
+     false},
+    {"truncated to half", [](const std::string& db) { return db.substr(0, db.size() / 2); },
+     false},
+    {"truncated inside the header", [](const std::string& db) { return db.substr(0, 60); },
+     false},
+    {"text file with a log beside it",
+     [](const std::string&) { return std::string("selectedPlayer=3\nPlayerEarning=500\n"); },
+     true},
+};
+
+TEST_F(PrefsTest, DamagedFileIsMovedAsideIntactAndAFreshStoreOpens) {
+  const std::string realDatabase = makeRealDatabase(file);
+  ASSERT_GT(realDatabase.size(), 8u * 4096u);
+  for (const DamageCase& c : kDamageCases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& p : filesStartingWith(dir, "prefs.db")) fs::remove(p);
+    const std::string damaged = c.damage(realDatabase);
+    writeBytes(file, damaged);
+    const std::string walBytes = randomBytes(5000, 3);
+    if (c.withWal) writeBytes(file + "-wal", walBytes);
+
+    int errors = Log::errorCount();
+    long long before = std::time(nullptr);
+    EXPECT_TRUE(PlayerPrefs::open(file));
+    long long after = std::time(nullptr);
+    EXPECT_EQ(Log::errorCount(), errors + 1);
+    const std::string line = Log::last(LogLevel::Error);
+    if (std::getenv("FLURRY_SHOW_LOG")) std::printf("%s\n", line.c_str());
+
+    auto moved = filesStartingWith(dir, "prefs.db.corrupt-");
+    ASSERT_EQ(moved.size(), 1u) << line;
+    const std::string suffix = moved[0].filename().string().substr(std::string("prefs.db").size());
+    long long stamp = std::stoll(suffix.substr(std::string(".corrupt-").size()));
+    EXPECT_GE(stamp, before);
+    EXPECT_LE(stamp, after);
+    EXPECT_EQ(readBytes(moved[0]), damaged);
+    EXPECT_NE(line.find(file), std::string::npos) << line;
+    EXPECT_NE(line.find(moved[0].string()), std::string::npos) << line;
+    if (c.withWal) {
+      EXPECT_EQ(readBytes(file + "-wal" + suffix), walBytes);
+      EXPECT_NE(line.find("-wal"), std::string::npos) << line;
+    }
+
+    EXPECT_TRUE(PlayerPrefs::isOpen());
+    EXPECT_TRUE(PlayerPrefs::entries().empty());
+    PlayerPrefs::SetInt("PlayerEarning", 500);
+    reopen();
+    EXPECT_EQ(Log::errorCount(), errors + 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("PlayerEarning"), 500);
+    PlayerPrefs::close();
+  }
+}
+
+TEST_F(PrefsTest, SecondDamagedFileInOneSecondDoesNotReplaceTheFirst) {
+  writeBytes(file, "first broken file");
+  EXPECT_TRUE(PlayerPrefs::open(file));
+  PlayerPrefs::close();
+  writeBytes(file, "second broken file");
+  EXPECT_TRUE(PlayerPrefs::open(file));
+
+  std::vector<std::string> contents;
+  for (const auto& p : filesStartingWith(dir, "prefs.db.corrupt-")) contents.push_back(readBytes(p));
+  std::sort(contents.begin(), contents.end());
+  EXPECT_EQ(contents, (std::vector<std::string>{"first broken file", "second broken file"}));
+}
+
+}  // namespace
