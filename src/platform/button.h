@@ -1,6 +1,7 @@
 #pragma once
 // A pressable control: runs its click listeners when a press is released over it. While held it
 // dips in size, so a tap reads as a press on a phone.
+#include "platform/ui_element.h"
 #include "platform/selectable.h"
 #include "platform/ui_event.h"
 
@@ -8,6 +9,7 @@ namespace flurry {
 
 class Button final : public Selectable {
  public:
+  UiKind uiKind() const override { return UiKind::Button; }
   /// Listeners run on each click, in the order added.
   UiEvent<> onClick;
   /// Scale while held (1 = no dip).

@@ -8,6 +8,10 @@
 
 namespace flurry {
 namespace {
+Canvas::WorldProjector& projector() {
+  static Canvas::WorldProjector p;
+  return p;
+}
 int gWidth = 1080;
 int gHeight = 1920;
 }  // namespace
@@ -20,6 +24,9 @@ void Canvas::setScreenSize(int width, int height) {
   gWidth = width;
   gHeight = height;
 }
+
+void Canvas::setWorldProjector(WorldProjector p) { projector() = std::move(p); }
+const Canvas::WorldProjector& Canvas::worldProjector() { return projector(); }
 
 int Canvas::screenWidth() { return gWidth; }
 int Canvas::screenHeight() { return gHeight; }

@@ -1,7 +1,7 @@
 #pragma once
 // Something the UI draws: an image, a text. It carries a colour and says whether it catches the
 // pointer (a raycast target blocks what lies beneath and can press the control it belongs to).
-#include "platform/component.h"
+#include "platform/ui_element.h"
 #include "platform/math.h"
 #include "platform/ui_draw_list.h"
 
@@ -17,8 +17,9 @@ struct UiDrawContext {
   UiRect clip{0, 0, 1e9f, 1e9f};
 };
 
-class Graphic : public Component {
+class Graphic : public UiElement {
  public:
+  UiKind uiKind() const override { return UiKind::Graphic; }
   /// Multiplied with the sprite or glyphs; alpha 0 hides it (it still catches the pointer).
   Color color{1, 1, 1, 1};
   /// True: hit-testing sees it.

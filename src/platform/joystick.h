@@ -5,15 +5,16 @@
 // radius (-1..1 each); released, both are 0. Arrow keys / WASD and a game pad's left stick feed
 // the same two values when no finger holds it, so a race plays with any of them. Headless runs
 // steer it with setScripted. It reads input before the game's Update each frame.
-#include "platform/component.h"
+#include "platform/ui_element.h"
 #include "platform/math.h"
 #include "platform/rect_transform.h"
 #include "platform/ref.h"
 
 namespace flurry {
 
-class Joystick final : public Component {
+class Joystick final : public UiElement {
  public:
+  UiKind uiKind() const override { return UiKind::Joystick; }
   /// Handle travel for a full deflection, canvas units.
   float radius = 130;
   /// Sizes of the drawn ring and handle, canvas units.

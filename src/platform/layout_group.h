@@ -1,15 +1,16 @@
 #pragma once
 // Places the active children of its object in a row, a column or a grid, in sibling order, so a
 // list built in code (shop buttons, level buttons) needs no positions of its own.
-#include "platform/component.h"
+#include "platform/ui_element.h"
 #include "platform/math.h"
 
 namespace flurry {
 
 enum class LayoutKind { Horizontal, Vertical, Grid };
 
-class LayoutGroup final : public Component {
+class LayoutGroup final : public UiElement {
  public:
+  UiKind uiKind() const override { return UiKind::Layout; }
   LayoutKind kind = LayoutKind::Vertical;
   /// Gap between children (row / column: x or y; grid: both), canvas units.
   Vector2 spacing{0, 0};

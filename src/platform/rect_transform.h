@@ -3,14 +3,15 @@
 // units (the canvas's reference pixels, y up). The offset from the anchor point is the object's
 // local position, so position tweens (localMove) slide UI panels as they do scene objects, and
 // the object's local scale scales the element (and its children) about its pivot.
-#include "platform/component.h"
+#include "platform/ui_element.h"
 #include "platform/math.h"
 #include "platform/ui_draw_list.h"
 
 namespace flurry {
 
-class RectTransform final : public Component {
+class RectTransform final : public UiElement {
  public:
+  UiKind uiKind() const override { return UiKind::Rect; }
   /// Lower-left and upper-right anchors, fractions of the parent's rect (0..1).
   Vector2 anchorMin{0.5f, 0.5f};
   Vector2 anchorMax{0.5f, 0.5f};

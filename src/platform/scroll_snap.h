@@ -5,7 +5,7 @@
 // viewport clips what lies outside it.
 #include <vector>
 
-#include "platform/component.h"
+#include "platform/ui_element.h"
 #include "platform/math.h"
 #include "platform/rect_transform.h"
 #include "platform/ref.h"
@@ -13,8 +13,9 @@
 
 namespace flurry {
 
-class ScrollSnap final : public Component {
+class ScrollSnap final : public UiElement {
  public:
+  UiKind uiKind() const override { return UiKind::Scroll; }
   /// The moving rect holding the items.
   Ref<RectTransform> content;
   /// Scrolls along x (else along y).

@@ -1,12 +1,12 @@
 #pragma once
 // The base of UI controls that respond to the pointer (button, toggle, slider). A control responds
 // when it is interactable, active and enabled, and every canvas group above lets it.
-#include "platform/component.h"
+#include "platform/ui_element.h"
 #include "platform/math.h"
 
 namespace flurry {
 
-class Selectable : public Component {
+class Selectable : public UiElement {
  public:
   /// The control's own switch; false greys it out and it ignores presses.
   bool interactable = true;
@@ -38,7 +38,7 @@ class Selectable : public Component {
   Selectable() = default;
   // A copy (Instantiate of a template) is never born pressed.
   Selectable(const Selectable& o)
-      : Component(o), interactable(o.interactable), normalColor(o.normalColor), pressedColor(o.pressedColor),
+      : UiElement(o), interactable(o.interactable), normalColor(o.normalColor), pressedColor(o.pressedColor),
         disabledColor(o.disabledColor) {}
 
  private:

@@ -1,6 +1,7 @@
 #pragma once
 // A bar with a value between a minimum and a maximum: its fill rect spans the filled part and its
 // handle sits at the value. Dragging on it sets the value.
+#include "platform/ui_element.h"
 #include "platform/rect_transform.h"
 #include "platform/ref.h"
 #include "platform/selectable.h"
@@ -12,6 +13,7 @@ enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom 
 
 class Slider final : public Selectable {
  public:
+  UiKind uiKind() const override { return UiKind::Slider; }
   float minValue = 0;
   /// Changing the range re-clamps what value() reads.
   float maxValue = 1;

@@ -1,5 +1,6 @@
 #pragma once
 // An on/off switch: a click flips it; its check graphic shows while it is on.
+#include "platform/ui_element.h"
 #include "platform/graphic.h"
 #include "platform/ref.h"
 #include "platform/selectable.h"
@@ -9,6 +10,7 @@ namespace flurry {
 
 class Toggle final : public Selectable {
  public:
+  UiKind uiKind() const override { return UiKind::Toggle; }
   /// The state; change it with setIsOn so listeners hear of it.
   bool isOn = false;
   /// Shown while on (null: none).

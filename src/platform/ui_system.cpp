@@ -51,6 +51,8 @@ void UiSystem::removeCanvas(Canvas* c) {
 }
 
 void UiSystem::layout() {
+  stale_ = false;
+  parts_.clear();
   nodes_.clear();
   nodeIndex_.clear();
   selectables_.clear();
@@ -69,7 +71,29 @@ void UiSystem::layout() {
   }
   std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
   const float screenH = float(Canvas::screenHeight());
+
+  // World-space canvases first, farthest first, placed where the camera sees their objects.
+  struct Placed {
+    Canvas* canvas;
+    Canvas::WorldPoint at;
+  };
+  std::vector<Placed> world;
+  if (const auto& project = Canvas::worldProjector())
+    for (Canvas* c : roots) {
+      Canvas::WorldPoint at;
+      if (c->worldSpace && project(c->transform()->position(), at) && at.pixelsPerUnit > 0) world.push_back({c, at});
+    }
+  std::stable_sort(world.begin(), world.end(), [](const Placed& a, const Placed& b) { return a.at.depth > b.at.depth; });
+  for (const Placed& p : world) {
+    float s = p.canvas->worldScale * p.at.pixelsPerUnit;  // screen pixels per canvas unit
+    if (!(s > 0)) continue;
+    Vector2 size = p.canvas->worldSize;
+    Frame f{p.at.screen.x / s - size.x * 0.5f, (screenH - p.at.screen.y) / s - size.y * 0.5f, size.x, size.y, 1, 1, 0, 0,
+            1, false, UiRect{0, 0, 1e9f, 1e9f}};
+    visit(p.canvas->gameObject(), f, s, screenH, true);
+  }
   for (Canvas* c : roots) {
+    if (c->worldSpace) continue;
     float s = c->scaleFactor();
     Vector2 size = c->size();
     Frame f{0, 0, size.x, size.y, 1, 1, 0, 0, 1, true, UiRect{0, 0, 1e9f, 1e9f}};
@@ -77,12 +101,49 @@ void UiSystem::layout() {
   }
 }
 
+UiSystem::Parts UiSystem::sort(const GameObject* go) {
+  Parts p;
+  for (UiElement* u : go->GetComponents<UiElement>()) {
+    switch (u->uiKind()) {
+      case UiKind::Rect: p.rt = p.rt ? p.rt : static_cast<RectTransform*>(u); break;
+      case UiKind::Canvas: break;
+      case UiKind::Group:
+        if (p.groupCount < 4 && u->enabled()) p.groups[p.groupCount++] = static_cast<CanvasGroup*>(u);
+        break;
+      case UiKind::Graphic:
+        if (p.graphicCount < 4) p.graphics[p.graphicCount++] = static_cast<Graphic*>(u);
+        break;
+      case UiKind::Button:
+      case UiKind::Toggle:
+      case UiKind::Slider: {
+        if (!u->enabled() || p.sel) break;
+        p.sel = static_cast<Selectable*>(u);
+        if (u->uiKind() == UiKind::Button) p.button = static_cast<Button*>(u);
+        if (u->uiKind() == UiKind::Toggle) p.toggle = static_cast<Toggle*>(u);
+        if (u->uiKind() == UiKind::Slider) p.slider = static_cast<Slider*>(u);
+        break;
+      }
+      case UiKind::Scroll:
+        if (u->enabled() && !p.scroll) p.scroll = static_cast<ScrollSnap*>(u);
+        break;
+      case UiKind::Layout:
+        if (u->enabled() && !p.layout) p.layout = static_cast<LayoutGroup*>(u);
+        break;
+      case UiKind::Joystick:
+        if (u->enabled() && !p.joystick) p.joystick = static_cast<Joystick*>(u);
+        break;
+    }
+  }
+  return p;
+}
+
 void UiSystem::visit(GameObject* go, const Frame& parent, float cs, float screenH, bool fillsScreen) {
   if (!go->activeInHierarchy()) return;
-  RectTransform* rt = go->GetComponent<RectTransform>();
+  const Parts parts = sort(go);
+  RectTransform* rt = parts.rt;
 
-  if (auto* sl = liveOn<Slider>(go)) sl->applyVisuals();
-  if (auto* tg = liveOn<Toggle>(go)) tg->syncGraphic();
+  if (parts.slider) parts.slider->applyVisuals();
+  if (parts.toggle) parts.toggle->syncGraphic();
 
   // The rect in the parent's layout space.
   auto computeRect = [&](float& x, float& y, float& w, float& h, Vector2& pivotPos) {
@@ -107,17 +168,17 @@ void UiSystem::visit(GameObject* go, const Frame& parent, float cs, float screen
     pv = {x + w * 0.5f, y + h * 0.5f};
   } else {
     computeRect(x, y, w, h, pv);
-    if (auto* lg = liveOn<LayoutGroup>(go); lg && lg->fitContent) {
-      lg->arrange({w, h});
+    if (parts.layout && parts.layout->fitContent) {
+      parts.layout->arrange({w, h});
       computeRect(x, y, w, h, pv);
     }
   }
-  if (auto* lg = liveOn<LayoutGroup>(go)) lg->arrange({w, h});
+  if (parts.layout) parts.layout->arrange({w, h});
 
   // The element's scale (and a held button's dip) about its pivot.
   Vector3 ls = go->transform()->localScale;
   float ex = ls.x, ey = ls.y;
-  if (auto* b = liveOn<Button>(go)) ex *= b->visualScale(), ey *= b->visualScale();
+  if (parts.button) ex *= parts.button->visualScale(), ey *= parts.button->visualScale();
   Frame f;
   f.lx = x, f.ly = y, f.lw = w, f.lh = h;
   f.sx = parent.sx * ex;
@@ -128,8 +189,8 @@ void UiSystem::visit(GameObject* go, const Frame& parent, float cs, float screen
   // Canvas groups.
   f.alpha = parent.alpha;
   f.blocks = parent.blocks;
-  for (auto* g : go->GetComponents<CanvasGroup>()) {
-    if (!g->enabled()) continue;
+  for (int i = 0; i < parts.groupCount; ++i) {
+    const CanvasGroup* g = parts.groups[i];
     if (g->ignoreParentGroups) {
       f.alpha = g->alpha;
       f.blocks = g->blocksRaycasts;
@@ -159,16 +220,16 @@ void UiSystem::visit(GameObject* go, const Frame& parent, float cs, float screen
     rt->layoutSize_ = {w, h};
   }
   f.clip = n.clip;
-  ScrollSnap* snap = liveOn<ScrollSnap>(go);
+  ScrollSnap* snap = parts.scroll;
   if (snap) {
     f.clip = intersect(n.clip, n.screen);
     scrolls_.push_back(snap);
   }
-  for (auto* s : go->GetComponents<Selectable>())
-    if (s->enabled()) selectables_.push_back(s);
-  if (auto* j = liveOn<Joystick>(go)) joysticks_.push_back(Ref<Component>(j));
+  if (parts.sel) selectables_.push_back(parts.sel);
+  if (parts.joystick) joysticks_.push_back(parts.joystick);
   nodeIndex_[go] = nodes_.size();
   nodes_.push_back(n);
+  parts_.push_back(parts);
 
   for (Transform* ch : go->transform()->children()) visit(ch->gameObject(), f, cs, screenH, false);
 
@@ -202,7 +263,13 @@ const UiSystem::Node* UiSystem::hitNode(Vector2 p) const {
   return nullptr;
 }
 
-GameObject* UiSystem::raycast(Vector2 screenPos) const {
+void UiSystem::onDestroyObject(GameObject*) {
+  // The nodes point at objects; the next question about them lays out afresh.
+  stale_ = true;
+}
+
+GameObject* UiSystem::raycast(Vector2 screenPos) {
+  if (stale_) layout();
   const Node* n = hitNode(screenPos);
   return n ? n->go : nullptr;
 }
@@ -319,7 +386,7 @@ void UiSystem::beforeUpdate(float) {
   for (auto& s : scrolls_)
     if (ScrollSnap* sc = s.get(); sc && sc->isActiveAndEnabled()) sc->tick(dt);
   for (auto& j : joysticks_)
-    if (auto* js = static_cast<Joystick*>(j.get()); js && js->isActiveAndEnabled()) js->tick();
+    if (Joystick* js = j.get(); js && js->isActiveAndEnabled()) js->tick();
 }
 
 void UiSystem::afterLateUpdate(float) {
@@ -331,14 +398,12 @@ void UiSystem::buildDrawList() {
   drawList_.clear();
   drawList_.screenWidth = Canvas::screenWidth();
   drawList_.screenHeight = Canvas::screenHeight();
-  for (const Node& n : nodes_) {
-    if (n.alpha <= 0 || !n.go->activeInHierarchy()) continue;
-    Color tint{1, 1, 1, 1};
-    for (auto* s : n.go->GetComponents<Selectable>())
-      if (s->enabled()) {
-        tint = s->tint();
-        break;
-      }
+  if (stale_) layout();
+  for (size_t i = 0; i < nodes_.size(); ++i) {
+    const Node& n = nodes_[i];
+    const Parts& parts = parts_[i];
+    if (n.alpha <= 0 || parts.graphicCount == 0 || !n.go->activeInHierarchy()) continue;
+    const Color tint = parts.sel ? parts.sel->tint() : Color{1, 1, 1, 1};
     UiDrawContext ctx;
     ctx.out = &drawList_;
     ctx.rect = n.screen;
@@ -346,8 +411,8 @@ void UiSystem::buildDrawList() {
     ctx.alpha = n.alpha;
     ctx.tint = tint;
     ctx.clip = n.clip;
-    for (auto* g : n.go->GetComponents<Graphic>())
-      if (g->enabled()) g->emit(ctx);
+    for (int k = 0; k < parts.graphicCount; ++k)
+      if (parts.graphics[k]->enabled()) parts.graphics[k]->emit(ctx);
   }
 }
 

@@ -5,8 +5,9 @@
 // After LateUpdate it lays out again and builds the draw list the app hands the renderer.
 //
 // Rules:
-// - Canvases draw in ascending sort order (equal orders: the one enabled first below); inside a
-//   canvas, parents before children, siblings in order. Later means on top.
+// - World-space canvases draw first, farthest first; then screen canvases in ascending sort order
+//   (equal orders: the one enabled first below); inside a canvas, parents before children,
+//   siblings in order. Later means on top. World-space canvases never catch the pointer.
 // - Hit-testing takes the topmost raycast target under the point whose object is active, whose
 //   graphic is enabled, that lies inside every clipping scroll list above it, and whose canvas
 //   groups all block raycasts. Whatever it hits blocks what lies beneath, responsive or not.
@@ -24,8 +25,15 @@
 
 namespace flurry {
 
+class Button;
 class Canvas;
+class CanvasGroup;
 class Component;
+class Graphic;
+class Joystick;
+class LayoutGroup;
+class Slider;
+class Toggle;
 class GameObject;
 class RectTransform;
 class ScrollSnap;
@@ -37,6 +45,7 @@ class UiSystem final : public EngineSystem {
   int order() const override { return 1000; }
   void beforeUpdate(float dt) override;
   void afterLateUpdate(float dt) override;
+  void onDestroyObject(GameObject* go) override;
 
   /// What to draw this frame, built after LateUpdate. Owned by the system; valid until the next
   /// frame's build.
@@ -47,7 +56,7 @@ class UiSystem final : public EngineSystem {
   void buildDrawList();
   /// The object of the topmost blocking raycast target under a screen point, or null. Uses the
   /// latest layout.
-  GameObject* raycast(Vector2 screenPos) const;
+  GameObject* raycast(Vector2 screenPos);
 
   /// Canvases register themselves while enabled.
   void addCanvas(Canvas* c);
@@ -63,6 +72,20 @@ class UiSystem final : public EngineSystem {
     float alpha = 1;
     bool blocks = true;
     UiRect clip{0, 0, 1e9f, 1e9f};
+  };
+  struct Parts {  // an element's UI components, sorted in one pass; valid within one pass
+    RectTransform* rt = nullptr;
+    Selectable* sel = nullptr;
+    Button* button = nullptr;
+    Toggle* toggle = nullptr;
+    Slider* slider = nullptr;
+    ScrollSnap* scroll = nullptr;
+    LayoutGroup* layout = nullptr;
+    Joystick* joystick = nullptr;
+    CanvasGroup* groups[4] = {};
+    int groupCount = 0;
+    Graphic* graphics[4] = {};
+    int graphicCount = 0;
   };
   struct Frame {  // what a parent hands its children during layout
     float lx, ly, lw, lh;  // layout-space rect, canvas units, y up
@@ -87,13 +110,16 @@ class UiSystem final : public EngineSystem {
   const Node* hitNode(Vector2 pos) const;
 
   std::vector<Ref<Canvas>> canvases_;
+  static Parts sort(const GameObject* go);
   std::vector<Node> nodes_;
+  std::vector<Parts> parts_;   // beside nodes_, for the draw pass right after a layout
+  bool stale_ = false;         // an object went since the last layout
   std::map<const GameObject*, size_t> nodeIndex_;
   std::map<int, Pointer> pointers_;
   // Gathered by the layout pass for the per-frame control upkeep.
   std::vector<Ref<Selectable>> selectables_;
   std::vector<Ref<ScrollSnap>> scrolls_;
-  std::vector<Ref<Component>> joysticks_;
+  std::vector<Ref<Joystick>> joysticks_;
   UiDrawList drawList_;
 };
 

@@ -21,6 +21,7 @@ class UiFixture : public ::testing::Test {
     Canvas::setScreenSize(1080, 1920);
   }
   void TearDown() override {
+    Canvas::setWorldProjector({});
     Input::reset();
     Joystick::clearScripted();
     Canvas::setScreenSize(1080, 1920);

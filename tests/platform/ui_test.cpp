@@ -221,6 +221,10 @@ TEST_F(UiHits, ReleaseAwayFromTheButtonIsNoClickAndEmptyScreenIsNotUi) {
   Input::feedPointer(540, 960, false);
   frame();
   EXPECT_EQ(clicks, 1);
+  // Asked between frames, after the button's canvas was freed at the end of the last one.
+  Destroy(cv);
+  frame();
+  EXPECT_FALSE(EventSystem::IsPointerOverGameObject());
 }
 
 TEST_F(UiHits, RemoveAllListenersThenAddListenerLeavesExactlyOne) {
@@ -415,4 +419,48 @@ TEST_F(UiLayout, UiTweensStopWithTheirObjectOrComponent) {
   Destroy(img);
   e.runFor(1.1);
   EXPECT_EQ(e.tweens().count(), 0u);
+}
+
+TEST_F(UiLayout, WorldSpaceTagsFollowTheirObjectUnderTheScreenUi) {
+  // A camera looking down +z from the origin: 100 px per world unit at depth 5, centred.
+  Canvas::setWorldProjector([](Vector3 p, Canvas::WorldPoint& out) {
+    if (p.z <= 0) return false;
+    out.pixelsPerUnit = 500 / p.z;
+    out.screen = {540 + p.x * out.pixelsPerUnit, 960 - p.y * out.pixelsPerUnit};
+    out.depth = p.z;
+    return true;
+  });
+  auto* hud = canvas(-5);  // a screen canvas, even with a low sort order, draws over the tags
+  rect(hud, {0.5f, 0.5f}, {50, 50})->AddComponent<Image>()->color = Color(0, 1, 0, 1);
+  auto makeTag = [&](Vector3 at) {
+    auto* racer = GameObject::create("racer");
+    racer->transform()->localPosition = at;
+    auto* tagGo = GameObject::create("tag", racer->transform());
+    auto* c = tagGo->AddComponent<Canvas>();
+    c->worldSpace = true;
+    c->worldSize = {200, 50};
+    c->worldScale = 0.01f;
+    auto* img = GameObject::create("bg", tagGo->transform());
+    RectTransform::of(img)->stretch();
+    return img->AddComponent<Image>();
+  };
+  Image* near = makeTag({1, 2, 5});
+  Image* far = makeTag({0, 0, 10});
+  Image* behind = makeTag({0, 0, -3});
+  near->color = Color(1, 0, 0, 1);
+  far->color = Color(0, 0, 1, 1);
+  behind->color = Color(1, 1, 0, 1);
+  frame();
+  const auto& quads = e.system<UiSystem>().drawList().quads;
+  ASSERT_EQ(quads.size(), 3u);
+  EXPECT_EQ(quads[0].color, far->color);
+  expectRect(quads[0].rect, 540 - 50, 960 - 12.5f, 100, 25);  // half as big twice as far
+  EXPECT_EQ(quads[1].color, near->color);
+  expectRect(quads[1].rect, 640 - 100, 760 - 25, 200, 50);
+  EXPECT_EQ(quads[2].color, Color(0, 1, 0, 1));
+  // The tags never catch a touch.
+  EXPECT_EQ(EventSystem::raycast({560, 760}), nullptr);
+  Canvas::setWorldProjector({});
+  frame();
+  EXPECT_EQ(e.system<UiSystem>().drawList().quads.size(), 1u);
 }
