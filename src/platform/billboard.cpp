@@ -1,0 +1,13 @@
+#include "platform/billboard.h"
+
+#include "platform/engine.h"
+#include "platform/render_world.h"
+#include "platform/transform.h"
+
+namespace flurry {
+
+Vector3 Billboard::anchor() const { return transform()->position() + offset; }
+void Billboard::OnEnable() { Engine::current().system<RenderWorld>().add(this); }
+void Billboard::OnDisable() { Engine::current().system<RenderWorld>().remove(this); }
+
+}  // namespace flurry
