@@ -327,14 +327,15 @@ void RendererGl::gather(const RenderWorld& world, const Frustum& frustum) {
       Vector3 ext{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x), std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
                   std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
       Vector3 centre = pos;
-      if (r->shape != PrimitiveShape::Box) centre = t->TransformPoint({0, 0.5f, 0});
+      if (r->shape == PrimitiveShape::Wedge) centre = t->TransformPoint({0, 0.5f, 0});
       if (r->shape == PrimitiveShape::Plane) ext.y = std::max(ext.y, 0.0f);
-      if (r->visible && r->material.color.a > 0.5f) ground_.push_back({centre - ext, centre + ext});
+      if (r->visible && r->material.color.a > 0.5f)
+        ground_.push_back({centre - ext, centre + ext, r->shape == PrimitiveShape::Wedge ? t : nullptr});
     }
     if (!r->visible || r->material.color.a <= 0.0f || maxScale <= 1e-6f) continue;
     if (r->castShadow) casters_.push_back({pos, 0.55f * maxScale * (r->shape == PrimitiveShape::Sphere ? 1.0f : 1.2f)});
     Vector3 centre = pos;
-    if (r->shape == PrimitiveShape::Wedge || r->shape == PrimitiveShape::Plane) centre = t->TransformPoint({0, 0.5f, 0});
+    if (r->shape == PrimitiveShape::Wedge) centre = t->TransformPoint({0, 0.5f, 0});
     if (!frustum.sphereVisible(centre, MeshRenderer::boundingRadius(r->shape) * maxScale)) {
       ++stats_.culled;
       continue;
@@ -456,7 +457,14 @@ void RendererGl::buildShadows(const RenderWorld& world) {
     float best = -1e30f;
     for (const GroundBox& g : ground_) {
       if (pos.x < g.min.x || pos.x > g.max.x || pos.z < g.min.z || pos.z > g.max.z) continue;
-      if (g.max.y <= pos.y + 0.05f && g.max.y > best) best = g.max.y;
+      float top = g.max.y;
+      if (g.ramp) {
+        // The slope rises from local z −0.5 (height 0) to +0.5 (height 1).
+        Vector3 local = g.ramp->InverseTransformPoint(pos);
+        if (std::fabs(local.x) > 0.5f || std::fabs(local.z) > 0.5f) continue;
+        top = g.ramp->TransformPoint({local.x, local.z + 0.5f, local.z}).y;
+      }
+      if (top <= pos.y + 0.05f && top > best) best = top;
     }
     if (best < -1e29f) continue;
     addShadow({pos.x, best + 0.03f, pos.z}, radius, std::max(0.0f, pos.y - best - radius * 0.6f));

@@ -13,6 +13,7 @@
 
 namespace flurry {
 class RenderWorld;
+class Transform;
 }
 
 namespace flurry::app {
@@ -67,6 +68,7 @@ class RendererGl {
   };
   struct GroundBox {
     Vector3 min, max;
+    const Transform* ramp;  // set for a wedge: its slope is found in its own space
   };
 
   void gather(const RenderWorld& world, const Frustum& frustum);

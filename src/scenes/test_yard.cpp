@@ -45,6 +45,31 @@ GameObject* box(const std::string& name, Transform* parent, Vector3 pos, Vector3
   return g;
 }
 
+/// A dizzy face for a knocked-down racer's tag, drawn once.
+int dizzyIcon() {
+  static int id = 0;
+  if (id && UiTextures::get(id)) return id;
+  UiTexture t;
+  t.width = t.height = 48;
+  t.rgba.assign(48 * 48 * 4, 0);
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 48; ++x) {
+      float dx = float(x) - 23.5f, dy = float(y) - 23.5f;
+      float r = std::sqrt(dx * dx + dy * dy);
+      auto* px = &t.rgba[size_t(y * 48 + x) * 4];
+      if (r > 23) continue;
+      bool eye = (std::fabs(std::fabs(dx) - 8) < 3.5f && std::fabs(dy + 6) < 3.5f &&
+                  std::fabs(std::fabs(std::fabs(dx) - 8) - std::fabs(dy + 6)) < 1.3f);  // little crosses
+      bool mouth = std::fabs(dy - 9) < 2.0f && std::fabs(dx) < 7;
+      bool rim = r > 21;
+      std::uint8_t c[4] = {255, 214, 72, 255};
+      if (eye || mouth || rim) c[0] = 90, c[1] = 60, c[2] = 30;
+      std::copy(c, c + 4, px);
+    }
+  id = UiTextures::add(std::move(t));
+  return id;
+}
+
 /// Walks a racer up its lane and round again, with a tumble now and then so every pose shows.
 class YardRacer : public Component {
  public:
@@ -60,12 +85,14 @@ class YardRacer : public Component {
     float end = float(stages - 1) * kStageStep + kPlatformLength - 1.5f;
     Vector3 p = transform()->localPosition;
     if (knockAt >= 0 && t >= knockAt && t < knockAt + 1.2f) {
+      if (auto* tag = gameObject()->GetComponent<Billboard>()) tag->image = dizzyIcon();
       if (cv && cv->pose != CharacterPose::KnockedDown) {
         cv->setPose(CharacterPose::KnockedDown);
         Particles::burst(p + Vector3{0, 0.6f, 0}, Color::hex(0xFFF4B8), 24, 4.0f, 0.8f);
       }
       return;
     }
+    if (auto* tag = gameObject()->GetComponent<Billboard>()) tag->image = 0;
     if (p.z >= end) {
       // At the finish the racer dances for a while, then starts over.
       if (cv && cv->pose != CharacterPose::Dance) {
