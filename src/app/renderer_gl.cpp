@@ -164,11 +164,14 @@ bool RendererGl::init() {
     return false;
 
   glGenBuffers(1, &instanceVbo_);
+  // Buckets 0..Count-1 hold the primitives; the ones after hold coarse versions of the round
+  // shapes for things that cover only a few pixels.
   const int shapes = int(PrimitiveShape::Count);
-  meshes_.resize(size_t(shapes));
-  buckets_.resize(size_t(shapes));
-  for (int s = 0; s < shapes; ++s) {
-    const Mesh& mesh = Mesh::primitive(PrimitiveShape(s));
+  std::vector<Mesh> coarse = {Mesh::sphere(6, 4), Mesh::capsule(6, 2), Mesh::cylinder(6)};
+  meshes_.resize(size_t(shapes) + coarse.size());
+  buckets_.resize(meshes_.size());
+  for (int s = 0; s < int(meshes_.size()); ++s) {
+    const Mesh& mesh = s < shapes ? Mesh::primitive(PrimitiveShape(s)) : coarse[size_t(s - shapes)];
     MeshGpu& g = meshes_[size_t(s)];
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
@@ -305,12 +308,21 @@ void RendererGl::gather(const RenderWorld& world, const Frustum& frustum) {
   }
   ground_.clear();
   casters_.clear();
-  auto push = [&](PrimitiveShape shape, const Mat4& m, Color c, float shading) {
+  // A round shape whose bounding sphere spans less than about 2 % of the view height (some 15
+  // pixels on a 720-line screen) is drawn coarse; nobody sees the facets at that size.
+  const float lodScale = 1.0f / std::tan(std::clamp(world.view.fieldOfView, 5.0f, 170.0f) * kDeg2Rad * 0.5f);
+  auto bucketFor = [&](PrimitiveShape shape, Vector3 centre, float radius) {
+    int coarse = shape == PrimitiveShape::Sphere ? 0 : shape == PrimitiveShape::Capsule ? 1 : shape == PrimitiveShape::Cylinder ? 2 : -1;
+    if (coarse < 0) return int(shape);
+    float depth = std::max(0.01f, Vector3::Dot(centre - eye_, camForward_));
+    return radius * lodScale / depth < 0.02f ? int(PrimitiveShape::Count) + coarse : int(shape);
+  };
+  auto push = [&](int bucket, const Mat4& m, Color c, float shading) {
     Instance in;
     std::copy(m.m, m.m + 16, in.model);
     in.color[0] = c.r, in.color[1] = c.g, in.color[2] = c.b, in.color[3] = c.a;
     in.params[0] = shading, in.params[1] = in.params[2] = in.params[3] = 0;
-    Bucket& b = buckets_[size_t(shape) < buckets_.size() ? size_t(shape) : 0];
+    Bucket& b = buckets_[size_t(bucket) < buckets_.size() ? size_t(bucket) : 0];
     (c.a < 0.999f ? b.blended : b.opaque).push_back(in);
     ++stats_.instances;
   };
@@ -340,7 +352,8 @@ void RendererGl::gather(const RenderWorld& world, const Frustum& frustum) {
       ++stats_.culled;
       continue;
     }
-    push(r->shape, Mat4::trs(pos, t->rotation(), scale), r->material.color, r->material.shading);
+    push(bucketFor(r->shape, centre, MeshRenderer::boundingRadius(r->shape) * maxScale), Mat4::trs(pos, t->rotation(), scale),
+         r->material.color, r->material.shading);
   }
 
   for (const CharacterVisual* cv : world.characters()) {
@@ -358,7 +371,9 @@ void RendererGl::gather(const RenderWorld& world, const Frustum& frustum) {
     Mat4 root = Mat4::trs(pos, t->rotation(), scale);
     for (const CharacterPart& p : cv->parts()) {
       if (p.scale.x == 0 && p.scale.y == 0 && p.scale.z == 0) continue;
-      push(p.shape, root * Mat4::trs(p.position, p.rotation, p.scale), p.color, 1.0f);
+      Mat4 m = root * Mat4::trs(p.position, p.rotation, p.scale);
+      float partScale = std::max({std::fabs(p.scale.x), std::fabs(p.scale.y), std::fabs(p.scale.z)}) * s;
+      push(bucketFor(p.shape, {m.m[12], m.m[13], m.m[14]}, MeshRenderer::boundingRadius(p.shape) * partScale), m, p.color, 1.0f);
     }
   }
 }
@@ -366,8 +381,14 @@ void RendererGl::gather(const RenderWorld& world, const Frustum& frustum) {
 void RendererGl::drawMeshes(const RenderWorld& world, bool blended) {
   // Near to far for opaque meshes, so the depth test rejects hidden pixels before shading;
   // far to near for see-through ones, so they blend in the right order.
+  // The key is the depth of an instance's far side, so a platform goes after the tiles lying on
+  // it and the big hills go last, behind everything they would otherwise be shaded under.
   auto depth = [&](const Instance& in) {
-    return (in.model[12] - eye_.x) * camForward_.x + (in.model[13] - eye_.y) * camForward_.y + (in.model[14] - eye_.z) * camForward_.z;
+    float d = (in.model[12] - eye_.x) * camForward_.x + (in.model[13] - eye_.y) * camForward_.y + (in.model[14] - eye_.z) * camForward_.z;
+    float r2 = std::max({in.model[0] * in.model[0] + in.model[1] * in.model[1] + in.model[2] * in.model[2],
+                         in.model[4] * in.model[4] + in.model[5] * in.model[5] + in.model[6] * in.model[6],
+                         in.model[8] * in.model[8] + in.model[9] * in.model[9] + in.model[10] * in.model[10]});
+    return d + 0.5f * std::sqrt(r2);
   };
   for (auto& b : buckets_) {
     auto& list = blended ? b.blended : b.opaque;

@@ -295,8 +295,7 @@ void buildTestYard(Scene& scene, const TestYardSetup& setup) {
     for (float side : {-1.0f, 1.0f}) {
       float x = side * (kPlatformWidth * 0.5f - 0.08f);
       for (int i = 0; i <= 6; ++i)
-        box("Post", st, {x, 0.35f, 0.3f + float(i) * (kPlatformLength - 0.6f) / 6.0f}, {0.16f, 0.35f, 0.16f}, post,
-            PrimitiveShape::Cylinder);
+        box("Post", st, {x, 0.35f, 0.3f + float(i) * (kPlatformLength - 0.6f) / 6.0f}, {0.16f, 0.7f, 0.16f}, post);
       box("Rail", st, {x, 0.62f, kPlatformLength * 0.5f}, {0.1f, 0.12f, kPlatformLength - 0.5f}, fence);
     }
     if (k + 1 < stages) {

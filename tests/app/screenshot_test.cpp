@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -159,6 +160,20 @@ TEST_F(WindowRun, ScreenshotShowsAColourfulScene) {
   // Top centre, between the HUD pieces, is sky: bluer than it is red.
   const unsigned char* sky = px + (size_t(h) / 5 * size_t(w) + size_t(w) / 2 - 160) * 4;
   EXPECT_GT(int(sky[2]), int(sky[0]));
+  // The test yard's HUD is a hand-made UI draw list laid out for a 540-wide screen; a few of
+  // its pixels show the UI renderer at work.
+  auto at = [&](int x, int y) { return px + (size_t(y) * size_t(w) + size_t(x)) * 4; };
+  auto is = [&](int x, int y, unsigned rgb) {
+    const unsigned char* p = at(x, y);
+    int d = std::max({std::abs(int(p[0]) - int(rgb >> 16 & 255)), std::abs(int(p[1]) - int(rgb >> 8 & 255)),
+                      std::abs(int(p[2]) - int(rgb & 255))});
+    return d <= 4;
+  };
+  EXPECT_TRUE(is(90, 908, 0xFF8FA3)) << "middle of the pink button";
+  EXPECT_FALSE(is(21, 881, 0xFF8FA3)) << "outside the button's rounded corner";
+  EXPECT_TRUE(is(32, 908, 0xFF8FA3)) << "inside the button's straight edge";
+  EXPECT_TRUE(is(130, 45, 0x6FD46F)) << "start of the level bar, filled 4 % after half a second";
+  EXPECT_FALSE(is(270, 45, 0x6FD46F)) << "middle of the level bar, not filled yet";
   stbi_image_free(px);
   EXPECT_GT(colours.size(), 64u);
 }
