@@ -41,10 +41,13 @@ in vec4 vColor;
 flat in vec4 vParams;
 flat in vec2 vSize;
 uniform sampler2D uTex;
+uniform int uTextured;
 out vec4 oColor;
 const float PI = 3.14159265;
 void main() {
-  vec4 c = vColor * texture(uTex, vUv);
+  // Plain quads skip the texture fetch: most of the HUD is flat colour, and on a software
+  // rasteriser every fetch counts.
+  vec4 c = uTextured != 0 ? vColor * texture(uTex, vUv) : vColor;
   // Rounded box distance field, one pixel of antialiasing at the edge.
   float r = min(vParams.x, 0.5 * min(vSize.x, vSize.y));
   if (r > 0.0) {
@@ -127,6 +130,7 @@ void UiRendererGl::render(const UiDrawList& list, GlTextureCache& textures, int 
 
   program_.use();
   glUniform2f(program_.uniform("uScreen"), sw, sh);
+  const GLint texturedLoc = program_.uniform("uTextured");
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   size_t bytes = instances_.size() * sizeof(QuadInstance);
@@ -158,6 +162,7 @@ void UiRendererGl::render(const UiDrawList& list, GlTextureCache& textures, int 
       int y0 = int(std::floor(cy0)), y1 = int(std::ceil(cy1));
       glScissor(x0, height - y1, x1 - x0, y1 - y0);
       glBindTexture(GL_TEXTURE_2D, textures.get(first.texture));
+      glUniform1i(texturedLoc, first.texture != 0 ? 1 : 0);
       size_t base = i * sizeof(QuadInstance);
       glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(QuadInstance), reinterpret_cast<void*>(base + offsetof(QuadInstance, rect)));
       glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(QuadInstance), reinterpret_cast<void*>(base + offsetof(QuadInstance, uv)));
