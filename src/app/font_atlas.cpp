@@ -44,6 +44,7 @@ float FontAtlas::layout(std::string_view text, std::vector<PlacedGlyph>& out) co
   float x = 0, y = 0;
   for (char ch : text) {
     int c = static_cast<unsigned char>(ch);
+    if ((c & 0xC0) == 0x80) continue;  // the tail of a UTF-8 sequence: its lead byte shows as one '?'
     if (c < kFirst || c >= kFirst + kCount) c = '?';
     stbtt_aligned_quad q;
     stbtt_GetBakedQuad(baked, kAtlasWidth, kAtlasHeight, c - kFirst, &x, &y, &q, 1);

@@ -26,7 +26,7 @@ class FontAtlas {
   bool loaded() const { return !pixels_.empty(); }
   /// kAtlasWidth × kAtlasHeight coverage values, rows top first.
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
-  /// Lays out one line; characters outside printable ASCII show as '?'. Returns its advance.
+  /// Lays out one line (UTF-8); characters outside printable ASCII show as '?'. Returns its advance.
   float layout(std::string_view text, std::vector<PlacedGlyph>& out) const;
   /// Baseline to the top of capitals, pixels.
   float ascent() const { return ascent_; }

@@ -39,6 +39,7 @@ std::string runRenderBench(int frames) {
     return "";
   }
   Engine engine;
+  RenderWorld::install();
   RenderWorld& world = engine.system<RenderWorld>();
   RendererGl renderer;
   UiRendererGl ui;

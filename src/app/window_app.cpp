@@ -95,6 +95,7 @@ int runWindowed(const Options& o) {
   std::unique_ptr<Engine> ownEngine;
   if (!Engine::hasCurrent()) ownEngine = std::make_unique<Engine>();
   Engine& engine = Engine::current();
+  RenderWorld::install();
   RenderWorld& world = engine.system<RenderWorld>();
 
   RendererGl renderer;

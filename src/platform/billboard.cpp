@@ -8,6 +8,8 @@ namespace flurry {
 
 Vector3 Billboard::anchor() const { return transform()->position() + offset; }
 void Billboard::OnEnable() { Engine::current().system<RenderWorld>().add(this); }
-void Billboard::OnDisable() { Engine::current().system<RenderWorld>().remove(this); }
+void Billboard::OnDisable() {
+  if (auto* w = Engine::current().findSystem<RenderWorld>()) w->remove(this);
+}
 
 }  // namespace flurry

@@ -61,7 +61,9 @@ void CharacterVisual::Update() {
 }
 
 void CharacterVisual::OnEnable() { Engine::current().system<RenderWorld>().add(this); }
-void CharacterVisual::OnDisable() { Engine::current().system<RenderWorld>().remove(this); }
+void CharacterVisual::OnDisable() {
+  if (auto* w = Engine::current().findSystem<RenderWorld>()) w->remove(this);
+}
 
 std::vector<CharacterPart> CharacterVisual::parts() const { return partsFor(pose, poseTime); }
 

@@ -18,6 +18,8 @@ float MeshRenderer::boundingRadius(PrimitiveShape s) {
 }
 
 void MeshRenderer::OnEnable() { Engine::current().system<RenderWorld>().add(this); }
-void MeshRenderer::OnDisable() { Engine::current().system<RenderWorld>().remove(this); }
+void MeshRenderer::OnDisable() {
+  if (auto* w = Engine::current().findSystem<RenderWorld>()) w->remove(this);
+}
 
 }  // namespace flurry

@@ -28,6 +28,10 @@ class RenderWorld final : public EngineSystem {
 
   /// The current engine's render world.
   static RenderWorld& current() { return Engine::current().system<RenderWorld>(); }
+  /// Creates the render world and the particle system of the current engine. Call it once
+  /// right after making an engine: a system created on first use inside another system's hook
+  /// (a particle burst from a trigger notice) would be added while the engine walks its list.
+  static void install();
 
   // Live components, in the order they became live. Pointers stay valid until the component
   // is disabled or destroyed (it leaves the list in OnDisable).

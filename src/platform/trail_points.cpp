@@ -20,6 +20,8 @@ void TrailPoints::LateUpdate() {
 }
 
 void TrailPoints::OnEnable() { Engine::current().system<RenderWorld>().add(this); }
-void TrailPoints::OnDisable() { Engine::current().system<RenderWorld>().remove(this); }
+void TrailPoints::OnDisable() {
+  if (auto* w = Engine::current().findSystem<RenderWorld>()) w->remove(this);
+}
 
 }  // namespace flurry

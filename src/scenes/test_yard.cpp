@@ -249,6 +249,12 @@ GameObject* makeRacer(int lane, int stages, Transform* parent) {
   racer->speed = lane == 0 ? 6.0f : 4.2f + 0.35f * float(lane);
   racer->ball = ball->transform();
   if (lane == 2) racer->knockAt = 1.4f;
+  if (lane == 3) {
+    // A shielded racer: a see-through bubble round character and ball.
+    GameObject* shield = box("Shield", root->transform(), {0, 0.8f, 0.45f}, {2.1f, 2.1f, 2.1f}, Color(0.62f, 0.86f, 1.0f, 0.28f),
+                             PrimitiveShape::Sphere);
+    shield->GetComponent<MeshRenderer>()->material.shading = 0.6f;
+  }
   return root;
 }
 
