@@ -49,11 +49,11 @@ struct Mat4 {
     r.at(2, 0) = z.x, r.at(2, 1) = z.y, r.at(2, 2) = z.z, r.at(2, 3) = -Vector3::Dot(z, eye);
     return r;
   }
-  /// Perspective for a view looking along +z; fov vertical in degrees.
-  static Mat4 perspective(float fovDeg, float aspect, float n, float f) {
+  /// Projection for a view looking along +z; fov vertical in degrees.
+  static Mat4 projection(float fovDeg, float widthOverHeight, float n, float f) {
     Mat4 r;
     float t = 1.0f / std::tan(fovDeg * kDeg2Rad * 0.5f);
-    r.m[0] = t / aspect;
+    r.m[0] = t / widthOverHeight;
     r.m[5] = t;
     r.at(2, 2) = (f + n) / (f - n);
     r.at(2, 3) = -2 * f * n / (f - n);

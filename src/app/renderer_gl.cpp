@@ -232,7 +232,7 @@ void RendererGl::render(const RenderWorld& world, int width, int height) {
   stats_ = {};
   if (!ready_ || width <= 0 || height <= 0) return;
   const RenderView& v = world.view;
-  float aspect = float(width) / float(height);
+  float screenRatio = float(width) / float(height);
   float fov = std::clamp(v.fieldOfView, 5.0f, 170.0f);
   float nearClip = std::max(0.01f, v.nearClip), farClip = std::max(nearClip + 1.0f, v.farClip);
   Quaternion rot = v.rotation.normalized();
@@ -240,7 +240,7 @@ void RendererGl::render(const RenderWorld& world, int width, int height) {
   camRight_ = rot * Vector3::right();
   camUp_ = rot * Vector3::up();
   camForward_ = rot * Vector3::forward();
-  viewProj_ = Mat4::perspective(fov, aspect, nearClip, farClip) * Mat4::view(eye_, rot);
+  viewProj_ = Mat4::projection(fov, screenRatio, nearClip, farClip) * Mat4::view(eye_, rot);
   Frustum frustum(viewProj_);
 
   glViewport(0, 0, width, height);
@@ -256,7 +256,7 @@ void RendererGl::render(const RenderWorld& world, int width, int height) {
   glFrontFace(GL_CW);  // meshes wind clockwise seen from outside, in this left-handed world
   glDisable(GL_BLEND);
   drawMeshes(world, false);
-  drawSky(world, aspect);
+  drawSky(world, screenRatio);
 
   sprites_.clear();
   batches_.clear();
@@ -277,7 +277,7 @@ void RendererGl::render(const RenderWorld& world, int width, int height) {
   glBindVertexArray(0);
 }
 
-void RendererGl::drawSky(const RenderWorld& world, float aspect) {
+void RendererGl::drawSky(const RenderWorld& world, float screenRatio) {
   const RenderSettings& s = world.settings;
   float ty = std::tan(std::clamp(world.view.fieldOfView, 5.0f, 170.0f) * kDeg2Rad * 0.5f);
   glEnable(GL_DEPTH_TEST);
@@ -287,7 +287,7 @@ void RendererGl::drawSky(const RenderWorld& world, float aspect) {
   glDisable(GL_CULL_FACE);
   sky_.use();
   glUniform1i(sky_.uniform("uColumns"), kSkyColumns);
-  setVec3(sky_.uniform("uRight"), camRight_ * (ty * aspect));
+  setVec3(sky_.uniform("uRight"), camRight_ * (ty * screenRatio));
   setVec3(sky_.uniform("uUp"), camUp_ * ty);
   setVec3(sky_.uniform("uForward"), camForward_);
   setColor3(sky_.uniform("uTop"), s.sky.top);

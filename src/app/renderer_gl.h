@@ -72,7 +72,7 @@ class RendererGl {
   };
 
   void gather(const RenderWorld& world, const Frustum& frustum);
-  void drawSky(const RenderWorld& world, float aspect);
+  void drawSky(const RenderWorld& world, float screenRatio);
   void drawMeshes(const RenderWorld& world, bool blended);
   void buildShadows(const RenderWorld& world);
   void buildTrails(const RenderWorld& world);

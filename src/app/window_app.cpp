@@ -1,7 +1,6 @@
 #include "app/window_app.h"
 
 #include <SDL.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -37,23 +36,22 @@ const bench::Registrar kRenderBench("render", [](const bench::BenchOptions& o) {
 
 double msSinceProcessStart() {
   // The kernel's start time counts the loader and static start-up too, which a clock read in
-  // main() would miss.
+  // main() would miss. Both it and the uptime are in seconds since boot.
   std::ifstream in("/proc/self/stat");
   std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ifstream up("/proc/uptime");
+  double uptime = -1;
+  up >> uptime;
   size_t close = stat.rfind(')');
   long ticks = sysconf(_SC_CLK_TCK);
-  timespec now{};
-  if (close != std::string::npos && ticks > 0 && clock_gettime(CLOCK_BOOTTIME, &now) == 0) {
+  if (close != std::string::npos && ticks > 0 && uptime > 0) {
     std::istringstream fields(stat.substr(close + 2));
     std::string f;
     unsigned long long start = 0;
     for (int i = 3; i <= 22 && fields >> f; ++i)
       if (i == 22) start = std::strtoull(f.c_str(), nullptr, 10);
-    if (start > 0) {
-      double nowMs = double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
-      double startMs = double(start) * 1000.0 / double(ticks);
-      if (nowMs >= startMs) return nowMs - startMs;
-    }
+    double startS = double(start) / double(ticks);
+    if (start > 0 && uptime >= startS) return (uptime - startS) * 1000.0;
   }
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kStaticStart).count();
 }

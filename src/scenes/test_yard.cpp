@@ -135,11 +135,11 @@ class YardCamera : public Component {
     if (!target) return;
     Vector3 p = target->position();
     RenderWorld& w = RenderWorld::current();
-    float aspect = float(w.screenWidth) / float(std::max(1, w.screenHeight));
+    float screenRatio = float(w.screenWidth) / float(std::max(1, w.screenHeight));
     // A tall phone screen needs the camera further back to see the lanes either side.
-    float back = aspect < 1 ? 9.5f : 7.5f;
+    float back = screenRatio < 1 ? 9.5f : 7.5f;
     w.view.lookAt(p + Vector3{0, 7.5f, -back}, p + Vector3{0, 0.5f, 5.0f});
-    w.view.fieldOfView = aspect < 1 ? 62.0f : 55.0f;
+    w.view.fieldOfView = screenRatio < 1 ? 62.0f : 55.0f;
   }
 };
 

@@ -19,7 +19,7 @@ TEST(GlMath, ViewProjectionKeepsRightUpAndDepthOrder) {
   // A camera at (0, 5, −10) turned to look along +z, tilted down 20°.
   Quaternion rot = Quaternion::Euler(20, 0, 0);
   Vector3 eye{0, 5, -10};
-  Mat4 vp = Mat4::perspective(60, 9.0f / 16.0f, 0.3f, 100) * Mat4::view(eye, rot);
+  Mat4 vp = Mat4::projection(60, 9.0f / 16.0f, 0.3f, 100) * Mat4::view(eye, rot);
   Vector3 ahead = eye + rot * Vector3{0, 0, 10};
   Vector3 c = toNdc(vp, ahead);
   EXPECT_NEAR(c.x, 0, 1e-4f);
@@ -33,7 +33,7 @@ TEST(GlMath, ViewProjectionKeepsRightUpAndDepthOrder) {
 
 TEST(GlMath, FrustumKeepsWhatTheCameraSees) {
   Vector3 eye{0, 2, 0};
-  Mat4 vp = Mat4::perspective(60, 1.0f, 0.3f, 100) * Mat4::view(eye, Quaternion::identity());
+  Mat4 vp = Mat4::projection(60, 1.0f, 0.3f, 100) * Mat4::view(eye, Quaternion::identity());
   Frustum f(vp);
   struct { Vector3 c; float r; bool visible; } cases[] = {
       {{0, 2, 10}, 0.5f, true},     // straight ahead
