@@ -3,6 +3,7 @@
 #include "platform/object.h"
 #include "platform/hasher.h"
 #include "platform/random.h"
+#include "platform/scene_loader.h"
 
 namespace flurry::scenes {
 
@@ -21,9 +22,16 @@ struct Drift : Component {
 };
 }  // namespace
 
+// Opens the next scene through the loading screen on its first frame.
+struct Splash : Component {
+  std::string nextScene = "TestYard";
+  void Start() override { SceneLoader::load(nextScene); }
+};
+
 void buildStartup(Scene&) {
   GameObject* splash = GameObject::create("Splash");
   splash->AddComponent<Drift>();
+  splash->AddComponent<Splash>();
 }
 
 }  // namespace flurry::scenes
