@@ -161,7 +161,7 @@ TEST_F(NavWorld, ChaserFollowsADestinationThatMovesEveryFrame) {
   EXPECT_FALSE(entered);
 }
 
-TEST_F(NavWorld, TimeScaleZeroFreezesAgents) {
+TEST_F(NavWorld, TimeScaleZeroFreezesAgentsAndIsStoppedHoldsThem) {
   buildFrom({floorBox({0, 0, 0}, 20, 20)});
   NavMeshAgent* a = agentAt({-5, 0, 0});
   ASSERT_TRUE(a->SetDestination({5, 0, 0}));
@@ -172,6 +172,16 @@ TEST_F(NavWorld, TimeScaleZeroFreezesAgents) {
   e.runFor(1.0);
   EXPECT_EQ(a->transform()->position(), p);
   Time::timeScale = 1;
+  e.runFor(0.3);
+
+  // isStopped brakes to a halt and keeps the path for later.
+  a->isStopped = true;
+  e.runFor(1.0);
+  p = a->transform()->position();
+  e.runFor(0.5);
+  EXPECT_EQ(a->transform()->position(), p);
+  EXPECT_TRUE(a->hasPath());
+  a->isStopped = false;
   EXPECT_TRUE(runUntil(6, [&] { return arrived(a); }));
 }
 
