@@ -25,6 +25,8 @@ class Billboard : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  /// What a player reads on it is part of the world state.
+  void hashState(Hasher& h) const override;
 };
 
 }  // namespace flurry

@@ -1,5 +1,7 @@
 #include "scenes/test_yard.h"
 
+#include "platform/random.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -22,7 +24,6 @@ constexpr float kRise = 2.5f;
 constexpr float kPlatformWidth = 7.6f;
 constexpr float kLaneX[4] = {-0.75f, -2.25f, 0.75f, 2.25f};  // player, bot 0, bot 1, bot 2
 const Color kLaneColor[4] = {Color::hex(0xE8574B), Color::hex(0x4B8BE8), Color::hex(0x5BC46A), Color::hex(0xF2B33D)};
-const char* kRacerNames[4] = {"PLAYER", "USER 284", "USER 57", "USER 913"};
 
 float groundHeight(float z, int stages) {
   if (z < 0) return 0;
@@ -238,7 +239,8 @@ GameObject* makeRacer(int lane, int stages, Transform* parent) {
   tp->width = 0.75f;
   tp->color = Color(0.72f, 0.82f, 0.95f, 0.9f);
   auto* tag = root->AddComponent<Billboard>();
-  tag->text = kRacerNames[lane];
+  // Rivals get a number the way the race names its bots, so the seed shows in the yard too.
+  tag->text = lane == 0 ? std::string("PLAYER") : "USER " + std::to_string(Random::range(10, 1000));
   tag->color = lane == 0 ? Color::hex(0xFFE066) : Color::white();
   tag->offset = {0, 2.0f, 0};
   tag->size = 0.36f;
