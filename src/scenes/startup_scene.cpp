@@ -4,6 +4,7 @@
 #include "platform/hasher.h"
 #include "platform/random.h"
 #include "platform/scene_loader.h"
+#include "audio/audio_setup.h"
 
 namespace flurry::scenes {
 
@@ -32,6 +33,8 @@ void buildStartup(Scene&) {
   GameObject* splash = GameObject::create("Splash");
   splash->AddComponent<Drift>();
   splash->AddComponent<Splash>();
+  // The app-wide sound registry lives from here on, across every later load.
+  AudioSetup::createAudioManager();
 }
 
 }  // namespace flurry::scenes
