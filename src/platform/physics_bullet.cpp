@@ -1424,49 +1424,63 @@ void PhysicsWorld::move(CharacterController* cc, Vector3 displacement) {
   Vector3 horizontal{displacement.x, 0, displacement.z};
   float vertical = displacement.y;
   bool grounded = false;
-  Vector3 n;
 
-  // 1. Up: the climb the move asks for, plus the step height when walking.
-  float stepUp = horizontal.sqrMagnitude() > 1e-12f ? std::max(cc->stepOffset, 0.0f) : 0.0f;
-  float upWanted = stepUp + std::max(vertical, 0.0f);
-  float upDone = 0.0f;
-  if (upWanted > 0.0f) {
-    upDone = sweep(c, {0, upWanted, 0}, n);
-    c.y += upDone;
-  }
-  float stepUsed = std::min(upDone, stepUp);
-
-  // 2. Across, sliding along walls (a few times round a corner).
-  Vector3 rest = horizontal;
-  for (int k = 0; k < 4 && rest.sqrMagnitude() > 1e-12f; ++k) {
-    float len = rest.magnitude();
-    n = {};
-    float go = sweep(c, rest, n);
-    Vector3 dir = rest / len;
-    c += dir * go;
-    if (go >= len - 1e-6f) break;
-    rest = dir * (len - go);
-    Vector3 wall = n;
-    if (wall.y < cosLimit) {
-      // Too steep to walk: slide along it without climbing it.
-      wall.y = 0;
-      wall = wall.normalized();
+  // One try of the move from `from` with a given step height. `steep` reports a step that
+  // landed higher up on ground too steep to stand on: that step is not taken.
+  auto attempt = [&](Vector3 from, float stepUp, bool& ground, bool& steep) {
+    Vector3 at = from;
+    Vector3 n;
+    ground = false;
+    steep = false;
+    // 1. Up: the climb the move asks for, plus the step height when walking.
+    float upWanted = stepUp + std::max(vertical, 0.0f);
+    float upDone = 0.0f;
+    if (upWanted > 0.0f) {
+      upDone = sweep(at, {0, upWanted, 0}, n);
+      at.y += upDone;
     }
-    if (wall == Vector3{}) break;
-    rest -= wall * Vector3::Dot(rest, wall);
-  }
+    float stepUsed = std::min(upDone, stepUp);
 
-  // 3. Down: back off the step, the fall the move asks for, and a touch more to feel floor.
-  float downWanted = stepUsed + std::max(-vertical, 0.0f);
-  float probe = downWanted + 2.0f * skin;
-  n = {};
-  float downDone = sweep(c, {0, -probe, 0}, n);
-  if (downDone < probe - 1e-6f) {
-    c.y -= std::min(downDone, downWanted);
-    grounded = n.y >= cosLimit - 1e-4f && n.y > 0.0f;
-  } else {
-    c.y -= downWanted;
-  }
+    // 2. Across, sliding along walls (a few times round a corner).
+    Vector3 rest = horizontal;
+    for (int k = 0; k < 4 && rest.sqrMagnitude() > 1e-12f; ++k) {
+      float len = rest.magnitude();
+      n = {};
+      float go = sweep(at, rest, n);
+      Vector3 dir = rest / len;
+      at += dir * go;
+      if (go >= len - 1e-6f) break;
+      rest = dir * (len - go);
+      Vector3 wall = n;
+      if (wall.y < cosLimit) {
+        // Too steep to walk: slide along it without climbing it.
+        wall.y = 0;
+        wall = wall.normalized();
+      }
+      if (wall == Vector3{}) break;
+      rest -= wall * Vector3::Dot(rest, wall);
+    }
+
+    // 3. Down: back off the step, the fall the move asks for, and a touch more to feel floor.
+    float downWanted = stepUsed + std::max(-vertical, 0.0f);
+    float probe = downWanted + 2.0f * skin;
+    n = {};
+    float downDone = sweep(at, {0, -probe, 0}, n);
+    if (downDone < probe - 1e-6f) {
+      at.y -= std::min(downDone, downWanted);
+      ground = n.y >= cosLimit - 1e-4f && n.y > 0.0f;
+      steep = !ground && stepUsed > 0.0f && at.y > from.y + 1e-4f;
+    } else {
+      at.y -= downWanted;
+    }
+    return at;
+  };
+
+  bool walking = horizontal.sqrMagnitude() > 1e-12f;
+  bool steep = false;
+  Vector3 end = attempt(c, walking ? std::max(cc->stepOffset, 0.0f) : 0.0f, grounded, steep);
+  if (steep) end = attempt(c, 0.0f, grounded, steep);
+  c = end;
 
   t->setPosition(c - offset);
   p->pos = c - offset;

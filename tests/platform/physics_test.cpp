@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -270,6 +271,22 @@ TEST_F(PhysicsTest, ControllerStandsOnFloorSlidesAlongWallsAndStepsUpLedges) {
   for (int i = 0; i < 20; ++i) cc->Move({0, -0.1f, -0.2f});
   EXPECT_NEAR(pl->transform()->position().z, -3.0f + cc->radius, 0.05f);
   EXPECT_NEAR(pl->transform()->position().y, 0.0f, 0.03f);
+
+  // Up a gentle ramp, not up a steep one (the step height must not make stairs of it).
+  auto ramp = [&](float degrees, float z) {
+    GameObject* r = box("Ramp", {-8, 3 * std::sin(degrees * kDeg2Rad) - 0.1f, z}, {6, 0.2f, 3});
+    r->transform()->setEulerAngles({0, 0, degrees});
+  };
+  ramp(20, -12);
+  ramp(60, 12);
+  pl->transform()->localPosition = {-12, 0, -12};
+  for (int i = 0; i < 25; ++i) cc->Move({0.2f, -0.1f, 0});
+  EXPECT_GT(pl->transform()->position().y, 1.0f);
+  EXPECT_TRUE(cc->isGrounded());
+  pl->transform()->localPosition = {-12, 0, 12};
+  for (int i = 0; i < 25; ++i) cc->Move({0.2f, -0.1f, 0});
+  EXPECT_LT(pl->transform()->position().y, 0.35f);
+  EXPECT_LT(pl->transform()->position().x, -9.0f);
 
   // Walking off the floor's edge: not grounded any more.
   pl->transform()->localPosition = {0, 0, 19.5f};
