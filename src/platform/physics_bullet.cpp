@@ -125,7 +125,16 @@ void scaledCapsule(Vector3 dims, Vector3 scale, float& radius, float& height) {
   height = std::max(std::fabs(dims.y) * s.y, 2.0f * radius);
 }
 
-std::unique_ptr<btCollisionShape> makeShape(ShapeType type, const ShapeParams& p, Vector3 scale) {
+// Sizes past this (or not numbers at all) would wreck Bullet's trees; they count as nothing.
+constexpr float kLargestSize = 1e6f;
+
+bool sane(float v) { return std::isfinite(v) && std::fabs(v) <= kLargestSize; }
+bool sane(Vector3 v) { return sane(v.x) && sane(v.y) && sane(v.z); }
+
+std::unique_ptr<btCollisionShape> makeShape(ShapeType type, const ShapeParams& given, Vector3 scale) {
+  ShapeParams p = given;
+  if (!sane(p.dims)) p.dims = {};
+  if (!sane(scale)) scale = {};
   Vector3 s = absV(scale);
   switch (type) {
     case ShapeType::Box: {
@@ -346,6 +355,7 @@ struct PhysicsWorld::Impl {
     GameObject* bodyObject = nullptr;  // set when the body sits on an ancestor
     bool rebuild = true;               // kind or body to be looked at again
     bool warnedPose = false;
+    bool warnedShape = false;
     ShapeParams params;
     Vector3 shapeScale{};
     std::unique_ptr<btCollisionShape> shape;
@@ -548,8 +558,11 @@ struct PhysicsWorld::Impl {
   }
 
   btTransform shapeTransform(const Proxy& p) const {
-    Quaternion r = p.type == ShapeType::Controller ? Quaternion{} : p.rot;
-    Vector3 c = p.pos + p.rot * Vector3::Scale(p.scale, p.params.center);
+    Quaternion r = p.type == ShapeType::Controller ? Quaternion{} : p.rot.normalized();
+    // An unusable pose parks the shape far below everything instead of poisoning the tree.
+    if (!sane(p.pos) || !finite(p.rot) || !sane(p.scale)) return btTransform(btQuaternion::getIdentity(), btVector3(0, -kLargestSize, 0));
+    Vector3 center = sane(p.params.center) ? p.params.center : Vector3{};
+    Vector3 c = p.pos + p.rot * Vector3::Scale(p.scale, center);
     return btTransform(toBt(r), toBt(c));
   }
 
@@ -648,6 +661,7 @@ struct PhysicsWorld::Impl {
       if (owner == p.go && (p.kind == Kind::Dynamic || !driver || driver->body.get() != rb)) rb->slot_.index = slotOf(p);
     }
 
+    warnOddShape(p);
     p.shape = makeShape(p.type, p.params, p.scale);
     p.shapeScale = p.scale;
     btTransform xf = shapeTransform(p);
@@ -691,12 +705,18 @@ struct PhysicsWorld::Impl {
     putIn(p);
   }
 
+  void warnOddShape(Proxy& p) {
+    if (p.warnedShape || (sane(p.params.dims) && sane(p.params.center) && sane(p.scale))) return;
+    p.warnedShape = true;
+    Log::error("physics: collider on '" + p.go->name + "' has a size, centre or scale that is not a usable number; it counts as a point");
+  }
+
   // Moves the Bullet object to where the transform says.
   void place(Proxy& p) {
-    if (!finite(p.pos) || !finite(p.rot) || !finite(p.scale)) {
+    if (!sane(p.pos) || !finite(p.rot) || !sane(p.scale)) {
       if (!p.warnedPose) {
         p.warnedPose = true;
-        Log::error("physics: collider on '" + p.go->name + "' has a non-finite pose; left where it was");
+        Log::error("physics: collider on '" + p.go->name + "' has a position, rotation or scale that is not a usable number; left where it was");
       }
       return;
     }
@@ -760,6 +780,7 @@ struct PhysicsWorld::Impl {
     if (reshape) {
       // A new shape of the same kind: swap it in place (a growing ramp does this every step).
       takeOut(p);
+      warnOddShape(p);
       p.shape = makeShape(p.type, p.params, p.scale);
       p.shapeScale = p.scale;
       p.object->setCollisionShape(p.shape.get());
@@ -912,7 +933,7 @@ struct PhysicsWorld::Impl {
     switch (p.type) {
       case ShapeType::Box:
         g.k = Geom::K::Box;
-        g.r = p.rot;
+        g.r = p.rot.normalized();
         g.e = Vector3::Scale(absV(p.params.dims), s) * 0.5f;
         break;
       case ShapeType::Sphere:

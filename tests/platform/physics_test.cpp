@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/log.h"
 #include "platform/object.h"
 #include "platform/physics.h"
 #include "platform/physics_world.h"
@@ -540,3 +541,23 @@ INSTANTIATE_TEST_SUITE_P(
         RayShapeCase{"TurnedBoxFace", Shape::Box45, {-5, 0, 0.3f}, {1, 0, 0}, true, 3.8858f, {-0.7071f, 0, 0.7071f}},
         RayShapeCase{"FromInsideNothing", Shape::Box45, {0, 0, 0}, {1, 0, 0}, false, 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, UnusableSizesAndPosesAreLoggedOnceAndHarmNoOne) {
+  Log::setQuiet(true);
+  int errors = Log::errorCount();
+  GameObject* zone = box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+  GameObject* racer = sphere("Bot", {0, 0, 0}, 0.5f, false, Body::Kinematic);
+  auto* rec = racer->AddComponent<Recorder>();
+  GameObject* bad = box("Bad", {5, 0, 0}, {NAN, 1, 1}, true);
+  GameObject* lost = sphere("Lost", {-5, 0, 0}, 0.5f, false, Body::Kinematic);
+  step();
+  lost->transform()->localPosition = {INFINITY, 0, 0};
+  step(3);
+  EXPECT_EQ(Log::errorCount() - errors, 2);
+  EXPECT_EQ(rec->take(), (Notices{"Trigger.Enter:Zone", "Trigger.Stay:Zone", "Trigger.Stay:Zone", "Trigger.Stay:Zone"}));
+  RaycastHit hit;
+  EXPECT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::down(), hit, 10, "", true));
+  (void)zone;
+  (void)bad;
+  Log::setQuiet(false);
+}
