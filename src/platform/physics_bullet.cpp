@@ -531,7 +531,7 @@ struct PhysicsWorld::Impl {
       release(old);
       p.rebuild = true;
       changed = true;
-    } else if (h.parent && checkNode(*h.parent)) {
+    } else if (h.parent && (h.parent->pass == pass ? h.parent->changed : checkNode(*h.parent))) {
       changed = true;
     }
     return changed;
