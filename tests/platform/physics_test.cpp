@@ -561,3 +561,17 @@ TEST_F(PhysicsTest, UnusableSizesAndPosesAreLoggedOnceAndHarmNoOne) {
   (void)bad;
   Log::setQuiet(false);
 }
+
+TEST_F(PhysicsTest, InstantiatedCopiesAreCollidersOfTheirOwn) {
+  GameObject* tile = box("cude", {0, 0, 0}, {2, 1, 2}, true);
+  GameObject* copy = Instantiate(tile, {4, 0, 0}, Quaternion{});
+  GameObject* racer = sphere("Bot", {4, 0.5f, 0}, 0.5f, false, Body::Kinematic);
+  GameObject* twin = Instantiate(racer, {0, 0.5f, 0}, Quaternion{});
+  auto* r1 = racer->AddComponent<Recorder>();
+  auto* r2 = twin->AddComponent<Recorder>();
+  step();
+  EXPECT_EQ(e.system<PhysicsWorld>().colliderCount(), 4u);
+  EXPECT_EQ(r1->take(), (Notices{"Trigger.Enter:cude"}));
+  EXPECT_EQ(r2->take(), (Notices{"Trigger.Enter:cude"}));
+  (void)copy;
+}
