@@ -575,3 +575,36 @@ TEST_F(PhysicsTest, InstantiatedCopiesAreCollidersOfTheirOwn) {
   EXPECT_EQ(r2->take(), (Notices{"Trigger.Enter:cude"}));
   (void)copy;
 }
+
+TEST(PhysicsDeterminism, SameInputsSameWorld) {
+  auto run = [] {
+    Engine e;
+    e.createScene("T");
+    auto make = [](Vector3 pos, Vector3 size, bool dynamic) {
+      GameObject* g = GameObject::create("Piece");
+      g->transform()->localPosition = pos;
+      g->AddComponent<BoxCollider>()->size = size;
+      if (dynamic) g->AddComponent<Rigidbody>();
+      return g;
+    };
+    make({0, -0.5f, 0}, {10, 1, 10}, false);
+    std::vector<GameObject*> bricks;
+    for (int i = 0; i < 8; ++i) bricks.push_back(make({0.3f * float(i % 3), 0.5f + 0.6f * float(i), 0.1f * float(i)}, {0.5f, 0.5f, 0.5f}, true));
+    GameObject* pusher = GameObject::create("Pusher");
+    pusher->AddComponent<SphereCollider>();
+    pusher->AddComponent<Rigidbody>()->isKinematic = true;
+    std::vector<float> out;
+    for (int k = 0; k < 150; ++k) {
+      pusher->transform()->localPosition = {-3.0f + 0.04f * float(k), 0.5f, 0};
+      e.frame(0.02f);
+    }
+    for (GameObject* b : bricks) {
+      Vector3 p = b->transform()->position();
+      Quaternion q = b->transform()->rotation();
+      out.insert(out.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+    }
+    return out;
+  };
+  std::vector<float> a = run(), b = run();
+  EXPECT_EQ(a, b);
+}
