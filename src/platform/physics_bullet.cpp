@@ -1506,6 +1506,7 @@ void PhysicsWorld::move(CharacterController* cc, Vector3 displacement) {
   t->setPosition(c - offset);
   p->pos = c - offset;
   placeAt(c);
+  m.world.updateSingleAabb(self);  // rays and other controllers see it where it went
   cc->grounded_ = grounded;
   float dt = Time::deltaTime > 0 ? Time::deltaTime : Time::fixedDeltaTime;
   cc->velocity_ = (c - startCenter) / dt;
