@@ -694,7 +694,8 @@ struct PhysicsWorld::Impl {
       body->setDamping(std::max(rb->drag, 0.0f), 0.05f);
       if (rb->freezeRotation) body->setAngularFactor(0.0f);
       int c = rb->constraints;
-      body->setLinearFactor(btVector3(c & 1 ? 0.0f : 1.0f, c & 2 ? 0.0f : 1.0f, c & 4 ? 0.0f : 1.0f));
+      body->setLinearFactor(btVector3(c & kFreezePositionX ? 0.0f : 1.0f, c & kFreezePositionY ? 0.0f : 1.0f,
+                                      c & kFreezePositionZ ? 0.0f : 1.0f));
       body->setLinearVelocity(toBt(hadRigid && !rb->velocitySet_ ? keepVelocity : rb->velocity_));
       enlist(dynamicSlots, p.listedDynamic, slotOf(p));
     } else {
