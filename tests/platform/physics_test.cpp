@@ -227,6 +227,12 @@ TEST_F(PhysicsTest, DynamicBrickFallsRestsOnTheFloorAndReportsTheHit) {
   e.runFor(1.0, 0.02f);
   EXPECT_NEAR(brick->transform()->position().x, 1.0f, 0.15f);
   EXPECT_NEAR(rb->velocity().x, 1.0f, 0.1f);
+
+  // Height frozen: gravity back on, it still hangs there.
+  rb->useGravity = true;
+  rb->constraints = kFreezePositionY;
+  e.runFor(0.5, 0.02f);
+  EXPECT_NEAR(brick->transform()->position().y, 2.0f, 1e-3f);
 }
 
 TEST_F(PhysicsTest, KinematicBodyFollowsCodeAndMovePosition) {
