@@ -55,7 +55,9 @@ class Collider : public Component {
   /// World-space axis-aligned bounds (min, max) of the shape as it stands now.
   void bounds(Vector3& outMin, Vector3& outMax) const;
 
+  /// Enters the physics world.
   void OnEnable() override;
+  /// Leaves the physics world; its contacts end without notices.
   void OnDisable() override;
 
  private:
@@ -63,12 +65,14 @@ class Collider : public Component {
   detail::PhysicsSlot slot_;
 };
 
+/// A box centred on `center`, turned with the object.
 class BoxCollider final : public Collider {
  public:
   /// Full edge lengths in local units.
   Vector3 size{1, 1, 1};
 };
 
+/// A sphere round `center`.
 class SphereCollider final : public Collider {
  public:
   /// Local units; scaled by the largest axis of the world scale.
@@ -84,8 +88,8 @@ class CapsuleCollider final : public Collider {
   float height = 2.0f;
 };
 
-/// Extra rules on a dynamic body's motion.
-enum class RigidbodyConstraints { None = 0, FreezePositionX = 1, FreezePositionY = 2, FreezePositionZ = 4 };
+/// Frozen position axes of a dynamic body, combined with | into Rigidbody::constraints.
+enum RigidbodyConstraints : int { kFreezeNone = 0, kFreezePositionX = 1, kFreezePositionY = 2, kFreezePositionZ = 4 };
 
 /// Gives the colliders on its object (and on children without a body of their own) a body.
 /// Without one a collider is static: it can still be moved by code but only meets bodies.
@@ -93,6 +97,7 @@ class Rigidbody final : public Component {
  public:
   /// Moved by code (or an agent), never by forces; still meets triggers and other bodies.
   bool isKinematic = false;
+  /// Falls under Physics::gravity() while dynamic.
   bool useGravity = true;
   /// Kilograms; only dynamic bodies use it.
   float mass = 1.0f;
@@ -100,7 +105,7 @@ class Rigidbody final : public Component {
   bool freezeRotation = false;
   /// Linear damping per second (0: none).
   float drag = 0.0f;
-  /// Frozen position axes (bit set of RigidbodyConstraints).
+  /// Frozen position axes (RigidbodyConstraints bits).
   int constraints = 0;
 
   /// Units per second in world space. A kinematic body reports how code moved it last step.
@@ -114,7 +119,9 @@ class Rigidbody final : public Component {
   /// Moves a kinematic body to a world position at the next step.
   void MovePosition(Vector3 p);
 
+  /// The colliders below take the body on.
   void OnEnable() override;
+  /// The colliders below become static (or take a body further up).
   void OnDisable() override;
 
  private:
@@ -133,8 +140,11 @@ class Rigidbody final : public Component {
 /// The capsule stays upright whatever the object's rotation.
 class CharacterController final : public Collider {
  public:
+  /// Stands on its object's origin: the centre sits half a height up.
   CharacterController() { center = {0, 0.9f, 0}; }
+  /// Capsule radius in local units (scaled like CapsuleCollider).
   float radius = 0.4f;
+  /// Capsule height in local units, end caps included.
   float height = 1.8f;
   /// Steepest ground in degrees that still counts as floor.
   float slopeLimit = 45.0f;
@@ -157,10 +167,14 @@ class CharacterController final : public Collider {
   Vector3 velocity_{};
 };
 
+/// What a ray cast hit.
 struct RaycastHit {
+  /// The collider hit; valid until the end of the frame at least.
   Collider* collider = nullptr;
+  /// World-space entry point and surface normal there.
   Vector3 point{};
   Vector3 normal{};
+  /// Units from the ray's origin.
   float distance = 0.0f;
   /// The hit collider's object, or null.
   GameObject* gameObject() const { return collider ? collider->gameObject() : nullptr; }
@@ -170,6 +184,7 @@ struct RaycastHit {
 
 /// What a collision notice carries about the other side.
 struct Collision {
+  /// The other collider, its object and its transform.
   Collider* collider = nullptr;
   GameObject* gameObject = nullptr;
   Transform* transform = nullptr;
@@ -193,6 +208,7 @@ std::vector<Collider*> OverlapSphere(Vector3 center, float radius, const std::st
 void SyncTransforms();
 /// Gravity in units/s² (default 0, -9.81, 0).
 void setGravity(Vector3 g);
+/// The gravity in force, units/s².
 Vector3 gravity();
 }  // namespace Physics
 

@@ -125,7 +125,16 @@ void scaledCapsule(Vector3 dims, Vector3 scale, float& radius, float& height) {
   height = std::max(std::fabs(dims.y) * s.y, 2.0f * radius);
 }
 
-std::unique_ptr<btCollisionShape> makeShape(ShapeType type, const ShapeParams& p, Vector3 scale) {
+// Sizes past this (or not numbers at all) would wreck Bullet's trees; they count as nothing.
+constexpr float kLargestSize = 1e6f;
+
+bool sane(float v) { return std::isfinite(v) && std::fabs(v) <= kLargestSize; }
+bool sane(Vector3 v) { return sane(v.x) && sane(v.y) && sane(v.z); }
+
+std::unique_ptr<btCollisionShape> makeShape(ShapeType type, const ShapeParams& given, Vector3 scale) {
+  ShapeParams p = given;
+  if (!sane(p.dims)) p.dims = {};
+  if (!sane(scale)) scale = {};
   Vector3 s = absV(scale);
   switch (type) {
     case ShapeType::Box: {
@@ -346,6 +355,7 @@ struct PhysicsWorld::Impl {
     GameObject* bodyObject = nullptr;  // set when the body sits on an ancestor
     bool rebuild = true;               // kind or body to be looked at again
     bool warnedPose = false;
+    bool warnedShape = false;
     ShapeParams params;
     Vector3 shapeScale{};
     std::unique_ptr<btCollisionShape> shape;
@@ -521,7 +531,7 @@ struct PhysicsWorld::Impl {
       release(old);
       p.rebuild = true;
       changed = true;
-    } else if (h.parent && checkNode(*h.parent)) {
+    } else if (h.parent && (h.parent->pass == pass ? h.parent->changed : checkNode(*h.parent))) {
       changed = true;
     }
     return changed;
@@ -548,8 +558,11 @@ struct PhysicsWorld::Impl {
   }
 
   btTransform shapeTransform(const Proxy& p) const {
-    Quaternion r = p.type == ShapeType::Controller ? Quaternion{} : p.rot;
-    Vector3 c = p.pos + p.rot * Vector3::Scale(p.scale, p.params.center);
+    Quaternion r = p.type == ShapeType::Controller ? Quaternion{} : p.rot.normalized();
+    // An unusable pose parks the shape far below everything instead of poisoning the tree.
+    if (!sane(p.pos) || !finite(p.rot) || !sane(p.scale)) return btTransform(btQuaternion::getIdentity(), btVector3(0, -kLargestSize, 0));
+    Vector3 center = sane(p.params.center) ? p.params.center : Vector3{};
+    Vector3 c = p.pos + p.rot * Vector3::Scale(p.scale, center);
     return btTransform(toBt(r), toBt(c));
   }
 
@@ -648,6 +661,7 @@ struct PhysicsWorld::Impl {
       if (owner == p.go && (p.kind == Kind::Dynamic || !driver || driver->body.get() != rb)) rb->slot_.index = slotOf(p);
     }
 
+    warnOddShape(p);
     p.shape = makeShape(p.type, p.params, p.scale);
     p.shapeScale = p.scale;
     btTransform xf = shapeTransform(p);
@@ -680,7 +694,8 @@ struct PhysicsWorld::Impl {
       body->setDamping(std::max(rb->drag, 0.0f), 0.05f);
       if (rb->freezeRotation) body->setAngularFactor(0.0f);
       int c = rb->constraints;
-      body->setLinearFactor(btVector3(c & 1 ? 0.0f : 1.0f, c & 2 ? 0.0f : 1.0f, c & 4 ? 0.0f : 1.0f));
+      body->setLinearFactor(btVector3(c & kFreezePositionX ? 0.0f : 1.0f, c & kFreezePositionY ? 0.0f : 1.0f,
+                                      c & kFreezePositionZ ? 0.0f : 1.0f));
       body->setLinearVelocity(toBt(hadRigid && !rb->velocitySet_ ? keepVelocity : rb->velocity_));
       enlist(dynamicSlots, p.listedDynamic, slotOf(p));
     } else {
@@ -691,12 +706,18 @@ struct PhysicsWorld::Impl {
     putIn(p);
   }
 
+  void warnOddShape(Proxy& p) {
+    if (p.warnedShape || (sane(p.params.dims) && sane(p.params.center) && sane(p.scale))) return;
+    p.warnedShape = true;
+    Log::error("physics: collider on '" + p.go->name + "' has a size, centre or scale that is not a usable number; it counts as a point");
+  }
+
   // Moves the Bullet object to where the transform says.
   void place(Proxy& p) {
-    if (!finite(p.pos) || !finite(p.rot) || !finite(p.scale)) {
+    if (!sane(p.pos) || !finite(p.rot) || !sane(p.scale)) {
       if (!p.warnedPose) {
         p.warnedPose = true;
-        Log::error("physics: collider on '" + p.go->name + "' has a non-finite pose; left where it was");
+        Log::error("physics: collider on '" + p.go->name + "' has a position, rotation or scale that is not a usable number; left where it was");
       }
       return;
     }
@@ -760,6 +781,7 @@ struct PhysicsWorld::Impl {
     if (reshape) {
       // A new shape of the same kind: swap it in place (a growing ramp does this every step).
       takeOut(p);
+      warnOddShape(p);
       p.shape = makeShape(p.type, p.params, p.scale);
       p.shapeScale = p.scale;
       p.object->setCollisionShape(p.shape.get());
@@ -912,7 +934,7 @@ struct PhysicsWorld::Impl {
     switch (p.type) {
       case ShapeType::Box:
         g.k = Geom::K::Box;
-        g.r = p.rot;
+        g.r = p.rot.normalized();
         g.e = Vector3::Scale(absV(p.params.dims), s) * 0.5f;
         break;
       case ShapeType::Sphere:
@@ -1424,53 +1446,68 @@ void PhysicsWorld::move(CharacterController* cc, Vector3 displacement) {
   Vector3 horizontal{displacement.x, 0, displacement.z};
   float vertical = displacement.y;
   bool grounded = false;
-  Vector3 n;
 
-  // 1. Up: the climb the move asks for, plus the step height when walking.
-  float stepUp = horizontal.sqrMagnitude() > 1e-12f ? std::max(cc->stepOffset, 0.0f) : 0.0f;
-  float upWanted = stepUp + std::max(vertical, 0.0f);
-  float upDone = 0.0f;
-  if (upWanted > 0.0f) {
-    upDone = sweep(c, {0, upWanted, 0}, n);
-    c.y += upDone;
-  }
-  float stepUsed = std::min(upDone, stepUp);
-
-  // 2. Across, sliding along walls (a few times round a corner).
-  Vector3 rest = horizontal;
-  for (int k = 0; k < 4 && rest.sqrMagnitude() > 1e-12f; ++k) {
-    float len = rest.magnitude();
-    n = {};
-    float go = sweep(c, rest, n);
-    Vector3 dir = rest / len;
-    c += dir * go;
-    if (go >= len - 1e-6f) break;
-    rest = dir * (len - go);
-    Vector3 wall = n;
-    if (wall.y < cosLimit) {
-      // Too steep to walk: slide along it without climbing it.
-      wall.y = 0;
-      wall = wall.normalized();
+  // One try of the move from `from` with a given step height. `steep` reports a step that
+  // landed higher up on ground too steep to stand on: that step is not taken.
+  auto attempt = [&](Vector3 from, float stepUp, bool& ground, bool& steep) {
+    Vector3 at = from;
+    Vector3 n;
+    ground = false;
+    steep = false;
+    // 1. Up: the climb the move asks for, plus the step height when walking.
+    float upWanted = stepUp + std::max(vertical, 0.0f);
+    float upDone = 0.0f;
+    if (upWanted > 0.0f) {
+      upDone = sweep(at, {0, upWanted, 0}, n);
+      at.y += upDone;
     }
-    if (wall == Vector3{}) break;
-    rest -= wall * Vector3::Dot(rest, wall);
-  }
+    float stepUsed = std::min(upDone, stepUp);
 
-  // 3. Down: back off the step, the fall the move asks for, and a touch more to feel floor.
-  float downWanted = stepUsed + std::max(-vertical, 0.0f);
-  float probe = downWanted + 2.0f * skin;
-  n = {};
-  float downDone = sweep(c, {0, -probe, 0}, n);
-  if (downDone < probe - 1e-6f) {
-    c.y -= std::min(downDone, downWanted);
-    grounded = n.y >= cosLimit - 1e-4f && n.y > 0.0f;
-  } else {
-    c.y -= downWanted;
-  }
+    // 2. Across, sliding along walls (a few times round a corner).
+    Vector3 rest = horizontal;
+    for (int k = 0; k < 4 && rest.sqrMagnitude() > 1e-12f; ++k) {
+      float len = rest.magnitude();
+      n = {};
+      float go = sweep(at, rest, n);
+      Vector3 dir = rest / len;
+      at += dir * go;
+      if (go >= len - 1e-6f) break;
+      rest = dir * (len - go);
+      Vector3 wall = n;
+      if (wall.y < cosLimit) {
+        // Too steep to walk: slide along it without climbing it.
+        wall.y = 0;
+        wall = wall.normalized();
+      }
+      if (wall == Vector3{}) break;
+      rest -= wall * Vector3::Dot(rest, wall);
+    }
+
+    // 3. Down: back off the step, the fall the move asks for, and a touch more to feel floor.
+    float downWanted = stepUsed + std::max(-vertical, 0.0f);
+    float probe = downWanted + 2.0f * skin;
+    n = {};
+    float downDone = sweep(at, {0, -probe, 0}, n);
+    if (downDone < probe - 1e-6f) {
+      at.y -= std::min(downDone, downWanted);
+      ground = n.y >= cosLimit - 1e-4f && n.y > 0.0f;
+      steep = !ground && stepUsed > 0.0f && at.y > from.y + 1e-4f;
+    } else {
+      at.y -= downWanted;
+    }
+    return at;
+  };
+
+  bool walking = horizontal.sqrMagnitude() > 1e-12f;
+  bool steep = false;
+  Vector3 end = attempt(c, walking ? std::max(cc->stepOffset, 0.0f) : 0.0f, grounded, steep);
+  if (steep) end = attempt(c, 0.0f, grounded, steep);
+  c = end;
 
   t->setPosition(c - offset);
   p->pos = c - offset;
   placeAt(c);
+  m.world.updateSingleAabb(self);  // rays and other controllers see it where it went
   cc->grounded_ = grounded;
   float dt = Time::deltaTime > 0 ? Time::deltaTime : Time::fixedDeltaTime;
   cc->velocity_ = (c - startCenter) / dt;

@@ -19,7 +19,9 @@ struct RaycastHit;
 
 class PhysicsWorld final : public EngineSystem {
  public:
+  /// An empty world with the default gravity.
   PhysicsWorld();
+  /// Frees Bullet's objects; colliders still alive are out of the world from then on.
   ~PhysicsWorld() override;
 
   /// Physics runs before the other systems of a step.
@@ -34,21 +36,31 @@ class PhysicsWorld final : public EngineSystem {
   /// Brings every collider up to its transform now.
   void syncTransforms();
 
-  // Used by the components.
+  // Used by the components and Physics::; game code calls those instead.
+  /// Puts an enabled collider on an active object into the world (OnEnable).
   void add(Collider* c);
+  /// Takes a collider out; its contacts end without notices (OnDisable).
   void remove(Collider* c);
   /// A body came or went on this object: its colliders (and those below) look again.
   void bodyChanged(GameObject* go);
+  /// CharacterController::Move.
   void move(CharacterController* cc, Vector3 displacement);
+  /// Rigidbody::velocity: the simulated body's, or the last one known.
   Vector3 bodyVelocity(const Rigidbody* rb) const;
+  /// Rigidbody::setVelocity on a dynamic body in the world.
   void setBodyVelocity(Rigidbody* rb, Vector3 v);
+  /// Physics::Raycast.
   bool raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
                const std::string& tag, bool hitTriggers);
+  /// Physics::OverlapSphere.
   std::vector<Collider*> overlapSphere(Vector3 center, float radius, const std::string& tag,
                                        bool hitTriggers);
+  /// Physics::setGravity (units/s²); wakes the sleeping bodies.
   void setGravity(Vector3 g);
+  /// Gravity in units/s².
   Vector3 gravity() const { return gravity_; }
 
+  /// The Bullet side (physics_bullet.cpp).
   struct Impl;
 
  private:

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/log.h"
 #include "platform/object.h"
 #include "platform/physics.h"
 #include "platform/physics_world.h"
@@ -225,6 +227,12 @@ TEST_F(PhysicsTest, DynamicBrickFallsRestsOnTheFloorAndReportsTheHit) {
   e.runFor(1.0, 0.02f);
   EXPECT_NEAR(brick->transform()->position().x, 1.0f, 0.15f);
   EXPECT_NEAR(rb->velocity().x, 1.0f, 0.1f);
+
+  // Height frozen: gravity back on, it still hangs there.
+  rb->useGravity = true;
+  rb->constraints = kFreezePositionY;
+  e.runFor(0.5, 0.02f);
+  EXPECT_NEAR(brick->transform()->position().y, 2.0f, 1e-3f);
 }
 
 TEST_F(PhysicsTest, KinematicBodyFollowsCodeAndMovePosition) {
@@ -270,6 +278,22 @@ TEST_F(PhysicsTest, ControllerStandsOnFloorSlidesAlongWallsAndStepsUpLedges) {
   for (int i = 0; i < 20; ++i) cc->Move({0, -0.1f, -0.2f});
   EXPECT_NEAR(pl->transform()->position().z, -3.0f + cc->radius, 0.05f);
   EXPECT_NEAR(pl->transform()->position().y, 0.0f, 0.03f);
+
+  // Up a gentle ramp, not up a steep one (the step height must not make stairs of it).
+  auto ramp = [&](float degrees, float z) {
+    GameObject* r = box("Ramp", {-8, 3 * std::sin(degrees * kDeg2Rad) - 0.1f, z}, {6, 0.2f, 3});
+    r->transform()->setEulerAngles({0, 0, degrees});
+  };
+  ramp(20, -12);
+  ramp(60, 12);
+  pl->transform()->localPosition = {-12, 0, -12};
+  for (int i = 0; i < 25; ++i) cc->Move({0.2f, -0.1f, 0});
+  EXPECT_GT(pl->transform()->position().y, 1.0f);
+  EXPECT_TRUE(cc->isGrounded());
+  pl->transform()->localPosition = {-12, 0, 12};
+  for (int i = 0; i < 25; ++i) cc->Move({0.2f, -0.1f, 0});
+  EXPECT_LT(pl->transform()->position().y, 0.35f);
+  EXPECT_LT(pl->transform()->position().x, -9.0f);
 
   // Walking off the floor's edge: not grounded any more.
   pl->transform()->localPosition = {0, 0, 19.5f};
@@ -523,3 +547,70 @@ INSTANTIATE_TEST_SUITE_P(
         RayShapeCase{"TurnedBoxFace", Shape::Box45, {-5, 0, 0.3f}, {1, 0, 0}, true, 3.8858f, {-0.7071f, 0, 0.7071f}},
         RayShapeCase{"FromInsideNothing", Shape::Box45, {0, 0, 0}, {1, 0, 0}, false, 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, UnusableSizesAndPosesAreLoggedOnceAndHarmNoOne) {
+  Log::setQuiet(true);
+  int errors = Log::errorCount();
+  GameObject* zone = box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+  GameObject* racer = sphere("Bot", {0, 0, 0}, 0.5f, false, Body::Kinematic);
+  auto* rec = racer->AddComponent<Recorder>();
+  GameObject* bad = box("Bad", {5, 0, 0}, {NAN, 1, 1}, true);
+  GameObject* lost = sphere("Lost", {-5, 0, 0}, 0.5f, false, Body::Kinematic);
+  step();
+  lost->transform()->localPosition = {INFINITY, 0, 0};
+  step(3);
+  EXPECT_EQ(Log::errorCount() - errors, 2);
+  EXPECT_EQ(rec->take(), (Notices{"Trigger.Enter:Zone", "Trigger.Stay:Zone", "Trigger.Stay:Zone", "Trigger.Stay:Zone"}));
+  RaycastHit hit;
+  EXPECT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::down(), hit, 10, "", true));
+  (void)zone;
+  (void)bad;
+  Log::setQuiet(false);
+}
+
+TEST_F(PhysicsTest, InstantiatedCopiesAreCollidersOfTheirOwn) {
+  GameObject* tile = box("cude", {0, 0, 0}, {2, 1, 2}, true);
+  GameObject* copy = Instantiate(tile, {4, 0, 0}, Quaternion{});
+  GameObject* racer = sphere("Bot", {4, 0.5f, 0}, 0.5f, false, Body::Kinematic);
+  GameObject* twin = Instantiate(racer, {0, 0.5f, 0}, Quaternion{});
+  auto* r1 = racer->AddComponent<Recorder>();
+  auto* r2 = twin->AddComponent<Recorder>();
+  step();
+  EXPECT_EQ(e.system<PhysicsWorld>().colliderCount(), 4u);
+  EXPECT_EQ(r1->take(), (Notices{"Trigger.Enter:cude"}));
+  EXPECT_EQ(r2->take(), (Notices{"Trigger.Enter:cude"}));
+  (void)copy;
+}
+
+TEST(PhysicsDeterminism, SameInputsSameWorld) {
+  auto run = [] {
+    Engine e;
+    e.createScene("T");
+    auto make = [](Vector3 pos, Vector3 size, bool dynamic) {
+      GameObject* g = GameObject::create("Piece");
+      g->transform()->localPosition = pos;
+      g->AddComponent<BoxCollider>()->size = size;
+      if (dynamic) g->AddComponent<Rigidbody>();
+      return g;
+    };
+    make({0, -0.5f, 0}, {10, 1, 10}, false);
+    std::vector<GameObject*> bricks;
+    for (int i = 0; i < 8; ++i) bricks.push_back(make({0.3f * float(i % 3), 0.5f + 0.6f * float(i), 0.1f * float(i)}, {0.5f, 0.5f, 0.5f}, true));
+    GameObject* pusher = GameObject::create("Pusher");
+    pusher->AddComponent<SphereCollider>();
+    pusher->AddComponent<Rigidbody>()->isKinematic = true;
+    std::vector<float> out;
+    for (int k = 0; k < 150; ++k) {
+      pusher->transform()->localPosition = {-3.0f + 0.04f * float(k), 0.5f, 0};
+      e.frame(0.02f);
+    }
+    for (GameObject* b : bricks) {
+      Vector3 p = b->transform()->position();
+      Quaternion q = b->transform()->rotation();
+      out.insert(out.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+    }
+    return out;
+  };
+  std::vector<float> a = run(), b = run();
+  EXPECT_EQ(a, b);
+}
