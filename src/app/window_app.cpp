@@ -82,7 +82,8 @@ int runWindowed(const Options& o) {
   const bool fixedFrames = !o.screenshot.empty() || o.runSeconds >= 0;
   auto failure = window.open("Flurry", o.width, o.height, o.fullscreen, !fixedFrames, error);
   if (failure == SdlWindow::Failure::NoDisplay) {
-    std::fprintf(stderr, "flurry: no display to open a window on (%s): set DISPLAY or pass --headless\n", error.c_str());
+    std::string why = error == "no display" ? "" : " (" + error + ")";
+    std::fprintf(stderr, "flurry: no display to open a window on%s: set DISPLAY or pass --headless\n", why.c_str());
     return 2;
   }
   if (failure != SdlWindow::Failure::None) {
