@@ -148,6 +148,13 @@ int runWindowed(const Options& o) {
     engine.frame(dt);
     ++framesRun;
 
+    // A minimised window keeps the game going but draws nothing and sleeps a frame's worth,
+    // so it does not spin a core.
+    const bool hidden = (SDL_GetWindowFlags(window.handle()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+    if (hidden && !fixedFrames) {
+      SDL_Delay(16);
+      continue;
+    }
     renderer.render(world, w, h);
     ui.render(world.ui, renderer.textures(), w, h);
     bool lastFrame = fixedFrames && framesRun >= fixedFrameCount;
