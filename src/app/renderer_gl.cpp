@@ -216,7 +216,11 @@ bool RendererGl::init() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasWidth, FontAtlas::kAtlasHeight, 0, GL_RED, GL_UNSIGNED_BYTE,
                  font_.pixels().data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    // Tags far away or on a small window shrink well below the baked size; mipmaps keep them
+    // smooth instead of sparkling.
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 3);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -512,7 +516,7 @@ void RendererGl::buildTrails(const RenderWorld& world) {
       ca.a *= fa;
       cb.a *= fb;
       Vector3 c[4] = {a - side, a + side, b + side, b - side};
-      // Per-corner colours would need a second path; the quad takes the nearer end's alpha.
+      // A quad has one colour here, so a segment takes the mean of its two ends' fade.
       const float uv[4] = {0, 0, 1, 1};
       addQuad(c, uv, Color::Lerp(ca, cb, 0.5f), 0, white, true);
     }
@@ -538,7 +542,6 @@ void RendererGl::buildParticles(const RenderWorld& world) {
 void RendererGl::buildBillboards(const RenderWorld& world) {
   // Nearest last, so a close tag is drawn over a far one.
   std::vector<const Billboard*> order(world.billboards().begin(), world.billboards().end());
-  std::vector<float> dist;
   std::sort(order.begin(), order.end(), [&](const Billboard* a, const Billboard* b) {
     return (a->anchor() - eye_).sqrMagnitude() > (b->anchor() - eye_).sqrMagnitude();
   });
@@ -563,7 +566,7 @@ void RendererGl::buildBillboards(const RenderWorld& world) {
     // Centre the line on the anchor: pixels → world along the camera's right and up.
     float ox = -advance * 0.5f, oy = -font_.ascent() * 0.5f;
     auto world3 = [&](float px, float py) {
-      return anchor + camRight_ * ((px + ox) * scale) - camUp_ * ((py - oy) * scale) ;
+      return anchor + camRight_ * ((px + ox) * scale) - camUp_ * ((py - oy) * scale);
     };
     const float outline = 2.2f;
     const float offs[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-0.7f, -0.7f}, {0.7f, -0.7f}, {-0.7f, 0.7f}, {0.7f, 0.7f}};

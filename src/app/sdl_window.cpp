@@ -23,12 +23,23 @@ SdlWindow::Failure SdlWindow::open(const char* title, int width, int height, boo
     error = "no display";
     return Failure::NoDisplay;
   }
+  // An X display only: go straight to X, so a display that cannot be reached fails with one
+  // clear reason instead of SDL trying its other drivers (which print their own complaints).
+  if (!empty("DISPLAY") && empty("WAYLAND_DISPLAY") && empty("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
 #endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return Failure::NoDisplay;
   }
   sdlInited_ = true;
+  // With a display that cannot be reached SDL falls back to its offscreen driver: a window
+  // nobody sees. Only take that when it was asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy") && !(asked && *asked)) {
+    error = std::string("cannot reach the display") + (std::getenv("DISPLAY") ? std::string(" ") + std::getenv("DISPLAY") : "");
+    return Failure::NoDisplay;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

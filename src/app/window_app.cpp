@@ -84,7 +84,8 @@ int runWindowed(const Options& o) {
   const bool fixedFrames = !o.screenshot.empty() || o.runSeconds >= 0;
   auto failure = window.open("Flurry", o.width, o.height, o.fullscreen, !fixedFrames, error);
   if (failure == SdlWindow::Failure::NoDisplay) {
-    std::fprintf(stderr, "flurry: no display to open a window on (%s): set DISPLAY or pass --headless\n", error.c_str());
+    std::string why = error == "no display" ? "" : " (" + error + ")";
+    std::fprintf(stderr, "flurry: no display to open a window on%s: set DISPLAY or pass --headless\n", why.c_str());
     return 2;
   }
   if (failure != SdlWindow::Failure::None) {
@@ -150,6 +151,13 @@ int runWindowed(const Options& o) {
     stepSession(session, dt);
     ++framesRun;
 
+    // A minimised window keeps the game going but draws nothing and sleeps a frame's worth,
+    // so it does not spin a core.
+    const bool hidden = (SDL_GetWindowFlags(window.handle()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+    if (hidden && !fixedFrames) {
+      SDL_Delay(16);
+      continue;
+    }
     renderer.render(world, w, h);
     ui.render(world.ui, renderer.textures(), w, h);
     bool lastFrame = fixedFrames && framesRun >= fixedFrameCount;

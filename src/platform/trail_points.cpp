@@ -1,5 +1,7 @@
 #include "platform/trail_points.h"
 
+#include <algorithm>
+
 #include "platform/engine.h"
 #include "platform/render_world.h"
 #include "platform/transform.h"
@@ -8,8 +10,10 @@ namespace flurry {
 
 void TrailPoints::addPoint(Vector3 p) {
   points.push_back(p);
-  if (maxPoints > 0 && int(points.size()) > maxPoints)
-    points.erase(points.begin(), points.begin() + (int(points.size()) - maxPoints));
+  // A trail always has a tail end: a cap below 2 would keep nothing worth drawing, and no cap
+  // at all would grow for the whole race.
+  const int cap = std::max(2, maxPoints);
+  if (int(points.size()) > cap) points.erase(points.begin(), points.begin() + (int(points.size()) - cap));
 }
 
 void TrailPoints::LateUpdate() {

@@ -12,7 +12,7 @@ class TrailPoints : public Component {
   std::vector<Vector3> points;                ///< oldest first, world space
   float width = 0.7f;                         ///< ribbon width, world units
   Color color{0.80f, 0.87f, 0.96f, 1.0f};     ///< pressed snow
-  int maxPoints = 160;                        ///< older points fall off the tail
+  int maxPoints = 160;                        ///< older points fall off the tail (at least 2 are kept)
   float minDistance = 0.2f;                   ///< units the object moves before a new point
   bool autoRecord = true;                     ///< records the object's own position every frame
   float groundOffset = 0.02f;                 ///< lifts the ribbon off the surface it lies on

@@ -179,13 +179,27 @@ TEST_F(WindowRun, ScreenshotShowsAColourfulScene) {
 }
 
 TEST_F(WindowRun, WithoutADisplayItSaysWhatToDo) {
-  std::string err = (dir / "stderr.txt").string();
-  int rc = runProgram({FLURRY_BINARY, "--data-dir", dir.string()}, {asanForWindowRuns()}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, err);
-  EXPECT_EQ(rc, 2);
-  std::string text = readFile(err);
-  EXPECT_NE(text.find("DISPLAY"), std::string::npos) << text;
-  EXPECT_NE(text.find("--headless"), std::string::npos) << text;
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  // No display at all, and a display nobody serves: both end at once with one line of advice.
+  int unserved = 9900;
+  while (fs::exists("/tmp/.X11-unix/X" + std::to_string(unserved))) ++unserved;
+  struct { const char* what; std::vector<std::string> set; } cases[] = {
+      {"DISPLAY unset", {}},
+      {"DISPLAY unserved", {"DISPLAY=:" + std::to_string(unserved)}},
+  };
+  for (auto& c : cases) {
+    std::string err = (dir / "stderr.txt").string();
+    std::vector<std::string> env = c.set;
+    env.push_back(asanForWindowRuns());
+    std::vector<std::string> unset = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    if (c.set.empty()) unset.push_back("DISPLAY");
+    // A short run, so a window opened somewhere unseen ends the test instead of hanging it.
+    int rc = runProgram({FLURRY_BINARY, "--data-dir", dir.string(), "--run-seconds", "0.2"}, env, unset, err);
+    EXPECT_EQ(rc, 2) << c.what;
+    std::string text = readFile(err);
+    EXPECT_NE(text.find("DISPLAY"), std::string::npos) << c.what << ": " << text;
+    EXPECT_NE(text.find("--headless"), std::string::npos) << c.what << ": " << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << c.what << ": " << text;
+  }
 }
 
 }  // namespace

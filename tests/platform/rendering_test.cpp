@@ -230,6 +230,9 @@ TEST(TrailPoints, RecordsAsTheObjectMovesAndKeepsTheNewest) {
     EXPECT_GE(trail->points[i].z - trail->points[i - 1].z, 0.5f - 1e-4f);
   EXPECT_NEAR(trail->points.back().z, 5.7f, 0.31f);
   EXPECT_NEAR(trail->points.back().y, trail->groundOffset, 1e-6f);
+  trail->maxPoints = 0;  // a cap of nothing still keeps a drawable tail, never an endless one
+  for (int i = 0; i < 10; ++i) trail->addPoint({0, 0, float(i)});
+  EXPECT_EQ(trail->points.size(), 2u);
 }
 
 }  // namespace
