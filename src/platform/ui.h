@@ -27,6 +27,7 @@
 #include "platform/text.h"
 #include "platform/toggle.h"
 #include "platform/ui_draw_list.h"
+#include "platform/ui_builder.h"
 #include "platform/ui_event.h"
 #include "platform/ui_system.h"
 #include "platform/ui_tween.h"

@@ -464,3 +464,20 @@ TEST_F(UiLayout, WorldSpaceTagsFollowTheirObjectUnderTheScreenUi) {
   frame();
   EXPECT_EQ(e.system<UiSystem>().drawList().quads.size(), 1u);
 }
+
+TEST_F(UiHits, BuilderMadeControlsRespondThroughTheirLabelsAndMarks) {
+  GameObject* cv = UiBuilder::canvas("Menu", 3);
+  int clicks = 0;
+  UiBuilder::button(cv, "Play", {0.5f, 0.5f}, {500, 160}, {}, "PLAY", Color::hex(0x33AA44), [&] { ++clicks; });
+  Toggle* music = UiBuilder::toggle(cv, "Music", {0.5f, 0.75f}, 120, {}, true);
+  Slider* volume = UiBuilder::slider(cv, "Volume", {0.5f, 0.25f}, {1000, 60}, {}, Color(0, 0, 0, 0.3f), Color::white());
+  frame();
+  tap(centre());  // lands on the label
+  tap({540, 480});  // lands on the check mark
+  press({40 + 750, 1440});
+  lift({40 + 750, 1440});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(music->isOn);
+  EXPECT_FALSE(music->graphic->enabled());
+  EXPECT_FLOAT_EQ(volume->value(), 0.75f);
+}
