@@ -15,6 +15,7 @@ namespace flurry {
 
 class ScrollSnap final : public UiElement {
  public:
+  /// Kind for the UI system.
   UiKind uiKind() const override { return UiKind::Scroll; }
   /// The moving rect holding the items.
   Ref<RectTransform> content;
@@ -33,7 +34,9 @@ class ScrollSnap final : public UiElement {
   int currentPage() const { return page_; }
   /// Heads for an item (clamped to the list); `instant` jumps there at the next layout.
   void goToScreen(int page, bool instant = false);
+  /// Heads for the next item (stays on the last).
   void nextScreen() { goToScreen(page_ + 1); }
+  /// Heads for the previous item (stays on the first).
   void previousScreen() { goToScreen(page_ - 1); }
   /// Not dragged and resting on its item.
   bool isSettled() const { return !dragging_ && settled_; }
@@ -41,9 +44,11 @@ class ScrollSnap final : public UiElement {
   // Driven by the UI system.
   /// The content positions (anchored, along the axis) that centre each item, from a layout.
   void setTargets(std::vector<float> targets);
+  /// A pointer started dragging the content.
   void beginDrag();
   /// Moves the content by a pointer movement in canvas units.
   void drag(Vector2 delta);
+  /// The drag ended: picks the item to settle on.
   void endDrag();
   /// Moves towards the current item, seconds of unscaled time.
   void tick(float unscaledDt);

@@ -10,9 +10,11 @@ class Selectable : public UiElement {
  public:
   /// The control's own switch; false greys it out and it ignores presses.
   bool interactable = true;
-  /// Tints multiplied into the graphics of the control's object, by state.
+  /// Tint at rest, multiplied into the graphics of the control's object.
   Color normalColor{1, 1, 1, 1};
+  /// Tint while held.
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+  /// Tint while it does not respond.
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
   /// Interactable, active and enabled, and allowed by every canvas group above.

@@ -16,6 +16,7 @@ class Text final : public Graphic {
   std::string text;
   /// Glyph height, canvas units.
   float fontSize = 48;
+  /// Where the block of lines sits in the rect.
   TextAnchor alignment = TextAnchor::MiddleCenter;
   /// Breaks lines at spaces to fit the rect's width (a single long word still overflows).
   bool wrap = true;
@@ -23,6 +24,7 @@ class Text final : public Graphic {
   float lineSpacing = 1.0f;
   /// Outline thickness, canvas units; 0 draws none.
   float outlineWidth = 0;
+  /// Colour of the outline.
   Color outlineColor{0, 0, 0, 1};
 
   /// Text does not catch the pointer unless asked to.
@@ -33,6 +35,7 @@ class Text final : public Graphic {
   /// The lines it breaks into within `width` canvas units (wrapping as set).
   std::vector<std::string> lines(float width) const;
 
+  /// Outline quads of every glyph first, then the glyphs.
   void emit(const UiDrawContext& ctx) const override;
 };
 

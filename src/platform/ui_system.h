@@ -43,8 +43,11 @@ class UiSystem final : public EngineSystem {
  public:
   /// After cameras and audio.
   int order() const override { return 1000; }
+  /// Layout, pointers, joysticks and scroll lists, before Update.
   void beforeUpdate(float dt) override;
+  /// Layout and the draw list, after LateUpdate.
   void afterLateUpdate(float dt) override;
+  /// Marks the layout stale: its nodes may point at the freed object.
   void onDestroyObject(GameObject* go) override;
 
   /// What to draw this frame, built after LateUpdate. Owned by the system; valid until the next
@@ -60,6 +63,7 @@ class UiSystem final : public EngineSystem {
 
   /// Canvases register themselves while enabled.
   void addCanvas(Canvas* c);
+  /// Forgets a canvas (disabled or destroyed).
   void removeCanvas(Canvas* c);
 
  private:
