@@ -2,6 +2,8 @@
 
 #include "platform/font.h"
 
+#include <cmath>
+
 namespace flurry {
 namespace {
 
@@ -54,7 +56,7 @@ Vector2 Text::preferredSize() const {
 
 void Text::emit(const UiDrawContext& ctx) const {
   const Font& f = Font::main();
-  if (text.empty() || !f.loaded() || fontSize <= 0) return;
+  if (text.empty() || !f.loaded() || !(fontSize > 0) || !std::isfinite(fontSize)) return;
   const float px = fontSize * ctx.pixelsPerUnit;  // glyph height in screen pixels
   const float k = px / f.bakeSize();
   auto ls = breakLines(text, px, ctx.rect.w, wrap);

@@ -17,6 +17,7 @@
 #include "platform/slider.h"
 #include "platform/time.h"
 #include "platform/toggle.h"
+#include "platform/log.h"
 
 namespace flurry {
 namespace {
@@ -210,6 +211,12 @@ void UiSystem::visit(GameObject* go, const Frame& parent, float cs, float screen
   if (cx1 < cx0) std::swap(cx0, cx1);
   if (cy1 < cy0) std::swap(cy0, cy1);
   n.screen = {cx0 * cs, screenH - cy1 * cs, (cx1 - cx0) * cs, (cy1 - cy0) * cs};
+  if (!std::isfinite(n.screen.x + n.screen.y + n.screen.w + n.screen.h + f.sx + f.sy + f.tx + f.ty)) {
+    // A size, offset or scale that is not a number: the element and its children go undrawn.
+    if (reported_.insert(go).second)
+      Log::error("UI: '" + go->name + "' has a size, position or scale that is not a number; not drawn");
+    return;
+  }
   n.pixelsPerUnit = cs * std::fabs(f.sy);
   n.alpha = f.alpha;
   n.blocks = f.blocks;
@@ -263,9 +270,10 @@ const UiSystem::Node* UiSystem::hitNode(Vector2 p) const {
   return nullptr;
 }
 
-void UiSystem::onDestroyObject(GameObject*) {
+void UiSystem::onDestroyObject(GameObject* go) {
   // The nodes point at objects; the next question about them lays out afresh.
   stale_ = true;
+  reported_.erase(go);
 }
 
 GameObject* UiSystem::raycast(Vector2 screenPos) {

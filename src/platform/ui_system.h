@@ -16,6 +16,7 @@
 //   drag is a click. A drag past a few pixels goes to the nearest scroll list above and cancels
 //   the press; sliders keep their own drags.
 #include <map>
+#include <set>
 #include <vector>
 
 #include "platform/engine.h"
@@ -125,6 +126,7 @@ class UiSystem final : public EngineSystem {
   std::vector<Ref<ScrollSnap>> scrolls_;
   std::vector<Ref<Joystick>> joysticks_;
   UiDrawList drawList_;
+  std::set<const GameObject*> reported_;  // elements already logged for a broken rect
 };
 
 }  // namespace flurry

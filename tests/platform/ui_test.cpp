@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/log.h"
 #include "platform/ui.h"
 #include "ui_fixture.h"
@@ -480,4 +482,46 @@ TEST_F(UiHits, BuilderMadeControlsRespondThroughTheirLabelsAndMarks) {
   EXPECT_FALSE(music->isOn);
   EXPECT_FALSE(music->graphic->enabled());
   EXPECT_FLOAT_EQ(volume->value(), 0.75f);
+}
+
+TEST_F(UiLayout, ValuesThatAreNotNumbersDrawNothingAndSayWhereOnce) {
+  const float nan = std::nanf("");
+  struct Case {
+    const char* name;
+    int expectQuads;  // drawn of the broken element and its child label
+    bool logs;
+  };
+  const Case cases[] = {{"size", 0, true}, {"offset", 0, true}, {"scale", 0, true}, {"font size", 1, false},
+                        {"fill", 1, false}, {"corner", 1, false}};
+  Log::setQuiet(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* cv = canvas();
+    rect(cv, {0.5f, 0.5f}, {10, 10})->AddComponent<Image>();  // a healthy neighbour
+    auto* bad = rect(cv, {0.5f, 0.5f}, {100, 100});
+    auto* img = bad->AddComponent<Image>();
+    auto* label = GameObject::create("label", bad->transform())->AddComponent<Text>();
+    label->text = "x";
+    std::string n = c.name;
+    auto* rt = bad->GetComponent<RectTransform>();
+    if (n == "size") rt->sizeDelta.x = nan;
+    if (n == "offset") rt->setAnchoredPosition({0, nan});
+    if (n == "scale") bad->transform()->localScale.x = nan;
+    if (n == "font size") label->fontSize = nan;
+    if (n == "fill") img->fillMethod = UiFill::Horizontal, img->fillAmount = nan;
+    if (n == "corner") img->cornerRadius = nan, label->text = "";
+    int errors = Log::errorCount();
+    frames(3);
+    EXPECT_EQ(Log::errorCount(), errors + (c.logs ? 1 : 0));
+    const auto& quads = e.system<UiSystem>().drawList().quads;
+    ASSERT_EQ(int(quads.size()), 1 + c.expectQuads);
+    for (const UiQuad& q : quads) EXPECT_TRUE(std::isfinite(q.rect.x + q.rect.y + q.rect.w + q.rect.h + q.cornerRadius));
+    Destroy(cv);
+    frame();
+  }
+  // A pointer fed a position that is not a number is dropped.
+  Input::feedPointer(nan, 5, true);
+  frame();
+  EXPECT_EQ(Input::touchCount(), 0);
+  Log::setQuiet(false);
 }
