@@ -256,6 +256,21 @@ void UiSystem::visit(GameObject* go, const Frame& parent, float cs, float screen
       }
     }
     snap->setTargets(std::move(targets));
+    if (content) {
+      auto it = nodeIndex_.find(content->gameObject());
+      if (it != nodeIndex_.end()) {
+        // Positions where the content covers the viewport; a short list rests at its start
+        // (left, or top for a vertical list).
+        const UiRect& r = nodes_[it->second].layoutRect;
+        Vector2 ap = content->anchoredPosition();
+        float base = snap->horizontal ? ap.x : ap.y;
+        float c0 = snap->horizontal ? r.x : r.y, c1 = c0 + (snap->horizontal ? r.w : r.h);
+        float v0 = snap->horizontal ? x : y, v1 = v0 + (snap->horizontal ? w : h);
+        float lo = base + (v1 - c1), hi = base + (v0 - c0);
+        if (lo > hi) lo = hi = snap->horizontal ? base + (v0 - c0) : base + (v1 - c1);
+        snap->setBounds(lo, hi);
+      }
+    }
   }
 }
 

@@ -525,3 +525,35 @@ TEST_F(UiLayout, ValuesThatAreNotNumbersDrawNothingAndSayWhereOnce) {
   EXPECT_EQ(Input::touchCount(), 0);
   Log::setQuiet(false);
 }
+
+TEST_F(UiHits, FreeScrollListStaysWhereDroppedWithinItsContent) {
+  struct Case {
+    int items;
+    float dragUp;   // pixels the finger moves up
+    float restsAt;  // content offset once settled
+  };
+  // A 400-high viewport over 100-high rows.
+  for (Case c : {Case{6, 150, 150}, Case{6, 450, 200}, Case{6, -300, 0}, Case{2, 150, 0}}) {
+    SCOPED_TRACE(std::to_string(c.items) + " rows, up " + std::to_string(c.dragUp));
+    auto* cv = canvas();
+    auto* view = rect(cv, {0.5f, 0.5f}, {600, 400});
+    view->AddComponent<Image>();
+    auto* content = rect(view, {0.5f, 1}, {600, 0}, {0, 0}, {0.5f, 1});
+    auto* lg = content->AddComponent<LayoutGroup>();
+    lg->fitContent = true;
+    for (int i = 0; i < c.items; ++i) rect(content, {0.5f, 1}, {600, 100})->AddComponent<Image>();
+    auto* list = view->AddComponent<ScrollSnap>();
+    list->content = content->GetComponent<RectTransform>();
+    list->horizontal = false;
+    list->snap = false;
+    frame();
+    press({540, 960});
+    drag({540, 960 - c.dragUp / 2});
+    drag({540, 960 - c.dragUp});
+    lift({540, 960 - c.dragUp});
+    frames(90);
+    EXPECT_NEAR(list->content->anchoredPosition().y, c.restsAt, 0.5f);
+    Destroy(cv);
+    frame();
+  }
+}
