@@ -29,6 +29,8 @@ class Selectable : public UiElement {
   virtual void onPointerDown(Vector2 screenPos) {}
   /// The pressing pointer moved (only for controls that take drags).
   virtual void onPointerDrag(Vector2 screenPos) {}
+  /// The pressing pointer was lifted (or dragged off to a scroll list), wherever it is.
+  virtual void onPointerUp(Vector2 screenPos) {}
   /// A press was released over it without a drag: the click.
   virtual void handleClick() {}
   /// True when a drag that starts on it is its own (a slider) rather than a scroll list's.

@@ -19,6 +19,7 @@
 #include "platform/graphic.h"
 #include "platform/image.h"
 #include "platform/layout_group.h"
+#include "platform/pointer_area.h"
 #include "platform/rect_transform.h"
 #include "platform/scroll_snap.h"
 #include "platform/selectable.h"

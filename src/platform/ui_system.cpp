@@ -116,7 +116,8 @@ UiSystem::Parts UiSystem::sort(const GameObject* go) {
         break;
       case UiKind::Button:
       case UiKind::Toggle:
-      case UiKind::Slider: {
+      case UiKind::Slider:
+      case UiKind::PointerArea: {
         if (!u->enabled() || p.sel) break;
         p.sel = static_cast<Selectable*>(u);
         if (u->uiKind() == UiKind::Button) p.button = static_cast<Button*>(u);
@@ -334,7 +335,10 @@ void UiSystem::move(Pointer& p, Vector2 pos) {
   if (scroll && !p.dragging && (pos - p.start).magnitude() > kDragThresholdPx) {
     p.dragging = true;
     scroll->beginDrag();
-    if (sel) --sel->pressCount_;
+    if (sel) {
+      --sel->pressCount_;
+      sel->onPointerUp(pos);
+    }
     p.pressed = nullptr;
     // The drag picks up from where the press was, so nothing is lost to the threshold.
     p.last = p.start;
@@ -351,6 +355,7 @@ void UiSystem::release(Pointer& p, Vector2 pos) {
   move(p, pos);
   if (Selectable* sel = p.pressed.get()) {
     --sel->pressCount_;
+    sel->onPointerUp(pos);
     bool over = false;
     if (const Node* hit = hitNode(pos))
       over = hit->go->transform()->IsChildOf(sel->transform());
@@ -371,14 +376,20 @@ void UiSystem::handlePointers() {
       continue;
     }
     // The finger vanished without an end (focus lost): drop the press without a click.
-    if (Selectable* s = it->second.pressed.get()) --s->pressCount_;
+    if (Selectable* s = it->second.pressed.get()) {
+      --s->pressCount_;
+      s->onPointerUp(it->second.last);
+    }
     if (ScrollSnap* s = it->second.scroll.get(); s && it->second.dragging) s->endDrag();
     it = pointers_.erase(it);
   }
   for (auto& t : touches) {
     if (t.phase == TouchPhase::Began) {
       Pointer& p = pointers_[t.fingerId];
-      if (Selectable* s = p.pressed.get()) --s->pressCount_;
+      if (Selectable* s = p.pressed.get()) {
+        --s->pressCount_;
+        s->onPointerUp(p.last);
+      }
       p = Pointer{};
       press(p, t.position);
       continue;

@@ -557,3 +557,24 @@ TEST_F(UiHits, FreeScrollListStaysWhereDroppedWithinItsContent) {
     frame();
   }
 }
+
+TEST_F(UiHits, PointerAreaReportsPressDragAndReleaseEvenOffItself) {
+  auto* cv = canvas();
+  auto* pad = rect(cv, {0.5f, 0.5f}, {400, 400});
+  pad->AddComponent<Image>()->color = Color::clear();
+  auto* area = pad->AddComponent<PointerArea>();
+  std::vector<std::string> heard;
+  auto note = [&](const char* what) {
+    return [&heard, what](Vector2 p) { heard.push_back(std::string(what) + " " + std::to_string(int(p.x))); };
+  };
+  area->onDown.AddListener(note("down"));
+  area->onDrag.AddListener(note("drag"));
+  area->onUp.AddListener(note("up"));
+  press({540, 960});
+  EXPECT_TRUE(area->isHeld());
+  drag({600, 960});
+  drag({1000, 960});  // off the pad, still its drag
+  lift({1000, 960});
+  EXPECT_FALSE(area->isHeld());
+  EXPECT_EQ(heard, (std::vector<std::string>{"down 540", "drag 600", "drag 1000", "up 1000"}));
+}
