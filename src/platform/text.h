@@ -22,6 +22,10 @@ class Text final : public Graphic {
   bool wrap = true;
   /// Line height as a multiple of the font's own.
   float lineSpacing = 1.0f;
+  /// Shrinks the glyphs (down to minFontSize) until the text fits its rect.
+  bool bestFit = false;
+  /// Smallest size best fit goes down to, canvas units.
+  float minFontSize = 16;
   /// Outline thickness, canvas units; 0 draws none.
   float outlineWidth = 0;
   /// Colour of the outline.
@@ -37,6 +41,9 @@ class Text final : public Graphic {
 
   /// Outline quads of every glyph first, then the glyphs.
   void emit(const UiDrawContext& ctx) const override;
+  /// The glyph size it draws at inside a rect of `width` × `height` canvas units (fontSize, or
+  /// less with best fit).
+  float fittedSize(float width, float height) const;
 };
 
 }  // namespace flurry

@@ -578,3 +578,19 @@ TEST_F(UiHits, PointerAreaReportsPressDragAndReleaseEvenOffItself) {
   EXPECT_FALSE(area->isHeld());
   EXPECT_EQ(heard, (std::vector<std::string>{"down 540", "drag 600", "drag 1000", "up 1000"}));
 }
+
+TEST_F(UiLayout, BestFitShrinksTextUntilItFits) {
+  Text t;
+  t.text = "FREE COINS";
+  t.fontSize = 120;
+  t.wrap = false;
+  const float natural = Font::main().measure(t.text, 120);
+  EXPECT_FLOAT_EQ(t.fittedSize(natural / 2, 500), 120);  // off: the size as set
+  t.bestFit = true;
+  float s = t.fittedSize(natural / 2, 500);
+  EXPECT_NEAR(s, 60, 1.0f);
+  EXPECT_LE(Font::main().measure(t.text, s), natural / 2);
+  EXPECT_FLOAT_EQ(t.fittedSize(natural * 2, 500), 120);  // fits already
+  t.minFontSize = 100;
+  EXPECT_FLOAT_EQ(t.fittedSize(natural / 2, 500), 100);  // never below the floor
+}
