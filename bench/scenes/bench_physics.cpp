@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -50,7 +49,7 @@ void buildLevel(std::vector<Mover>& movers) {
     GameObject* stage = GameObject::create("Stage", level->transform());
     stage->transform()->localPosition = {0, s * kStageRise, s * kStageLength};
     // 5 lanes × 8 rows of tiles lying on the platform top.
-    for (int i = 0; i < (getenv("NOTILES") ? 0 : 40); ++i)
+    for (int i = 0; i < 40; ++i)
       boxAt("cude", stage->transform(), {float(i % 5) * 2.0f - 4.0f, 0.05f, float(i / 5) * 2.0f - 7.0f}, {2, 0.1f, 2}, true);
     boxAt("Platform", stage->transform(), {0, -0.5f, 0}, {10, 1, 16}, false);
     boxAt("Fence", stage->transform(), {-5.25f, 0.5f, 0}, {0.5f, 1, 16}, false);
@@ -123,10 +122,22 @@ std::string run(const BenchOptions& opt) {
     contacts += double(world.contactCount());
   }
   if (best > 1e299) best = total / steps;
+  // The snow trail's question: a ray down from each racer, triggers included.
+  double rayTotal = 0;
+  long hits = 0;
+  for (int i = 0; i < 1000; ++i) {
+    auto a = std::chrono::steady_clock::now();
+    for (int r = 0; r < 4; ++r) {
+      RaycastHit hit;
+      hits += Physics::Raycast(movers[size_t(r)].t->position(), Vector3::down(), hit, 2.0f, "", true);
+    }
+    auto b = std::chrono::steady_clock::now();
+    rayTotal += std::chrono::duration<double, std::micro>(b - a).count() / 4;
+  }
   char line[256];
   std::snprintf(line, sizeof line,
-                "{\"bench\":\"physics\",\"colliders\":%zu,\"steps\":%d,\"physics_us\":%.2f,\"physics_mean_us\":%.2f,\"contacts\":%.1f}",
-                world.colliderCount(), steps, best, total / steps, contacts / steps);
+                "{\"bench\":\"physics\",\"colliders\":%zu,\"steps\":%d,\"physics_us\":%.2f,\"physics_mean_us\":%.2f,\"contacts\":%.1f,\"ray_us\":%.2f,\"ray_hits\":%ld}",
+                world.colliderCount(), steps, best, total / steps, contacts / steps, rayTotal / 1000, hits);
   return line;
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/analytics.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
@@ -23,6 +24,7 @@ bool openSession(const Options& o, Session& s, std::string& error, bool openStar
     return false;
   }
   if (!Log::setFile(s.dataDir + "/flurry.log")) Log::error("cannot write the log file in " + s.dataDir);
+  Analytics::setDataDir(s.dataDir);
   s.seed = o.seed ? *o.seed
                   : std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
   Random::seed(s.seed);
@@ -53,6 +55,7 @@ std::string summaryLine(const Session& s) {
 void closeSession(Session& s) {
   s.engine.reset();
   PlayerPrefs::close();
+  Analytics::setDataDir("");
   Log::setFile("");
 }
 

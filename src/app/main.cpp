@@ -5,6 +5,7 @@
 
 #include "app/headless_runner.h"
 #include "app/options.h"
+#include "app/window_app.h"
 
 using namespace flurry::app;
 
@@ -34,8 +35,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!o.bench.empty()) return runBench(o);
-  if (!o.headless) {
-    std::fprintf(stderr, "flurry: the game window is not built yet; running headless instead\n");
-  }
+  if (!o.headless) return runWindowed(o);
   return runHeadless(o);
 }

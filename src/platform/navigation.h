@@ -6,14 +6,16 @@
 // The mesh. Built from the enabled walkable box colliders of every loaded scene (their world
 // pose: centre, size times the world scale, rotation) and from every NavMeshObstacle, on first
 // use (the first destination or query), again at the first use after any scene load, and on
-// Navigation::rebuild(). A collider or obstacle that moves later is not seen until a rebuild.
+// Navigation::rebuild(); ground that is destroyed makes it stale too. A collider or obstacle
+// that moves or grows later is not seen until a rebuild.
 //
 // Agents. An agent with a path moves its transform along the path once per frame, before
 // Update, by the scaled frame time (nothing moves at time scale 0). Its transform's y follows
 // the mesh surface (the racer's feet) and it turns to face the way it walks. An agent without
 // a path leaves its transform alone, so code may glide or tween the object freely; a new
 // destination starts from wherever the transform is then (the nearest point on the mesh), and
-// so does a path whose transform was moved by code while it walked.
+// so does a path whose transform was moved by code while it walked. Agents part when they meet
+// and never overlap, but do not steer round each other ahead of time.
 //
 // Obstacles. Each obstacle's box (grown by the agent radius) is cut out of the mesh as its own
 // patch when the mesh is built; enabling or disabling the component only switches that patch
@@ -43,6 +45,7 @@ struct NavBox {
 
 /// An obstacle box and the component that switches it (null: a fixed box that is always on).
 struct NavObstacleBox {
+  /// The obstacle's box as it stands (not yet grown by the radius).
   NavBox box;
   /// The switch of the patch; read at build time and on every enable / disable after.
   NavMeshObstacle* obstacle = nullptr;
@@ -79,8 +82,9 @@ struct NavStats {
   int builds = 0;
   /// Milliseconds the last build took.
   double lastBuildMs = 0.0;
-  /// Per-frame updates that moved agents, and the microseconds they took in all.
+  /// Per-frame updates that moved agents.
   long updates = 0;
+  /// Microseconds those updates took in all.
   double updateUsTotal = 0.0;
   /// Mean microseconds per update (0 before the first).
   double meanUpdateUs() const { return updates > 0 ? updateUsTotal / double(updates) : 0.0; }
@@ -90,6 +94,7 @@ struct NavStats {
 /// Reach it with `Engine::current().system<Navigation>()`.
 class Navigation final : public EngineSystem {
  public:
+  /// An empty navigation; the mesh comes at the first use.
   Navigation();
   ~Navigation() override;
 
@@ -117,9 +122,14 @@ class Navigation final : public EngineSystem {
   /// Timings so far.
   const NavStats& stats() const { return stats_; }
 
+  /// Moves the agents by `dt` seconds of scaled time (none at time scale 0).
   void beforeUpdate(float dt) override;
+  /// Any load makes the mesh stale; it is rebuilt at its next use.
   void onSceneLoaded(Scene& scene, LoadSceneMode mode) override;
+  /// So does freeing walkable ground (a scene unloaded, a piece destroyed).
+  void onDestroyObject(GameObject* go) override;
 
+  /// The Recast / Detour side, in navigation_detour.cpp.
   struct Impl;
 
  private:
@@ -178,15 +188,18 @@ class NavMeshAgent final : public Component {
   bool isOnNavMesh() const;
   /// World units per second (zero without a path).
   Vector3 velocity() const;
-  /// Units still to walk along the path; the straight distance to the destination while the
-  /// path is being planned; 0 without a path.
+  /// Units still to walk along the path (past the next four corners counted as straight on to
+  /// the end); the straight distance to the destination while the path is being planned; 0
+  /// without a path.
   float remainingDistance() const;
   /// True from SetDestination until the path is planned.
   bool pathPending() const;
   /// True while the agent has a planned path (also once it has arrived, until ResetPath).
   bool hasPath() const;
 
+  /// Joins the navigation (no path yet).
   void OnEnable() override;
+  /// Leaves the navigation; the path is dropped.
   void OnDisable() override;
 
  private:
@@ -207,7 +220,9 @@ class NavMeshObstacle final : public Component {
   /// The box in world space as it stands now.
   NavBox worldBox() const;
 
+  /// Closes the patch to path finding; agents with a path plan again.
   void OnEnable() override;
+  /// Opens the patch again; agents with a path plan again.
   void OnDisable() override;
 
  private:

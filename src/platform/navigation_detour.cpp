@@ -31,11 +31,13 @@ constexpr unsigned short kBlockedFlag = 2;
 constexpr int kMaxPatches = RC_WALKABLE_AREA - 1;
 constexpr int kMaxAgents = 128;
 constexpr float kMaxAgentRadius = 2.0f;
-constexpr int kMaxPathPolys = 512;
 // How far a destination, a warp target or an agent's own spot may lie from the mesh.
 constexpr float kSnapExtents[3] = {2.0f, 4.0f, 2.0f};
 // Standing on the mesh: the mesh within this box around the feet.
 constexpr float kOnMeshExtents[3] = {0.5f, 1.0f, 0.5f};
+// A new destination at most this far from the last one moves the path's end instead of
+// planning again.
+constexpr float kNudge = 1.0f;
 // Code that moved a transform by more than this moved it on purpose.
 constexpr float kMovedEpsilon = 1e-3f;
 
@@ -118,7 +120,6 @@ struct Navigation::Impl {
   std::vector<AgentRec> agents;
   std::vector<int> freeSlots;
   std::vector<Patch> patches;  // patch i is area id i + 1
-  float straightPath[kMaxPathPolys * 3];
 
   Impl() {
     filter.setIncludeFlags(kWalkFlag);
@@ -230,7 +231,7 @@ struct Navigation::Impl {
 namespace {
 
 // Cells along a tile's side. Tiles are built side by side on worker threads.
-constexpr int kTileCells = 128;
+constexpr int kTileCells = 256;
 
 // The ground as triangles, with each triangle's walkability and its xz bounds for the tiles.
 struct Geometry {
@@ -598,25 +599,18 @@ float Navigation::Impl::remaining(AgentRec& r) {
     d = Vector3::Distance(a->transform()->position(), r.dest);
   } else if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) {
     d = Vector3::Distance(a->transform()->position(), r.dest);
-  } else if (ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) {
+  } else {
+    // Along the corners the crowd keeps (the whole rest of the path once its end is among
+    // them), then straight on to the end: exact where arrival is judged, and cheap while the
+    // end is still far, where bots ask every frame.
     Vector3 prev = here;
     for (int i = 0; i < ag->ncorners; ++i) {
       Vector3 c = toVec(&ag->cornerVerts[i * 3]);
       d += Vector3::Distance(prev, c);
       prev = c;
     }
-  } else {
-    // The end lies beyond the corners the crowd keeps: walk the whole corridor.
-    float* pts = straightPath;
-    int n = 0;
-    query->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(), ag->corridor.getPathCount(),
-                            pts, nullptr, nullptr, &n, kMaxPathPolys);
-    Vector3 prev = here;
-    for (int i = 0; i < n; ++i) {
-      Vector3 c = toVec(&pts[i * 3]);
-      d += Vector3::Distance(prev, c);
-      prev = c;
-    }
+    if (!(ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)))
+      d += Vector3::Distance(prev, toVec(ag->corridor.getTarget()));
   }
   r.rem = d;
   r.remFrame = Time::frameCount;
@@ -798,6 +792,12 @@ void Navigation::beforeUpdate(float dt) {
 
 void Navigation::onSceneLoaded(Scene&, LoadSceneMode) { impl_->dirty = true; }
 
+void Navigation::onDestroyObject(GameObject* go) {
+  if (impl_->dirty || !impl_->mesh) return;
+  for (BoxCollider* c : go->GetComponents<BoxCollider>())
+    if (c->walkable) impl_->dirty = true;
+}
+
 // -------------------------------------------------------------------------------------------
 // NavMeshAgent
 
@@ -862,8 +862,18 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
     if ((dest - r->dest).sqrMagnitude() < 1e-8f && !failed) return true;
     float dp[3];
     fromVec(dest, dp);
+    dtCrowdAgent* ag = m.crowd->getEditableAgent(r->crowd);
+    // A destination that crept a little (a chased runner) drags the end of the path along the
+    // surface instead of planning anew every frame.
+    if (!r->arrived && ag->targetState == DT_CROWDAGENT_TARGET_VALID && !ag->partial &&
+        (dest - r->dest).sqrMagnitude() < kNudge * kNudge && ag->corridor.moveTargetPosition(dp, m.query, &m.filter) &&
+        dtVdist(ag->corridor.getTarget(), dp) < 1e-3f) {
+      dtVcopy(ag->targetPos, ag->corridor.getTarget());
+      ag->targetRef = ag->corridor.getLastPoly();
+    } else {
+      m.crowd->requestMoveTarget(r->crowd, ref, dp);
+    }
     r->arrived = false;
-    m.crowd->requestMoveTarget(r->crowd, ref, dp);
     r->remFrame = -1;
   } else if (!m.place(*r, ref, dest)) {
     return false;

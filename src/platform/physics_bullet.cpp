@@ -1,18 +1,15 @@
 // The physics backend: Bullet behind platform/physics.h and platform/physics_world.h.
 //
 // Every collider (character controllers too) is a proxy here: a Bullet shape and collision
-// object kept in step with the component and its transform. Colliders without a body are
-// static and sleep in Bullet, so the ~400 snow tiles of a level cost nothing until something
-// moves near them; moving one by code re-places it. Contacts are read from Bullet's manifolds
-// after each step and diffed with the previous step's list to make the notices.
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+// object kept in step with the component and its transform. Body-less colliders are static:
+// solid ones sleep in the dynamics world (bricks rest on them, sweeps and rays hit them),
+// triggers sit in a second world that is never stepped, and each step every body looks up the
+// triggers it touches there. So the ~400 snow tiles of a level cost one cheap check each per
+// step, and only where a racer is do they cost more. Contacts are read from Bullet's manifolds
+// and the trigger look-ups after each step and diffed with the previous step's list.
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#ifdef FLURRY_PHYS_PROFILE
-#include <chrono>
-#include <cstdio>
-#endif
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -145,6 +142,177 @@ std::unique_ptr<btCollisionShape> makeShape(ShapeType type, const ShapeParams& p
     }
   }
   return std::make_unique<btSphereShape>(0.0f);
+}
+
+
+// --- Exact overlap of two shapes, for the trigger checks ------------------------------------
+// Trigger notices need only "touching or not", so these are plain geometric tests in world
+// space rather than a trip through Bullet's narrowphase for every tile under every racer.
+
+struct Geom {
+  enum class K { Box, Sphere, Capsule } k = K::Sphere;
+  Vector3 c{};     // centre
+  Quaternion r{};  // box rotation
+  Vector3 e{};     // box half extents
+  Vector3 a{}, b{};  // capsule segment (a == b == c for a sphere)
+  float rad = 0;
+};
+
+Vector3 closestOnSegment(Vector3 a, Vector3 b, Vector3 p) {
+  Vector3 ab = b - a;
+  float l2 = ab.sqrMagnitude();
+  if (l2 < 1e-12f) return a;
+  float t = std::clamp(Vector3::Dot(p - a, ab) / l2, 0.0f, 1.0f);
+  return a + ab * t;
+}
+
+// Squared distance between segments p1q1 and p2q2.
+float segmentSegmentSqr(Vector3 p1, Vector3 q1, Vector3 p2, Vector3 q2) {
+  Vector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+  float a = d1.sqrMagnitude(), e = d2.sqrMagnitude(), f = Vector3::Dot(d2, r);
+  float s = 0, t = 0;
+  if (a <= 1e-12f && e <= 1e-12f) return r.sqrMagnitude();
+  if (a <= 1e-12f) {
+    t = std::clamp(f / e, 0.0f, 1.0f);
+  } else {
+    float c = Vector3::Dot(d1, r);
+    if (e <= 1e-12f) {
+      s = std::clamp(-c / a, 0.0f, 1.0f);
+    } else {
+      float b = Vector3::Dot(d1, d2), den = a * e - b * b;
+      s = den > 1e-12f ? std::clamp((b * f - c * e) / den, 0.0f, 1.0f) : 0.0f;
+      t = (b * s + f) / e;
+      if (t < 0) {
+        t = 0;
+        s = std::clamp(-c / a, 0.0f, 1.0f);
+      } else if (t > 1) {
+        t = 1;
+        s = std::clamp((b - c) / a, 0.0f, 1.0f);
+      }
+    }
+  }
+  return ((p1 + d1 * s) - (p2 + d2 * t)).sqrMagnitude();
+}
+
+Vector3 clampToBox(const Geom& box, Vector3 worldPoint) {
+  Vector3 q = box.r.inverse() * (worldPoint - box.c);
+  q = {std::clamp(q.x, -box.e.x, box.e.x), std::clamp(q.y, -box.e.y, box.e.y), std::clamp(q.z, -box.e.z, box.e.z)};
+  return box.r * q + box.c;
+}
+
+// Capsule (or sphere) against a box: alternate nearest points between the segment and the box,
+// which closes in on the closest pair of two convex sets.
+bool roundedSegmentTouchesBox(const Geom& cap, const Geom& box, float slack) {
+  float reach = cap.rad + slack;
+  Vector3 s = (cap.a + cap.b) * 0.5f;
+  for (int k = 0; k < 8; ++k) {
+    Vector3 q = clampToBox(box, s);
+    Vector3 s2 = closestOnSegment(cap.a, cap.b, q);
+    if ((s2 - q).sqrMagnitude() <= reach * reach) return true;
+    if ((s2 - s).sqrMagnitude() < 1e-10f) return false;
+    s = s2;
+  }
+  Vector3 q = clampToBox(box, s);
+  return (s - q).sqrMagnitude() <= reach * reach;
+}
+
+// Separating-axis test of two oriented boxes.
+bool boxesTouch(const Geom& A, const Geom& B, float slack) {
+  Vector3 ax[3] = {A.r * Vector3{1, 0, 0}, A.r * Vector3{0, 1, 0}, A.r * Vector3{0, 0, 1}};
+  Vector3 bx[3] = {B.r * Vector3{1, 0, 0}, B.r * Vector3{0, 1, 0}, B.r * Vector3{0, 0, 1}};
+  float ea[3] = {A.e.x, A.e.y, A.e.z}, eb[3] = {B.e.x, B.e.y, B.e.z};
+  Vector3 d = B.c - A.c;
+  auto separated = [&](Vector3 axis) {
+    float l2 = axis.sqrMagnitude();
+    if (l2 < 1e-10f) return false;  // parallel edges: covered by the face axes
+    float ra = 0, rb = 0;
+    for (int i = 0; i < 3; ++i) {
+      ra += ea[i] * std::fabs(Vector3::Dot(ax[i], axis));
+      rb += eb[i] * std::fabs(Vector3::Dot(bx[i], axis));
+    }
+    float dist = std::fabs(Vector3::Dot(d, axis));
+    return dist > ra + rb + slack * std::sqrt(l2);
+  };
+  for (int i = 0; i < 3; ++i)
+    if (separated(ax[i]) || separated(bx[i])) return false;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      if (separated(Vector3::Cross(ax[i], bx[j]))) return false;
+  return true;
+}
+
+// Where a ray (unit direction) enters the shape from outside: the distance, or -1 when it
+// misses or starts inside (as the engine the game is modelled on reports it).
+float rayEnter(const Geom& g, Vector3 o, Vector3 d, Vector3& normal) {
+  using K = Geom::K;
+  if (g.k == K::Box) {
+    Quaternion inv = g.r.inverse();
+    Vector3 lo = inv * (o - g.c), ld = inv * d;
+    float o3[3] = {lo.x, lo.y, lo.z}, d3[3] = {ld.x, ld.y, ld.z}, e3[3] = {g.e.x, g.e.y, g.e.z};
+    float tmin = -1e30f, tmax = 1e30f;
+    int axis = -1;
+    float sign = 0;
+    for (int i = 0; i < 3; ++i) {
+      if (std::fabs(d3[i]) < 1e-12f) {
+        if (o3[i] < -e3[i] || o3[i] > e3[i]) return -1;
+        continue;
+      }
+      float t1 = (-e3[i] - o3[i]) / d3[i], t2 = (e3[i] - o3[i]) / d3[i];
+      float s = -1;
+      if (t1 > t2) {
+        std::swap(t1, t2);
+        s = 1;
+      }
+      if (t1 > tmin) {
+        tmin = t1;
+        axis = i;
+        sign = s;
+      }
+      tmax = std::min(tmax, t2);
+      if (tmin > tmax) return -1;
+    }
+    if (axis < 0 || tmin < 0) return -1;
+    Vector3 n{};
+    (axis == 0 ? n.x : axis == 1 ? n.y : n.z) = sign;
+    normal = g.r * n;
+    return tmin;
+  }
+  // Sphere or capsule: the nearest of the side and the two end spheres.
+  Vector3 ba = g.b - g.a, oa = o - g.a;
+  float baba = ba.sqrMagnitude(), r2 = g.rad * g.rad;
+  if (segmentSegmentSqr(o, o, g.a, g.b) < r2) return -1;  // starts inside
+  float best = -1;
+  if (baba > 1e-12f) {
+    float bard = Vector3::Dot(ba, d), baoa = Vector3::Dot(ba, oa), rdoa = Vector3::Dot(d, oa), oaoa = oa.sqrMagnitude();
+    float a = baba - bard * bard, b = baba * rdoa - baoa * bard, c = baba * oaoa - baoa * baoa - r2 * baba;
+    float h = b * b - a * c;
+    if (a > 1e-12f && h >= 0) {
+      float t = (-b - std::sqrt(h)) / a;
+      float y = baoa + t * bard;
+      if (t >= 0 && y > 0 && y < baba) best = t;
+    }
+  }
+  for (Vector3 cap : {g.a, g.b}) {
+    Vector3 oc = o - cap;
+    float b = Vector3::Dot(d, oc), c = oc.sqrMagnitude() - r2, h = b * b - c;
+    if (h < 0) continue;
+    float t = -b - std::sqrt(h);
+    if (t >= 0 && (best < 0 || t < best)) best = t;
+  }
+  if (best >= 0) {
+    Vector3 p = o + d * best;
+    normal = (p - closestOnSegment(g.a, g.b, p)).normalized();
+  }
+  return best;
+}
+
+bool geomsTouch(const Geom& x, const Geom& y, float slack) {
+  using K = Geom::K;
+  if (x.k == K::Box && y.k == K::Box) return boxesTouch(x, y, slack);
+  if (x.k == K::Box) return roundedSegmentTouchesBox(y, x, slack);
+  if (y.k == K::Box) return roundedSegmentTouchesBox(x, y, slack);
+  float reach = x.rad + y.rad + slack;
+  return segmentSegmentSqr(x.a, x.b, y.a, y.b) <= reach * reach;
 }
 
 }  // namespace
@@ -616,7 +784,7 @@ struct PhysicsWorld::Impl {
       if (Proxy* p = at(s)) sync(*p, false);
   }
 
-  void syncAll(float dt) {
+  void syncAll() {
     fresh.clear();
     // Bodies first: queued moves, impulses and velocities set by code.
     for (int s : bodySlots) {
@@ -633,13 +801,17 @@ struct PhysicsWorld::Impl {
     // The ~400 still tiles cost two memory reads each (transform, collider); fetching a few
     // slots ahead lets those reads overlap. Most slots end at the first test.
     const size_t n = hot.size();
+    constexpr size_t kAhead = 12;
     for (size_t i = 0; i < n; ++i) {
-      if (i + 6 < n) {
-        const Hot& ahead = hot[i + 6];
-        __builtin_prefetch(ahead.t);
-        __builtin_prefetch(reinterpret_cast<const char*>(ahead.t) + 64);
-        __builtin_prefetch(ahead.c);
-        __builtin_prefetch(reinterpret_cast<const char*>(ahead.c) + 64);
+      if (i + kAhead < n) {
+        const Hot& ahead = hot[i + kAhead];
+        if (ahead.t) {
+          // The fields read below, not the object heads.
+          __builtin_prefetch(&ahead.t->localPosition);
+          __builtin_prefetch(reinterpret_cast<const char*>(&ahead.t->localPosition) + 48);
+          __builtin_prefetch(&ahead.c->center);
+          __builtin_prefetch(reinterpret_cast<const char*>(&ahead.c->center) + 40);
+        }
       }
       Hot& h = hot[i];
       if (!h.t) continue;
@@ -683,7 +855,6 @@ struct PhysicsWorld::Impl {
           rb->velocitySet_ = false;
           if (up->kind != Kind::Dynamic) rb->pendingImpulse_ = rb->pendingForce_ = {};
         }
-    (void)dt;
   }
 
   void writeBack() {
@@ -732,31 +903,64 @@ struct PhysicsWorld::Impl {
     current.push_back(pr);
   }
 
-  // What one moving collider touches among the body-less triggers.
-  struct TriggerQuery : btCollisionWorld::ContactResultCallback {
-    const btCollisionObject* self;
-    struct Hit {
-      Proxy* other;
-      Vector3 point, normal;  // normal from the trigger towards the mover
-    };
-    std::vector<Hit>& hits;
-    TriggerQuery(const btCollisionObject* me, std::vector<Hit>& out) : self(me), hits(out) {}
-    bool needsCollision(btBroadphaseProxy*) const override { return true; }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper* b, int, int) override {
-      if (cp.getDistance() > kTouchDistance) return 0;
-      bool selfIsA = a->getCollisionObject() == self;
-      const btCollisionObject* o = selfIsA ? b->getCollisionObject() : a->getCollisionObject();
-      auto* p = static_cast<Proxy*>(o->getUserPointer());
-      if (!p) return 0;
-      for (const Hit& h : hits)
-        if (h.other == p) return 0;
-      Vector3 nb = fromBt(cp.m_normalWorldOnB);
-      hits.push_back({p, (fromBt(cp.getPositionWorldOnA()) + fromBt(cp.getPositionWorldOnB())) * 0.5f, selfIsA ? nb : -nb});
-      return 0;
+
+  // The proxy's shape in world space, as the overlap tests want it.
+  static Geom geomOf(const Proxy& p) {
+    Geom g;
+    g.c = p.pos + p.rot * Vector3::Scale(p.scale, p.params.center);
+    Vector3 s = absV(p.scale);
+    switch (p.type) {
+      case ShapeType::Box:
+        g.k = Geom::K::Box;
+        g.r = p.rot;
+        g.e = Vector3::Scale(absV(p.params.dims), s) * 0.5f;
+        break;
+      case ShapeType::Sphere:
+        g.k = Geom::K::Sphere;
+        g.rad = std::fabs(p.params.dims.x) * std::max({s.x, s.y, s.z});
+        g.a = g.b = g.c;
+        break;
+      case ShapeType::Capsule:
+      case ShapeType::Controller: {
+        g.k = Geom::K::Capsule;
+        float h;
+        scaledCapsule(p.params.dims, p.scale, g.rad, h);
+        Vector3 axis = p.type == ShapeType::Controller ? Vector3{0, 1, 0} : p.rot * Vector3{0, 1, 0};
+        g.a = g.c - axis * (h * 0.5f - g.rad);
+        g.b = g.c + axis * (h * 0.5f - g.rad);
+        break;
+      }
+    }
+    return g;
+  }
+
+  struct CandidateCollector : btBroadphaseAabbCallback {
+    std::vector<Proxy*>& out;
+    explicit CandidateCollector(std::vector<Proxy*>& o) : out(o) {}
+    bool process(const btBroadphaseProxy* bp) override {
+      auto* o = static_cast<const btCollisionObject*>(bp->m_clientObject);
+      if (auto* p = static_cast<Proxy*>(o->getUserPointer())) out.push_back(p);
+      return true;
     }
   };
-  std::vector<TriggerQuery::Hit> hitBuffer;
+  std::vector<Proxy*> candidates;
+
+  struct RayCandidates : btBroadphaseRayCallback {
+    std::vector<Proxy*>& out;
+    RayCandidates(std::vector<Proxy*>& o, const btVector3& from, const btVector3& to) : out(o) {
+      btVector3 dir = (to - from).normalized();
+      for (int i = 0; i < 3; ++i) m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
+      m_signs[0] = m_rayDirectionInverse[0] < 0.0f;
+      m_signs[1] = m_rayDirectionInverse[1] < 0.0f;
+      m_signs[2] = m_rayDirectionInverse[2] < 0.0f;
+      m_lambda_max = dir.dot(to - from);
+    }
+    bool process(const btBroadphaseProxy* bp) override {
+      auto* o = static_cast<const btCollisionObject*>(bp->m_clientObject);
+      if (auto* p = static_cast<Proxy*>(o->getUserPointer())) out.push_back(p);
+      return true;
+    }
+  };
 
   void harvest() {
     current.clear();
@@ -765,6 +969,9 @@ struct PhysicsWorld::Impl {
       btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
       const int np = m->getNumContacts();
       if (np == 0) continue;
+      // Two sleeping (or still static) sides: Bullet left the pair alone, so last step's
+      // answer stands; it is carried over below without reading the points.
+      if (!m->getBody0()->isActive() && !m->getBody1()->isActive()) continue;
       auto* a = static_cast<Proxy*>(m->getBody0()->getUserPointer());
       auto* b = static_cast<Proxy*>(m->getBody1()->getUserPointer());
       if (!a || !b || a == b) continue;
@@ -790,19 +997,29 @@ struct PhysicsWorld::Impl {
         Proxy* p = at(s);
         if (!p || !p->object) continue;
         if (p->rigid && p->kind == Kind::Dynamic && !p->rigid->isActive()) continue;
-        hitBuffer.clear();
-        TriggerQuery q(p->object.get(), hitBuffer);
-        triggerWorld.contactTest(p->object.get(), q);
-        for (const auto& h : hitBuffer) addPair(p, h.other, h.point, h.normal);
+        btVector3 mn, mx;
+        p->object->getCollisionShape()->getAabb(p->object->getWorldTransform(), mn, mx);
+        const btVector3 pad(kTouchDistance, kTouchDistance, kTouchDistance);
+        candidates.clear();
+        CandidateCollector cc(candidates);
+        triggerBroadphase.aabbTest(mn - pad, mx + pad, cc);
+        if (candidates.empty()) continue;
+        Geom mine = geomOf(*p);
+        for (Proxy* t : candidates)
+          if (geomsTouch(mine, geomOf(*t), kTouchDistance)) addPair(p, t, mine.c, {});
       }
-      for (const Pair& pr : previous) {
-        Proxy* x = live(pr.slot[0], pr.incarnation[0]);
-        Proxy* y = live(pr.slot[1], pr.incarnation[1]);
-        if (!x || !y) continue;
-        auto asleep = [](const Proxy* q) { return q->kind == Kind::Dynamic && q->rigid && !q->rigid->isActive(); };
-        auto stillTrigger = [&](const Proxy* q) { return q->home == &triggerWorld && q->movedPass != pass; };
-        if ((asleep(x) && stillTrigger(y)) || (asleep(y) && stillTrigger(x))) current.push_back(pr);
-      }
+    }
+    // Pairs whose two sides rest (sleeping bodies, static pieces not moved this step) keep
+    // last step's answer. Moving a static piece wakes the bodies touching it.
+    for (const Pair& pr : previous) {
+      Proxy* x = live(pr.slot[0], pr.incarnation[0]);
+      Proxy* y = live(pr.slot[1], pr.incarnation[1]);
+      if (!x || !y) continue;
+      auto resting = [&](const Proxy* q) {
+        if (q->kind == Kind::Static) return q->movedPass != pass;
+        return q->kind == Kind::Dynamic && q->rigid && !q->rigid->isActive();
+      };
+      if (resting(x) && resting(y)) current.push_back(pr);
     }
     std::sort(current.begin(), current.end());
     current.erase(std::unique(current.begin(), current.end(), [](const Pair& x, const Pair& y) { return x.sameKey(y); }),
@@ -916,30 +1133,14 @@ void PhysicsWorld::syncTransforms() {
 void PhysicsWorld::afterFixedUpdate(float dt) {
   Impl& m = *impl_;
   if (!(dt > 0.0f)) return;
-#ifdef FLURRY_PHYS_PROFILE
-  auto c0 = std::chrono::steady_clock::now();
-  m.syncAll(dt);
-  auto c1 = std::chrono::steady_clock::now();
+  m.syncAll();
   m.world.stepSimulation(dt, 0, dt);
-  auto c2 = std::chrono::steady_clock::now();
-  m.writeBack();
-  m.harvest();
-  auto c3 = std::chrono::steady_clock::now();
-  m.notify();
-  auto c4 = std::chrono::steady_clock::now();
-  static double acc[4]; static long cnt;
-  acc[0] += std::chrono::duration<double, std::micro>(c1 - c0).count();
-  acc[1] += std::chrono::duration<double, std::micro>(c2 - c1).count();
-  acc[2] += std::chrono::duration<double, std::micro>(c3 - c2).count();
-  acc[3] += std::chrono::duration<double, std::micro>(c4 - c3).count();
-  if (++cnt % 1000 == 0) { std::fprintf(stderr, "sync %.1f step %.1f harvest %.1f notify %.1f\n", acc[0]/cnt, acc[1]/cnt, acc[2]/cnt, acc[3]/cnt); }
-#else
-  m.syncAll(dt);
-  m.world.stepSimulation(dt, 0, dt);
+  // The trigger world is never stepped, so its tree is tidied here (a few rebalancing passes
+  // a step); its groups make no pairs.
+  m.triggerBroadphase.calculateOverlappingPairs(&m.triggerDispatcher);
   m.writeBack();
   m.harvest();
   m.notify();
-#endif
 }
 
 void PhysicsWorld::add(Collider* c) {
@@ -1043,15 +1244,6 @@ bool passes(const btCollisionObject* o, const std::string& tag, bool hitTriggers
   return true;
 }
 
-struct RayFilter : btCollisionWorld::ClosestRayResultCallback {
-  const std::string& tag;
-  bool hitTriggers;
-  RayFilter(const btVector3& a, const btVector3& b, const std::string& t, bool trig)
-      : ClosestRayResultCallback(a, b), tag(t), hitTriggers(trig) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return passes(static_cast<const btCollisionObject*>(proxy->m_clientObject), tag, hitTriggers);
-  }
-};
 
 struct OverlapFilter : btCollisionWorld::ContactResultCallback {
   const std::string& tag;
@@ -1139,28 +1331,29 @@ bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
   float len = std::min(maxDistance, reach + 1.0f);
   if (!std::isfinite(len) || len <= 0) return false;
   btVector3 from = toBt(origin), to = toBt(origin + dir * len);
-  RayFilter cb(from, to, tag, hitTriggers);
-  cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  m.world.rayTest(from, to, cb);
-  if (hitTriggers && m.triggerWorld.getNumCollisionObjects() > 0) {
-    // The body-less triggers answer too; the nearer hit wins.
-    RayFilter tcb(from, to, tag, hitTriggers);
-    tcb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    m.triggerWorld.rayTest(from, to, tcb);
-    if (tcb.hasHit() && (!cb.hasHit() || tcb.m_closestHitFraction < cb.m_closestHitFraction)) {
-      cb.m_collisionObject = tcb.m_collisionObject;
-      cb.m_closestHitFraction = tcb.m_closestHitFraction;
-      cb.m_hitNormalWorld = tcb.m_hitNormalWorld;
-    }
+  // The broadphases give the colliders whose bounds the ray crosses; exact shape tests pick
+  // the nearest.
+  m.candidates.clear();
+  Impl::RayCandidates cb(m.candidates, from, to);
+  m.broadphase.rayTest(from, to, cb);
+  if (hitTriggers) m.triggerBroadphase.rayTest(from, to, cb);
+  const Proxy* best = nullptr;
+  float bestT = maxDistance;
+  Vector3 bestN{};
+  for (const Proxy* p : m.candidates) {
+    if ((p->params.trigger && !hitTriggers) || (!tag.empty() && p->go->tag != tag)) continue;
+    Vector3 n;
+    float t = rayEnter(Impl::geomOf(*p), origin, dir, n);
+    if (t < 0 || t > bestT || (best && t == bestT && p->serial > best->serial)) continue;
+    best = p;
+    bestT = t;
+    bestN = n;
   }
-  if (!cb.hasHit()) return false;
-  auto* p = static_cast<const Proxy*>(cb.m_collisionObject->getUserPointer());
-  float dist = float(cb.m_closestHitFraction) * len;
-  if (dist > maxDistance) return false;
-  hit.collider = p->collider;
-  hit.distance = dist;
-  hit.point = origin + dir * dist;
-  hit.normal = fromBt(cb.m_hitNormalWorld).normalized();
+  if (!best) return false;
+  hit.collider = best->collider;
+  hit.distance = bestT;
+  hit.point = origin + dir * bestT;
+  hit.normal = bestN;
   return true;
 }
 
@@ -1276,6 +1469,7 @@ void PhysicsWorld::move(CharacterController* cc, Vector3 displacement) {
   }
 
   t->setPosition(c - offset);
+  p->pos = c - offset;
   placeAt(c);
   cc->grounded_ = grounded;
   float dt = Time::deltaTime > 0 ? Time::deltaTime : Time::fixedDeltaTime;

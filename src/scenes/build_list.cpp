@@ -8,7 +8,8 @@ void buildStartup(Scene& s);
 
 void registerGameScenes() {
   SceneManager::registerScene("Startup", buildStartup);
-  SceneManager::setBuildList({"Startup"});
+  // The test yard registers itself; it is the place the start-up opens until the race exists.
+  SceneManager::setBuildList({"Startup", "TestYard"});
 }
 
 }  // namespace flurry::scenes

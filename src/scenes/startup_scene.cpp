@@ -3,6 +3,8 @@
 #include "platform/object.h"
 #include "platform/hasher.h"
 #include "platform/random.h"
+#include "platform/scene_loader.h"
+#include "audio/audio_setup.h"
 
 namespace flurry::scenes {
 
@@ -21,9 +23,18 @@ struct Drift : Component {
 };
 }  // namespace
 
+// Opens the next scene through the loading screen on its first frame.
+struct Splash : Component {
+  std::string nextScene = "TestYard";
+  void Start() override { SceneLoader::load(nextScene); }
+};
+
 void buildStartup(Scene&) {
   GameObject* splash = GameObject::create("Splash");
   splash->AddComponent<Drift>();
+  splash->AddComponent<Splash>();
+  // The app-wide sound registry lives from here on, across every later load.
+  AudioSetup::createAudioManager();
 }
 
 }  // namespace flurry::scenes

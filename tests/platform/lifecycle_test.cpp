@@ -58,6 +58,7 @@ TEST(Lifecycle, BuilderObjectsWakeAfterFieldsAreSetAndStartBeforeFirstUpdate) {
 
 TEST(Lifecycle, ComponentCreatedMidFrameStartsNextFrame) {
   Engine e;
+  gLog.clear();
   e.createScene("Yard");
   auto* a = GameObject::create("a")->AddComponent<Probe>();
   a->id = "a";
@@ -73,6 +74,7 @@ TEST(Lifecycle, ComponentCreatedMidFrameStartsNextFrame) {
 
 TEST(Lifecycle, InactiveObjectWakesOnFirstActivationAndDeactivationDisables) {
   Engine e;
+  gLog.clear();
   e.createScene("Yard");
   auto* go = GameObject::create("go");
   go->SetActive(false);
@@ -92,6 +94,7 @@ TEST(Lifecycle, InactiveObjectWakesOnFirstActivationAndDeactivationDisables) {
 
 TEST(Lifecycle, DestroyIsDeferredAndHandlesReadNull) {
   Engine e;
+  gLog.clear();
   e.createScene("Yard");
   auto* parent = GameObject::create("parent");
   auto* child = GameObject::create("child", parent->transform());

@@ -141,7 +141,27 @@ TEST_F(NavWorld, CodeGlidesAnAgentWithoutPathAndTheNextPathStartsThere) {
   EXPECT_NEAR(a->transform()->position().z, 6, 0.05f);
 }
 
-TEST_F(NavWorld, TimeScaleZeroFreezesAgents) {
+TEST_F(NavWorld, ChaserFollowsADestinationThatMovesEveryFrame) {
+  NavMeshObstacle* wall = obstacleAt({0, 0.5f, 2}, {8, 1, 1});
+  buildFrom({floorBox({0, 0, 0}, 20, 20)});
+  (void)wall;
+  NavMeshAgent* a = agentAt({0, 0, -5});
+  a->speed = 5;
+  Vector3 runner{-6, 0, 6};
+  bool entered = false;
+  // The runner crosses behind the wall; the chaser asks for its spot every frame.
+  ASSERT_TRUE(runUntil(8, [&] { return runner.x >= 6 && arrived(a); }, [&] {
+    runner.x = std::min(6.0f, runner.x + 2.0f / 60);
+    ASSERT_TRUE(a->SetDestination(runner));
+    Vector3 p = a->transform()->position();
+    entered = entered || (std::fabs(p.x) < 4 && std::fabs(p.z - 2) < 0.5f);
+  }));
+  EXPECT_NEAR(a->transform()->position().x, 6, 0.05f);
+  EXPECT_NEAR(a->transform()->position().z, 6, 0.05f);
+  EXPECT_FALSE(entered);
+}
+
+TEST_F(NavWorld, TimeScaleZeroFreezesAgentsAndIsStoppedHoldsThem) {
   buildFrom({floorBox({0, 0, 0}, 20, 20)});
   NavMeshAgent* a = agentAt({-5, 0, 0});
   ASSERT_TRUE(a->SetDestination({5, 0, 0}));
@@ -152,6 +172,16 @@ TEST_F(NavWorld, TimeScaleZeroFreezesAgents) {
   e.runFor(1.0);
   EXPECT_EQ(a->transform()->position(), p);
   Time::timeScale = 1;
+  e.runFor(0.3);
+
+  // isStopped brakes to a halt and keeps the path for later.
+  a->isStopped = true;
+  e.runFor(1.0);
+  p = a->transform()->position();
+  e.runFor(0.5);
+  EXPECT_EQ(a->transform()->position(), p);
+  EXPECT_TRUE(a->hasPath());
+  a->isStopped = false;
   EXPECT_TRUE(runUntil(6, [&] { return arrived(a); }));
 }
 
@@ -235,7 +265,7 @@ GameObject* groundPiece(Vector3 topCentre, float sx, float sz) {
   return g;
 }
 
-TEST_F(NavWorld, AdditiveSceneLoadBringsItsWalkableGroundIntoTheMesh) {
+TEST_F(NavWorld, AdditiveSceneLoadBringsItsWalkableGroundIntoTheMeshAndUnloadTakesItAway) {
   groundPiece({0, 0, 0}, 10, 10);
   SceneManager::registerScene("NavTestAnnex", [](Scene&) {
     groundPiece({0, 0, 10}, 10, 10);
@@ -253,6 +283,12 @@ TEST_F(NavWorld, AdditiveSceneLoadBringsItsWalkableGroundIntoTheMesh) {
   EXPECT_NEAR(a->transform()->position().z, 12, 0.05f);
   EXPECT_NEAR(a->transform()->position().x, 0, 0.05f);
   EXPECT_EQ(nav->stats().builds, 2);
+
+  // Unloading takes the ground away again.
+  ASSERT_TRUE(a->Warp({0, 0, 0}));
+  ASSERT_TRUE(SceneManager::UnloadScene("NavTestAnnex"));
+  e.frame(1 / 60.f);
+  EXPECT_FALSE(a->SetDestination({0, 0, 12}));
 }
 
 }  // namespace

@@ -34,6 +34,13 @@ struct Recorder : Component {
     log.clear();
     return v;
   }
+  /// Only the notices of one kind ("Trigger" or "Collision").
+  std::vector<std::string> take(const std::string& kind) {
+    std::vector<std::string> v;
+    for (auto& l : take())
+      if (l.rfind(kind, 0) == 0) v.push_back(l);
+    return v;
+  }
 };
 
 enum class Body { None, Kinematic, Dynamic };
@@ -335,3 +342,184 @@ TEST_F(PhysicsTest, CodeMovedAndScaledStaticCollidersAreSeenAtTheNextStep) {
 }
 
 }  // namespace
+
+// --- Trigger overlap geometry ---------------------------------------------------------------
+
+enum class Shape { Box45, Sphere, CapsuleAlongX, Box, Capsule, Controller };
+
+struct OverlapCase {
+  const char* name;
+  Shape trigger;
+  Shape mover;
+  Vector3 at;
+  bool touches;
+};
+
+class TriggerOverlap : public PhysicsTest, public ::testing::WithParamInterface<OverlapCase> {};
+
+TEST_P(TriggerOverlap, ExactShapesNotBounds) {
+  const OverlapCase& oc = GetParam();
+  GameObject* t = object("Zone", {0, 0, 0});
+  switch (oc.trigger) {
+    case Shape::Box45: {
+      t->transform()->setEulerAngles({0, 45, 0});
+      auto* b = t->AddComponent<BoxCollider>();
+      b->size = {2, 1, 2};
+      b->isTrigger = true;
+      break;
+    }
+    case Shape::Sphere: {
+      auto* s = t->AddComponent<SphereCollider>();
+      s->radius = 1;
+      s->isTrigger = true;
+      break;
+    }
+    default: {
+      t->transform()->setEulerAngles({0, 0, 90});
+      auto* c = t->AddComponent<CapsuleCollider>();
+      c->radius = 0.5f;
+      c->height = 3;
+      c->isTrigger = true;
+      break;
+    }
+  }
+  GameObject* m = object("Player", oc.at);
+  switch (oc.mover) {
+    case Shape::Sphere: m->AddComponent<SphereCollider>()->radius = 0.5f; break;
+    case Shape::Box: m->AddComponent<BoxCollider>(); break;
+    case Shape::Capsule: {
+      auto* c = m->AddComponent<CapsuleCollider>();
+      c->radius = 0.3f;
+      break;
+    }
+    default: m->AddComponent<CharacterController>(); break;
+  }
+  if (oc.mover != Shape::Controller) addBody(m, Body::Kinematic);
+  auto* rec = m->AddComponent<Recorder>();
+  step();
+  EXPECT_EQ(rec->take(), oc.touches ? Notices{"Trigger.Enter:Zone"} : Notices{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, TriggerOverlap,
+    ::testing::Values(
+        OverlapCase{"SphereAtTurnedBoxCorner", Shape::Box45, Shape::Sphere, {1.6f, 0, 0}, true},
+        OverlapCase{"SphereOffTurnedBoxFace", Shape::Box45, Shape::Sphere, {1.2f, 0, 1.2f}, false},
+        OverlapCase{"BoxAtTurnedBoxCorner", Shape::Box45, Shape::Box, {1.8f, 0, 0}, true},
+        OverlapCase{"BoxOffTurnedBoxFace", Shape::Box45, Shape::Box, {1.5f, 0, 1.5f}, false},
+        OverlapCase{"ControllerAtTurnedBoxCorner", Shape::Box45, Shape::Controller, {1.6f, -0.9f, 0}, true},
+        OverlapCase{"CapsuleInSphere", Shape::Sphere, Shape::Capsule, {1.2f, 0, 0}, true},
+        OverlapCase{"CapsuleBesideSphere", Shape::Sphere, Shape::Capsule, {1.4f, 0, 0}, false},
+        OverlapCase{"BoxAtLyingCapsuleEnd", Shape::CapsuleAlongX, Shape::Box, {1.6f, 0, 0.6f}, true},
+        OverlapCase{"BoxOffLyingCapsuleEnd", Shape::CapsuleAlongX, Shape::Box, {2.0f, 0, 0.9f}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, SleepingBrickStaysInItsTriggerUntilTheTriggerMoves) {
+  box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+  GameObject* zone = box("Zone", {0, 0.5f, 0}, {3, 1, 3}, true);
+  GameObject* brick = box("Brick", {0, 2, 0}, {0.5f, 0.5f, 0.5f}, false, Body::Dynamic);
+  auto* rec = brick->AddComponent<Recorder>();
+  e.runFor(4.0, 0.02f);  // lands, then rests long enough to fall asleep
+  rec->take();
+  step(5);
+  EXPECT_EQ(rec->take("Trigger"), Notices(5, "Trigger.Stay:Zone"));
+  zone->transform()->localPosition = {20, 0.5f, 0};
+  step();
+  EXPECT_EQ(rec->take("Trigger"), (Notices{"Trigger.Exit:Zone"}));
+  zone->transform()->localPosition = {0, 0.5f, 0};
+  step();
+  EXPECT_EQ(rec->take("Trigger"), (Notices{"Trigger.Enter:Zone"}));
+}
+
+TEST_F(PhysicsTest, ColliderFollowsItsParentsAndReparenting) {
+  GameObject* gate = object("Gate", {-10, 0, 0});
+  GameObject* other = object("Other", {30, 0, 0});
+  GameObject* zone = box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+  zone->transform()->SetParent(gate->transform(), false);
+  GameObject* racer = sphere("Bot", {0, 0, 0}, 0.5f, false, Body::Kinematic);
+  auto* rec = racer->AddComponent<Recorder>();
+  step();
+  EXPECT_EQ(rec->take(), Notices{});
+  gate->transform()->localPosition = {0, 0, 0};
+  step();
+  EXPECT_EQ(rec->take(), (Notices{"Trigger.Enter:Zone"}));
+  zone->transform()->SetParent(other->transform(), false);
+  step();
+  EXPECT_EQ(rec->take(), (Notices{"Trigger.Exit:Zone"}));
+  other->transform()->localPosition = {0, 0, 0};
+  step();
+  EXPECT_EQ(rec->take(), (Notices{"Trigger.Enter:Zone"}));
+}
+
+TEST_F(PhysicsTest, KinematicBodyTurnedDynamicFallsAndABodyAboveCountsForChildColliders) {
+  box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+  GameObject* racer = sphere("Bot", {0, 3, 0}, 0.5f, false, Body::Kinematic);
+  step(10);
+  EXPECT_EQ(racer->transform()->position().y, 3.0f);
+  racer->GetComponent<Rigidbody>()->isKinematic = false;
+  e.runFor(2.0, 0.02f);
+  EXPECT_NEAR(racer->transform()->position().y, 0.5f, 0.03f);
+
+  // A trigger child of a kinematic racer meets body-less triggers; both objects hear it.
+  GameObject* holder = object("Player", {5, 2, 0});
+  holder->AddComponent<Rigidbody>()->isKinematic = true;
+  GameObject* magnet = sphere("Magnet", {0, 0, 0}, 0.5f, true);
+  magnet->transform()->SetParent(holder->transform(), false);
+  auto* onHolder = holder->AddComponent<Recorder>();
+  auto* onMagnet = magnet->AddComponent<Recorder>();
+  box("Money", {5, 2, 0.7f}, {0.5f, 0.5f, 0.5f}, true);
+  step();
+  EXPECT_EQ(onMagnet->take(), (Notices{"Trigger.Enter:Money"}));
+  EXPECT_EQ(onHolder->take(), (Notices{"Trigger.Enter:Money"}));
+  EXPECT_EQ(magnet->GetComponent<SphereCollider>()->attachedRigidbody(), holder->GetComponent<Rigidbody>());
+}
+
+// --- Ray casts against each shape -----------------------------------------------------------
+
+struct RayShapeCase {
+  const char* name;
+  Shape shape;
+  Vector3 origin;
+  Vector3 dir;
+  bool hits;
+  float distance;
+  Vector3 normal;
+};
+
+class RaycastShapes : public PhysicsTest, public ::testing::WithParamInterface<RayShapeCase> {};
+
+TEST_P(RaycastShapes, DistanceAndNormalOfTheEntryPoint) {
+  const RayShapeCase& rc = GetParam();
+  GameObject* g = object("Thing", {0, 0, 0});
+  if (rc.shape == Shape::Sphere) {
+    g->AddComponent<SphereCollider>()->radius = 1;
+  } else if (rc.shape == Shape::CapsuleAlongX) {
+    g->transform()->setEulerAngles({0, 0, 90});
+    auto* c = g->AddComponent<CapsuleCollider>();
+    c->radius = 0.5f;
+    c->height = 3;
+  } else {
+    g->transform()->setEulerAngles({0, 45, 0});
+    g->AddComponent<BoxCollider>()->size = {2, 1, 2};
+  }
+  RaycastHit hit;
+  ASSERT_EQ(Physics::Raycast(rc.origin, rc.dir, hit), rc.hits);
+  if (!rc.hits) return;
+  EXPECT_NEAR(hit.distance, rc.distance, 1e-3f);
+  EXPECT_NEAR(hit.normal.x, rc.normal.x, 1e-3f);
+  EXPECT_NEAR(hit.normal.y, rc.normal.y, 1e-3f);
+  EXPECT_NEAR(hit.normal.z, rc.normal.z, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, RaycastShapes,
+    ::testing::Values(
+        RayShapeCase{"SphereTop", Shape::Sphere, {0, 5, 0}, {0, -1, 0}, true, 4.0f, {0, 1, 0}},
+        RayShapeCase{"SphereOffCentre", Shape::Sphere, {0.6f, 5, 0}, {0, -1, 0}, true, 4.2f, {0.6f, 0.8f, 0}},
+        RayShapeCase{"SphereMissed", Shape::Sphere, {1.1f, 5, 0}, {0, -1, 0}, false, 0, {}},
+        RayShapeCase{"CapsuleSide", Shape::CapsuleAlongX, {0, 5, 0}, {0, -1, 0}, true, 4.5f, {0, 1, 0}},
+        RayShapeCase{"CapsuleEndCapFromAbove", Shape::CapsuleAlongX, {1.2f, 5, 0}, {0, -1, 0}, true, 4.5417f, {0.4f, 0.9165f, 0}},
+        RayShapeCase{"CapsuleEndOn", Shape::CapsuleAlongX, {-5, 0, 0}, {1, 0, 0}, true, 3.5f, {-1, 0, 0}},
+        RayShapeCase{"TurnedBoxFace", Shape::Box45, {-5, 0, 0.3f}, {1, 0, 0}, true, 3.8858f, {-0.7071f, 0, 0.7071f}},
+        RayShapeCase{"FromInsideNothing", Shape::Box45, {0, 0, 0}, {1, 0, 0}, false, 0, {}}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -1,0 +1,76 @@
+#include "app/sdl_window.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "app/gl.h"
+
+namespace flurry::app {
+
+SdlWindow::~SdlWindow() {
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(window_);
+  if (sdlInited_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+SdlWindow::Failure SdlWindow::open(const char* title, int width, int height, bool fullscreen, bool vsync, std::string& error) {
+#if defined(__linux__) && !defined(__ANDROID__)
+  // Without an X or Wayland display SDL may still pick a console driver that cannot show a
+  // window here; say plainly what is missing instead.
+  auto empty = [](const char* v) { const char* s = std::getenv(v); return !s || !*s; };
+  if (empty("DISPLAY") && empty("WAYLAND_DISPLAY") && empty("SDL_VIDEODRIVER")) {
+    error = "no display";
+    return Failure::NoDisplay;
+  }
+#endif
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+    return Failure::NoDisplay;
+  }
+  sdlInited_ = true;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  fullscreen_ = fullscreen;
+  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  if (!window_) {
+    error = SDL_GetError();
+    return Failure::NoDisplay;
+  }
+  SDL_SetWindowMinimumSize(window_, 64, 64);
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    error = std::string("OpenGL 3.3 core is not available: ") + SDL_GetError();
+    return Failure::NoContext;
+  }
+  SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+  SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+  return Failure::None;
+}
+
+void SdlWindow::toggleFullscreen() {
+  if (!window_) return;
+  fullscreen_ = !fullscreen_;
+  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void SdlWindow::swap() {
+  if (window_) SDL_GL_SwapWindow(window_);
+}
+
+void SdlWindow::drawableSize(int& w, int& h) const {
+  w = h = 0;
+  if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+}
+
+std::string SdlWindow::glRenderer() const {
+  const GLubyte* s = context_ ? glGetString(GL_RENDERER) : nullptr;
+  return s ? reinterpret_cast<const char*>(s) : "";
+}
+
+}  // namespace flurry::app

@@ -1,0 +1,38 @@
+#pragma once
+// The game's SDL window with its OpenGL 3.3 core context.
+#include <string>
+
+struct SDL_Window;
+
+namespace flurry::app {
+
+class SdlWindow {
+ public:
+  SdlWindow() = default;
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  /// Why open() failed.
+  enum class Failure { None, NoDisplay, NoContext };
+  /// Initialises SDL video and opens a resizable window of `width` × `height` pixels with a GL
+  /// context made current. On failure sets `error` to one line.
+  Failure open(const char* title, int width, int height, bool fullscreen, bool vsync, std::string& error);
+  /// Switches between a window and full screen on the desktop's resolution.
+  void toggleFullscreen();
+  /// Presents the frame drawn since the last swap.
+  void swap();
+  /// Size of the GL drawable in pixels (may differ from the window size on high-DPI screens).
+  void drawableSize(int& w, int& h) const;
+  /// The renderer string of the GL driver ("llvmpipe (LLVM 15.0.6, 256 bits)"...).
+  std::string glRenderer() const;
+  SDL_Window* handle() const { return window_; }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool sdlInited_ = false;
+  bool fullscreen_ = false;
+};
+
+}  // namespace flurry::app

@@ -1,0 +1,177 @@
+#include "app/window_app.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "stb_image_write.h"
+
+#include "app/audio_sdl.h"
+#include "app/game_session.h"
+#include "app/gl.h"
+#include "app/render_bench.h"
+#include "app/renderer_gl.h"
+#include "app/sdl_window.h"
+#include "app/ui_renderer_gl.h"
+#include "scenes/bench_registry.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/render_world.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+#include "scenes/test_yard.h"
+
+namespace flurry::app {
+
+namespace {
+const auto kStaticStart = std::chrono::steady_clock::now();
+
+// `flurry --bench render` needs a GL context, so it lives here beside the window.
+const bench::Registrar kRenderBench("render", [](const bench::BenchOptions& o) { return runRenderBench(o.frames); });
+}  // namespace
+
+double msSinceProcessStart() {
+  // The kernel's start time counts the loader and static start-up too, which a clock read in
+  // main() would miss. Both it and the uptime are in seconds since boot.
+  std::ifstream in("/proc/self/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ifstream up("/proc/uptime");
+  double uptime = -1;
+  up >> uptime;
+  size_t close = stat.rfind(')');
+  long ticks = sysconf(_SC_CLK_TCK);
+  if (close != std::string::npos && ticks > 0 && uptime > 0) {
+    std::istringstream fields(stat.substr(close + 2));
+    std::string f;
+    unsigned long long start = 0;
+    for (int i = 3; i <= 22 && fields >> f; ++i)
+      if (i == 22) start = std::strtoull(f.c_str(), nullptr, 10);
+    double startS = double(start) / double(ticks);
+    if (start > 0 && uptime >= startS) return (uptime - startS) * 1000.0;
+  }
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kStaticStart).count();
+}
+
+bool writeFramebufferPng(const std::string& path, int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  std::vector<unsigned char> px(size_t(width) * size_t(height) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  // GL reads bottom row first; a PNG starts at the top. Alpha is forced opaque so viewers
+  // never show the blended UI as holes.
+  std::vector<unsigned char> flipped(px.size());
+  const size_t row = size_t(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::copy(px.begin() + std::ptrdiff_t(size_t(height - 1 - y) * row), px.begin() + std::ptrdiff_t(size_t(height - y) * row),
+              flipped.begin() + std::ptrdiff_t(size_t(y) * row));
+  for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+  if (!stbi_write_png(path.c_str(), width, height, 4, flipped.data(), int(row))) {
+    Log::error("screenshot: cannot write " + path);
+    return false;
+  }
+  return true;
+}
+
+int runWindowed(const Options& o) {
+  SdlWindow window;
+  std::string error;
+  const bool fixedFrames = !o.screenshot.empty() || o.runSeconds >= 0;
+  auto failure = window.open("Flurry", o.width, o.height, o.fullscreen, !fixedFrames, error);
+  if (failure == SdlWindow::Failure::NoDisplay) {
+    std::fprintf(stderr, "flurry: no display to open a window on (%s): set DISPLAY or pass --headless\n", error.c_str());
+    return 2;
+  }
+  if (failure != SdlWindow::Failure::None) {
+    Log::error("window: " + error);
+    return 1;
+  }
+
+  Session session;
+  if (!openSession(o, session, error, /*openStartScene=*/false)) {
+    std::fprintf(stderr, "flurry: %s\n", error.c_str());
+    return 1;
+  }
+  session.engine = std::make_unique<Engine>();
+  Engine& engine = *session.engine;
+  RenderWorld& world = engine.system<RenderWorld>();
+  openSdlAudio();
+
+  RendererGl renderer;
+  UiRendererGl ui;
+  if (!renderer.init() || !ui.init()) {
+    Log::error("renderer: the GL driver refused the shaders; see the lines above");
+    closeSdlAudio();
+    closeSession(session);
+    return 1;
+  }
+
+  int w = 0, h = 0;
+  window.drawableSize(w, h);
+  world.screenWidth = w;
+  world.screenHeight = h;
+  SceneManager::LoadScene(0);
+  engine.flushSceneLoads();
+
+  // Fixed frames for screenshots and timed runs: the same picture every time.
+  const long fixedFrameCount = o.runSeconds >= 0 ? std::max(1L, std::lround(o.runSeconds * 60.0)) : 0;
+  long framesRun = 0;
+  auto last = std::chrono::steady_clock::now();
+  bool running = true, firstFrame = true;
+  while (running) {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+      switch (ev.type) {
+        case SDL_QUIT: running = false; break;
+        case SDL_KEYDOWN:
+          if (ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) window.toggleFullscreen();
+          break;
+        case SDL_WINDOWEVENT:
+          if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.sendApplicationPause(true);
+          if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.sendApplicationPause(false);
+          break;
+        default: break;
+      }
+    }
+    if (!running) break;
+
+    window.drawableSize(w, h);
+    world.screenWidth = std::max(1, w);
+    world.screenHeight = std::max(1, h);
+    auto now = std::chrono::steady_clock::now();
+    float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    if (fixedFrames) dt = 1.0f / 60.0f;
+    stepSession(session, dt);
+    ++framesRun;
+
+    renderer.render(world, w, h);
+    ui.render(world.ui, renderer.textures(), w, h);
+    bool lastFrame = fixedFrames && framesRun >= fixedFrameCount;
+    if (lastFrame && !o.screenshot.empty()) {
+      if (!writeFramebufferPng(o.screenshot, w, h)) {
+        closeSdlAudio();
+        closeSession(session);
+        return 1;
+      }
+      Log::info("screenshot: wrote " + o.screenshot);
+    }
+    window.swap();
+    if (firstFrame) {
+      firstFrame = false;
+      Log::info("window: first frame after " + std::to_string(int(msSinceProcessStart())) + " ms on " + window.glRenderer());
+    }
+    if (lastFrame) break;
+  }
+  if (o.runSeconds >= 0) std::printf("%s\n", summaryLine(session).c_str());
+  closeSdlAudio();
+  closeSession(session);
+  return 0;
+}
+
+}  // namespace flurry::app
