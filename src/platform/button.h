@@ -9,6 +9,7 @@ namespace flurry {
 
 class Button final : public Selectable {
  public:
+  /// Kind for the UI system.
   UiKind uiKind() const override { return UiKind::Button; }
   /// Listeners run on each click, in the order added.
   UiEvent<> onClick;
@@ -23,7 +24,9 @@ class Button final : public Selectable {
   /// The current press-animation scale, applied on top of the object's own scale.
   float visualScale() const { return scale_; }
 
+  /// A click from the pointer.
   void handleClick() override { click(); }
+  /// Moves the press dip towards held or released.
   void tickVisual(float unscaledDt) override;
 
  private:

@@ -17,6 +17,7 @@ namespace flurry {
 
 class Canvas final : public UiElement {
  public:
+  /// Kind for the UI system.
   UiKind uiKind() const override { return UiKind::Canvas; }
   /// Higher draws later (on top) and is hit first.
   int sortOrder = 0;
@@ -26,25 +27,32 @@ class Canvas final : public UiElement {
   bool worldSpace = false;
   /// World-space canvases: the rect's size in canvas units, and world units per canvas unit.
   Vector2 worldSize{300, 100};
+  /// World units per canvas unit.
   float worldScale = 0.01f;
 
   /// Where a world point lands on screen: pixels (origin top left, y down), screen pixels per
   /// world unit at its distance, and the distance along the view.
   struct WorldPoint {
+    /// Screen pixels, origin top left, y down.
     Vector2 screen;
+    /// Screen pixels per world unit at the point's distance.
     float pixelsPerUnit = 0;
+    /// Distance along the view, world units (larger is farther).
     float depth = 0;
   };
   /// Projects a world point; returns false when the point is not in view (behind the camera).
   using WorldProjector = std::function<bool(Vector3 world, WorldPoint& out)>;
   /// Sets the projector world-space canvases are placed with (empty: they are not drawn).
   static void setWorldProjector(WorldProjector projector);
+  /// The projector in use (empty when none).
   static const WorldProjector& worldProjector();
 
   /// The window's drawable size in pixels; the app sets it every frame (headless: 1080×1920).
   /// Sizes below one pixel are refused with a log line.
   static void setScreenSize(int width, int height);
+  /// Drawable width, pixels.
   static int screenWidth();
+  /// Drawable height, pixels.
   static int screenHeight();
 
   /// Screen pixels per canvas unit.
@@ -52,7 +60,9 @@ class Canvas final : public UiElement {
   /// The canvas's size in canvas units (the screen divided by the scale factor).
   Vector2 size() const;
 
+  /// Registers with the UI system.
   void OnEnable() override;
+  /// Leaves the UI system.
   void OnDisable() override;
 };
 

@@ -7,6 +7,7 @@ namespace flurry {
 
 class CanvasGroup final : public UiElement {
  public:
+  /// Kind for the UI system.
   UiKind uiKind() const override { return UiKind::Group; }
   /// 0..1, multiplied into every graphic below.
   float alpha = 1.0f;

@@ -12,9 +12,13 @@ namespace flurry {
 /// One glyph at the bake size: pen advance and the quad's corners relative to the pen on the
 /// baseline (y down), plus its atlas coordinates.
 struct FontGlyph {
+  /// Pen movement, pixels at the bake size.
   float advance = 0;
+  /// Quad corners from the pen on the baseline, y down.
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  /// Atlas coordinates, 0..1.
   UiRect uv{0, 0, 0, 0};
+  /// False for blanks (space).
   bool visible = false;
 };
 
@@ -32,6 +36,7 @@ class Font {
   float bakeSize() const { return bakeSize_; }
   /// Distance from the top of a line to the baseline, and line height, at the bake size.
   float ascent() const { return ascent_; }
+  /// Baseline to baseline, pixels at the bake size.
   float lineHeight() const { return lineHeight_; }
   /// The glyph for a code point; characters outside the atlas read as '?'.
   const FontGlyph& glyph(char32_t c) const;

@@ -14,11 +14,13 @@ struct UiDrawContext {
   float pixelsPerUnit = 1;   ///< screen pixels per canvas unit here (canvas and element scales)
   float alpha = 1;           ///< product of the canvas groups above
   Color tint{1, 1, 1, 1};    ///< the control's state colour (pressed, disabled)
+  /// Scissor rect, screen pixels.
   UiRect clip{0, 0, 1e9f, 1e9f};
 };
 
 class Graphic : public UiElement {
  public:
+  /// Kind for the UI system.
   UiKind uiKind() const override { return UiKind::Graphic; }
   /// Multiplied with the sprite or glyphs; alpha 0 hides it (it still catches the pointer).
   Color color{1, 1, 1, 1};

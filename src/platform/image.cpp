@@ -2,6 +2,8 @@
 
 #include "platform/sprites.h"
 
+#include <cmath>
+
 namespace flurry {
 
 void Image::setSprite(const std::string& name) { sprite = Sprites::get(name); }
@@ -25,10 +27,10 @@ void Image::emit(const UiDrawContext& ctx) const {
     }
   }
   q.color = finalColor(color, ctx);
-  q.cornerRadius = cornerRadius * ctx.pixelsPerUnit;
+  q.cornerRadius = std::isfinite(cornerRadius) ? std::max(0.0f, cornerRadius) * ctx.pixelsPerUnit : 0.0f;
   q.texture = sprite;
   q.fill = fillMethod;
-  q.fillAmount = Mathf::Clamp01(fillAmount);
+  q.fillAmount = std::isfinite(fillAmount) ? Mathf::Clamp01(fillAmount) : 0.0f;
   q.fillOrigin = fillOrigin;
   q.fillClockwise = fillClockwise;
   q.clip = ctx.clip;

@@ -19,6 +19,7 @@ class Image final : public Graphic {
   float fillAmount = 1;
   /// Horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 bottom, 1 right, 2 top, 3 left.
   int fillOrigin = 0;
+  /// Radial fills: which way the fill grows.
   bool fillClockwise = true;
   /// Keeps the sprite's aspect ratio inside the rect.
   bool preserveAspect = false;
@@ -26,6 +27,7 @@ class Image final : public Graphic {
   /// Shows the named procedural sprite (Sprites::get); an unknown name shows the plain colour.
   void setSprite(const std::string& name);
 
+  /// One quad (none when the fill is empty).
   void emit(const UiDrawContext& ctx) const override;
 };
 

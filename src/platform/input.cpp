@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/log.h"
 #include "platform/time.h"
 
 namespace flurry {
@@ -56,6 +57,12 @@ Finger* findFinger(int id) {
 
 void feedFinger(int id, float x, float y, bool down) {
   State& s = st();
+  if (!std::isfinite(x) || !std::isfinite(y)) {
+    static bool reported = false;
+    if (!reported) Log::error("Input: a pointer position that is not a number; ignoring it");
+    reported = true;
+    return;
+  }
   long g = feedFrame();
   // Fingers lifted in an earlier frame are gone for good; the mouse stays known while it hovers.
   std::erase_if(s.fingers, [&](const Finger& f) {

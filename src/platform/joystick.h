@@ -14,37 +14,48 @@ namespace flurry {
 
 class Joystick final : public UiElement {
  public:
+  /// Kind for the UI system.
   UiKind uiKind() const override { return UiKind::Joystick; }
   /// Handle travel for a full deflection, canvas units.
   float radius = 130;
-  /// Sizes of the drawn ring and handle, canvas units.
+  /// Size of the drawn ring, canvas units.
   float backgroundSize = 300;
+  /// Size of the handle, canvas units.
   float handleSize = 140;
-  /// Whether keys and the pad's stick steer it.
+  /// Whether arrow keys and WASD steer it.
   bool useKeyboard = true;
+  /// Whether the pad's left stick steers it.
   bool usePad = true;
-  /// The drawn ring and handle; made in Awake when not set.
+  /// The drawn ring; made in Awake when not set.
   Ref<RectTransform> background;
+  /// The handle, a child of the ring.
   Ref<RectTransform> handle;
 
-  /// Current deflection, -1..1.
+  /// Current deflection, -1..1; right is positive.
   float Horizontal() const { return value_.x; }
+  /// Up is positive.
   float Vertical() const { return value_.y; }
+  /// Both values at once.
   Vector2 Direction() const { return value_; }
   /// A finger holds it.
   bool isHeld() const { return finger_ != kNoFinger; }
 
   /// The game's test for "not steering": h² + v² ≤ 0.0001 (that exact value still stands).
   static bool isStanding(float h, float v) { return h * h + v * v <= 0.0001f; }
+  /// The current values count as standing.
   bool standing() const { return isStanding(value_.x, value_.y); }
 
   /// Steers every joystick with these values, taken as given, until cleared (autopilots,
   /// scripts, tests).
   static void setScripted(float h, float v);
+  /// Hands the joystick back to the player's input.
   static void clearScripted();
+  /// A script steers it.
   static bool scripted();
 
+  /// Makes the ring and handle when not set, hidden.
   void Awake() override;
+  /// Lets go: values 0, visuals hidden.
   void OnDisable() override;
   /// Reads this frame's input (called by the UI system before Update).
   void tick();

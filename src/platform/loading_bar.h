@@ -14,8 +14,9 @@ class Slider;
 
 class LoadingBar final : public Component {
  public:
-  /// What it fills (either or both; null: none).
+  /// A slider whose value it drives (null: none).
   Ref<Slider> slider;
+  /// An image whose fill amount it drives.
   Ref<Image> image;
   /// Counts in unscaled time (goes on through a freeze) instead of scaled time.
   bool unscaled = false;
@@ -28,8 +29,10 @@ class LoadingBar final : public Component {
   void begin(float seconds, std::function<void()> done = {});
   /// 0..1.
   float progress() const { return progress_; }
+  /// Filling now.
   bool running() const { return running_; }
 
+  /// Advances the fill.
   void Update() override;
 
  private:

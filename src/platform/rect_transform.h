@@ -11,9 +11,11 @@ namespace flurry {
 
 class RectTransform final : public UiElement {
  public:
+  /// Kind for the UI system.
   UiKind uiKind() const override { return UiKind::Rect; }
-  /// Lower-left and upper-right anchors, fractions of the parent's rect (0..1).
+  /// Lower-left anchor, fractions of the parent's rect (0..1).
   Vector2 anchorMin{0.5f, 0.5f};
+  /// Upper-right anchor, fractions of the parent.
   Vector2 anchorMax{0.5f, 0.5f};
   /// The point of the element that the offset places, fraction of its own size.
   Vector2 pivot{0.5f, 0.5f};
@@ -22,6 +24,7 @@ class RectTransform final : public UiElement {
 
   /// Offset of the pivot from the anchor point, canvas units, y up (the local position's x, y).
   Vector2 anchoredPosition() const;
+  /// Moves the pivot to `p` from the anchor point (writes the local position).
   void setAnchoredPosition(Vector2 p);
 
   /// Fills the parent: anchors 0..1, no size delta, no offset.

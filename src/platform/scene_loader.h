@@ -16,13 +16,15 @@ class Image;
 
 class SceneLoader final : public Component {
  public:
-  /// Seconds (unscaled) the bar takes to fill before the load, and the fade after it.
+  /// Seconds (unscaled) the bar takes to fill before the load.
   static inline float fillSeconds = 0.6f;
+  /// Seconds (unscaled) the cover takes to fade out after the load.
   static inline float fadeSeconds = 0.35f;
 
   /// Opens a scene (single load) behind the cover. An unknown scene, or a load already under
   /// way, is refused with a log line and changes nothing. Returns whether it started.
   static bool load(const std::string& sceneName);
+  /// The same by build index.
   static bool load(int buildIndex);
   /// The cover shows (from the call until the fade has ended).
   static bool isLoading();
@@ -31,8 +33,9 @@ class SceneLoader final : public Component {
   /// The cover's opacity, 0..1.
   static float coverAlpha();
 
-  /// The cover's parts, made on first use.
+  /// The cover (its group fades it), made on first use.
   Ref<CanvasGroup> cover;
+  /// The progress bar's fill.
   Ref<Image> bar;
 
  private:

@@ -40,6 +40,12 @@ void ScrollSnap::setTargets(std::vector<float> targets) {
   }
 }
 
+void ScrollSnap::setBounds(float minPos, float maxPos) {
+  minPos_ = std::min(minPos, maxPos);
+  maxPos_ = std::max(minPos, maxPos);
+  hasBounds_ = true;
+}
+
 void ScrollSnap::beginDrag() {
   dragging_ = true;
   settled_ = false;
@@ -54,7 +60,7 @@ void ScrollSnap::drag(Vector2 delta) {
 
 void ScrollSnap::endDrag() {
   dragging_ = false;
-  if (targets_.empty()) return;
+  if (!snap || targets_.empty()) return;
   float pos = axisPos();
   int nearest = 0;
   for (int i = 1; i < int(targets_.size()); ++i)
@@ -69,9 +75,16 @@ void ScrollSnap::endDrag() {
 }
 
 void ScrollSnap::tick(float dt) {
-  if (dragging_ || targets_.empty() || page_ >= int(targets_.size())) return;
-  float target = targets_[size_t(page_)];
+  if (dragging_) return;
   float pos = axisPos();
+  float target = pos;
+  if (!snap) {
+    if (!hasBounds_) return;
+    target = std::clamp(pos, minPos_, maxPos_);
+  } else {
+    if (targets_.empty() || page_ >= int(targets_.size())) return;
+    target = targets_[size_t(page_)];
+  }
   float k = 1.0f - std::exp(-std::max(snapSpeed, 0.1f) * dt);
   float next = pos + (target - pos) * k;
   if (std::fabs(target - next) < 0.5f) {

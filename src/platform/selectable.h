@@ -10,9 +10,11 @@ class Selectable : public UiElement {
  public:
   /// The control's own switch; false greys it out and it ignores presses.
   bool interactable = true;
-  /// Tints multiplied into the graphics of the control's object, by state.
+  /// Tint at rest, multiplied into the graphics of the control's object.
   Color normalColor{1, 1, 1, 1};
+  /// Tint while held.
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+  /// Tint while it does not respond.
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
   /// Interactable, active and enabled, and allowed by every canvas group above.
@@ -27,6 +29,8 @@ class Selectable : public UiElement {
   virtual void onPointerDown(Vector2 screenPos) {}
   /// The pressing pointer moved (only for controls that take drags).
   virtual void onPointerDrag(Vector2 screenPos) {}
+  /// The pressing pointer was lifted (or dragged off to a scroll list), wherever it is.
+  virtual void onPointerUp(Vector2 screenPos) {}
   /// A press was released over it without a drag: the click.
   virtual void handleClick() {}
   /// True when a drag that starts on it is its own (a slider) rather than a scroll list's.

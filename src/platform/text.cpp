@@ -2,6 +2,8 @@
 
 #include "platform/font.h"
 
+#include <cmath>
+
 namespace flurry {
 namespace {
 
@@ -52,10 +54,32 @@ Vector2 Text::preferredSize() const {
   return {w, lh * float(ls.size())};
 }
 
+float Text::fittedSize(float width, float height) const {
+  if (!bestFit || !(fontSize > minFontSize)) return fontSize;
+  const Font& f = Font::main();
+  auto fits = [&](float size) {
+    auto ls = breakLines(text, size, width, wrap);
+    float lh = f.lineHeight() * size / f.bakeSize() * lineSpacing;
+    if (lh * float(ls.size()) > height) return false;
+    for (auto& l : ls)
+      if (f.measure(l, size) > width) return false;
+    return true;
+  };
+  if (fits(fontSize)) return fontSize;
+  float lo = std::max(minFontSize, 1.0f), hi = fontSize;
+  for (int i = 0; i < 16 && hi - lo > 0.25f; ++i) {
+    float mid = (lo + hi) * 0.5f;
+    (fits(mid) ? lo : hi) = mid;
+  }
+  return lo;
+}
+
 void Text::emit(const UiDrawContext& ctx) const {
   const Font& f = Font::main();
-  if (text.empty() || !f.loaded() || fontSize <= 0) return;
-  const float px = fontSize * ctx.pixelsPerUnit;  // glyph height in screen pixels
+  if (text.empty() || !f.loaded() || !(fontSize > 0) || !std::isfinite(fontSize)) return;
+  const float units = ctx.pixelsPerUnit > 0 ? ctx.pixelsPerUnit : 1.0f;
+  // Glyph height in screen pixels.
+  const float px = fittedSize(ctx.rect.w / units, ctx.rect.h / units) * ctx.pixelsPerUnit;
   const float k = px / f.bakeSize();
   auto ls = breakLines(text, px, ctx.rect.w, wrap);
   const float lh = f.lineHeight() * k * lineSpacing;

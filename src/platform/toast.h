@@ -26,11 +26,14 @@ class Toast final : public Component {
   /// Hides the message at once.
   static void dismiss();
 
-  /// The toast's parts, made by show().
+  /// The panel's rect, made by show().
   Ref<RectTransform> body;
+  /// The rounded dark panel.
   Ref<Image> panel;
+  /// The message.
   Ref<Text> label;
 
+  /// Hides the message once its time is up.
   void LateUpdate() override;
 
  private:

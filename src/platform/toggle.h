@@ -10,6 +10,7 @@ namespace flurry {
 
 class Toggle final : public Selectable {
  public:
+  /// Kind for the UI system.
   UiKind uiKind() const override { return UiKind::Toggle; }
   /// The state; change it with setIsOn so listeners hear of it.
   bool isOn = false;
@@ -20,7 +21,9 @@ class Toggle final : public Selectable {
 
   /// Sets the state; listeners run when it changed and `notify` is set.
   void setIsOn(bool on, bool notify = true);
+  /// A click flips it.
   void handleClick() override;
+  /// Shows the check graphic as the state says.
   void OnEnable() override { syncGraphic(); }
   /// Shows or hides the check graphic to match the state.
   void syncGraphic();

@@ -6,7 +6,7 @@
 namespace flurry {
 
 /// What a UI component is, for the UI system's sorting.
-enum class UiKind { Rect, Canvas, Group, Graphic, Button, Toggle, Slider, Scroll, Layout, Joystick };
+enum class UiKind { Rect, Canvas, Group, Graphic, Button, Toggle, Slider, PointerArea, Scroll, Layout, Joystick };
 
 class UiElement : public Component {
  public:

@@ -17,6 +17,7 @@
 #include "platform/slider.h"
 #include "platform/time.h"
 #include "platform/toggle.h"
+#include "platform/log.h"
 
 namespace flurry {
 namespace {
@@ -115,7 +116,8 @@ UiSystem::Parts UiSystem::sort(const GameObject* go) {
         break;
       case UiKind::Button:
       case UiKind::Toggle:
-      case UiKind::Slider: {
+      case UiKind::Slider:
+      case UiKind::PointerArea: {
         if (!u->enabled() || p.sel) break;
         p.sel = static_cast<Selectable*>(u);
         if (u->uiKind() == UiKind::Button) p.button = static_cast<Button*>(u);
@@ -210,6 +212,12 @@ void UiSystem::visit(GameObject* go, const Frame& parent, float cs, float screen
   if (cx1 < cx0) std::swap(cx0, cx1);
   if (cy1 < cy0) std::swap(cy0, cy1);
   n.screen = {cx0 * cs, screenH - cy1 * cs, (cx1 - cx0) * cs, (cy1 - cy0) * cs};
+  if (!std::isfinite(n.screen.x + n.screen.y + n.screen.w + n.screen.h + f.sx + f.sy + f.tx + f.ty)) {
+    // A size, offset or scale that is not a number: the element and its children go undrawn.
+    if (reported_.insert(go).second)
+      Log::error("UI: '" + go->name + "' has a size, position or scale that is not a number; not drawn");
+    return;
+  }
   n.pixelsPerUnit = cs * std::fabs(f.sy);
   n.alpha = f.alpha;
   n.blocks = f.blocks;
@@ -249,6 +257,21 @@ void UiSystem::visit(GameObject* go, const Frame& parent, float cs, float screen
       }
     }
     snap->setTargets(std::move(targets));
+    if (content) {
+      auto it = nodeIndex_.find(content->gameObject());
+      if (it != nodeIndex_.end()) {
+        // Positions where the content covers the viewport; a short list rests at its start
+        // (left, or top for a vertical list).
+        const UiRect& r = nodes_[it->second].layoutRect;
+        Vector2 ap = content->anchoredPosition();
+        float base = snap->horizontal ? ap.x : ap.y;
+        float c0 = snap->horizontal ? r.x : r.y, c1 = c0 + (snap->horizontal ? r.w : r.h);
+        float v0 = snap->horizontal ? x : y, v1 = v0 + (snap->horizontal ? w : h);
+        float lo = base + (v1 - c1), hi = base + (v0 - c0);
+        if (lo > hi) lo = hi = snap->horizontal ? base + (v0 - c0) : base + (v1 - c1);
+        snap->setBounds(lo, hi);
+      }
+    }
   }
 }
 
@@ -263,9 +286,10 @@ const UiSystem::Node* UiSystem::hitNode(Vector2 p) const {
   return nullptr;
 }
 
-void UiSystem::onDestroyObject(GameObject*) {
+void UiSystem::onDestroyObject(GameObject* go) {
   // The nodes point at objects; the next question about them lays out afresh.
   stale_ = true;
+  reported_.erase(go);
 }
 
 GameObject* UiSystem::raycast(Vector2 screenPos) {
@@ -311,7 +335,10 @@ void UiSystem::move(Pointer& p, Vector2 pos) {
   if (scroll && !p.dragging && (pos - p.start).magnitude() > kDragThresholdPx) {
     p.dragging = true;
     scroll->beginDrag();
-    if (sel) --sel->pressCount_;
+    if (sel) {
+      --sel->pressCount_;
+      sel->onPointerUp(pos);
+    }
     p.pressed = nullptr;
     // The drag picks up from where the press was, so nothing is lost to the threshold.
     p.last = p.start;
@@ -328,6 +355,7 @@ void UiSystem::release(Pointer& p, Vector2 pos) {
   move(p, pos);
   if (Selectable* sel = p.pressed.get()) {
     --sel->pressCount_;
+    sel->onPointerUp(pos);
     bool over = false;
     if (const Node* hit = hitNode(pos))
       over = hit->go->transform()->IsChildOf(sel->transform());
@@ -348,14 +376,20 @@ void UiSystem::handlePointers() {
       continue;
     }
     // The finger vanished without an end (focus lost): drop the press without a click.
-    if (Selectable* s = it->second.pressed.get()) --s->pressCount_;
+    if (Selectable* s = it->second.pressed.get()) {
+      --s->pressCount_;
+      s->onPointerUp(it->second.last);
+    }
     if (ScrollSnap* s = it->second.scroll.get(); s && it->second.dragging) s->endDrag();
     it = pointers_.erase(it);
   }
   for (auto& t : touches) {
     if (t.phase == TouchPhase::Began) {
       Pointer& p = pointers_[t.fingerId];
-      if (Selectable* s = p.pressed.get()) --s->pressCount_;
+      if (Selectable* s = p.pressed.get()) {
+        --s->pressCount_;
+        s->onPointerUp(p.last);
+      }
       p = Pointer{};
       press(p, t.position);
       continue;

@@ -16,6 +16,7 @@
 //   drag is a click. A drag past a few pixels goes to the nearest scroll list above and cancels
 //   the press; sliders keep their own drags.
 #include <map>
+#include <set>
 #include <vector>
 
 #include "platform/engine.h"
@@ -43,8 +44,11 @@ class UiSystem final : public EngineSystem {
  public:
   /// After cameras and audio.
   int order() const override { return 1000; }
+  /// Layout, pointers, joysticks and scroll lists, before Update.
   void beforeUpdate(float dt) override;
+  /// Layout and the draw list, after LateUpdate.
   void afterLateUpdate(float dt) override;
+  /// Marks the layout stale: its nodes may point at the freed object.
   void onDestroyObject(GameObject* go) override;
 
   /// What to draw this frame, built after LateUpdate. Owned by the system; valid until the next
@@ -60,6 +64,7 @@ class UiSystem final : public EngineSystem {
 
   /// Canvases register themselves while enabled.
   void addCanvas(Canvas* c);
+  /// Forgets a canvas (disabled or destroyed).
   void removeCanvas(Canvas* c);
 
  private:
@@ -121,6 +126,7 @@ class UiSystem final : public EngineSystem {
   std::vector<Ref<ScrollSnap>> scrolls_;
   std::vector<Ref<Joystick>> joysticks_;
   UiDrawList drawList_;
+  std::set<const GameObject*> reported_;  // elements already logged for a broken rect
 };
 
 }  // namespace flurry

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/log.h"
 #include "platform/ui.h"
 #include "ui_fixture.h"
@@ -463,4 +465,132 @@ TEST_F(UiLayout, WorldSpaceTagsFollowTheirObjectUnderTheScreenUi) {
   Canvas::setWorldProjector({});
   frame();
   EXPECT_EQ(e.system<UiSystem>().drawList().quads.size(), 1u);
+}
+
+TEST_F(UiHits, BuilderMadeControlsRespondThroughTheirLabelsAndMarks) {
+  GameObject* cv = UiBuilder::canvas("Menu", 3);
+  int clicks = 0;
+  UiBuilder::button(cv, "Play", {0.5f, 0.5f}, {500, 160}, {}, "PLAY", Color::hex(0x33AA44), [&] { ++clicks; });
+  Toggle* music = UiBuilder::toggle(cv, "Music", {0.5f, 0.75f}, 120, {}, true);
+  Slider* volume = UiBuilder::slider(cv, "Volume", {0.5f, 0.25f}, {1000, 60}, {}, Color(0, 0, 0, 0.3f), Color::white());
+  frame();
+  tap(centre());  // lands on the label
+  tap({540, 480});  // lands on the check mark
+  press({40 + 750, 1440});
+  lift({40 + 750, 1440});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(music->isOn);
+  EXPECT_FALSE(music->graphic->enabled());
+  EXPECT_FLOAT_EQ(volume->value(), 0.75f);
+}
+
+TEST_F(UiLayout, ValuesThatAreNotNumbersDrawNothingAndSayWhereOnce) {
+  const float nan = std::nanf("");
+  struct Case {
+    const char* name;
+    int expectQuads;  // drawn of the broken element and its child label
+    bool logs;
+  };
+  const Case cases[] = {{"size", 0, true}, {"offset", 0, true}, {"scale", 0, true}, {"font size", 1, false},
+                        {"fill", 1, false}, {"corner", 1, false}};
+  Log::setQuiet(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* cv = canvas();
+    rect(cv, {0.5f, 0.5f}, {10, 10})->AddComponent<Image>();  // a healthy neighbour
+    auto* bad = rect(cv, {0.5f, 0.5f}, {100, 100});
+    auto* img = bad->AddComponent<Image>();
+    auto* label = GameObject::create("label", bad->transform())->AddComponent<Text>();
+    label->text = "x";
+    std::string n = c.name;
+    auto* rt = bad->GetComponent<RectTransform>();
+    if (n == "size") rt->sizeDelta.x = nan;
+    if (n == "offset") rt->setAnchoredPosition({0, nan});
+    if (n == "scale") bad->transform()->localScale.x = nan;
+    if (n == "font size") label->fontSize = nan;
+    if (n == "fill") img->fillMethod = UiFill::Horizontal, img->fillAmount = nan;
+    if (n == "corner") img->cornerRadius = nan, label->text = "";
+    int errors = Log::errorCount();
+    frames(3);
+    EXPECT_EQ(Log::errorCount(), errors + (c.logs ? 1 : 0));
+    const auto& quads = e.system<UiSystem>().drawList().quads;
+    ASSERT_EQ(int(quads.size()), 1 + c.expectQuads);
+    for (const UiQuad& q : quads) EXPECT_TRUE(std::isfinite(q.rect.x + q.rect.y + q.rect.w + q.rect.h + q.cornerRadius));
+    Destroy(cv);
+    frame();
+  }
+  // A pointer fed a position that is not a number is dropped.
+  Input::feedPointer(nan, 5, true);
+  frame();
+  EXPECT_EQ(Input::touchCount(), 0);
+  Log::setQuiet(false);
+}
+
+TEST_F(UiHits, FreeScrollListStaysWhereDroppedWithinItsContent) {
+  struct Case {
+    int items;
+    float dragUp;   // pixels the finger moves up
+    float restsAt;  // content offset once settled
+  };
+  // A 400-high viewport over 100-high rows.
+  for (Case c : {Case{6, 150, 150}, Case{6, 450, 200}, Case{6, -300, 0}, Case{2, 150, 0}}) {
+    SCOPED_TRACE(std::to_string(c.items) + " rows, up " + std::to_string(c.dragUp));
+    auto* cv = canvas();
+    auto* view = rect(cv, {0.5f, 0.5f}, {600, 400});
+    view->AddComponent<Image>();
+    auto* content = rect(view, {0.5f, 1}, {600, 0}, {0, 0}, {0.5f, 1});
+    auto* lg = content->AddComponent<LayoutGroup>();
+    lg->fitContent = true;
+    for (int i = 0; i < c.items; ++i) rect(content, {0.5f, 1}, {600, 100})->AddComponent<Image>();
+    auto* list = view->AddComponent<ScrollSnap>();
+    list->content = content->GetComponent<RectTransform>();
+    list->horizontal = false;
+    list->snap = false;
+    frame();
+    press({540, 960});
+    drag({540, 960 - c.dragUp / 2});
+    drag({540, 960 - c.dragUp});
+    lift({540, 960 - c.dragUp});
+    frames(90);
+    EXPECT_NEAR(list->content->anchoredPosition().y, c.restsAt, 0.5f);
+    Destroy(cv);
+    frame();
+  }
+}
+
+TEST_F(UiHits, PointerAreaReportsPressDragAndReleaseEvenOffItself) {
+  auto* cv = canvas();
+  auto* pad = rect(cv, {0.5f, 0.5f}, {400, 400});
+  pad->AddComponent<Image>()->color = Color::clear();
+  auto* area = pad->AddComponent<PointerArea>();
+  std::vector<std::string> heard;
+  auto note = [&](const char* what) {
+    return [&heard, what](Vector2 p) { heard.push_back(std::string(what) + " " + std::to_string(int(p.x))); };
+  };
+  area->onDown.AddListener(note("down"));
+  area->onDrag.AddListener(note("drag"));
+  area->onUp.AddListener(note("up"));
+  press({540, 960});
+  EXPECT_TRUE(area->isHeld());
+  drag({600, 960});
+  drag({1000, 960});  // off the pad, still its drag
+  lift({1000, 960});
+  EXPECT_FALSE(area->isHeld());
+  EXPECT_EQ(heard, (std::vector<std::string>{"down 540", "drag 600", "drag 1000", "up 1000"}));
+}
+
+TEST_F(UiLayout, BestFitShrinksTextUntilItFits) {
+  Text t;
+  t.text = "FREE COINS";
+  t.fontSize = 120;
+  t.wrap = false;
+  const float natural = Font::main().measure(t.text, 120);
+  EXPECT_FLOAT_EQ(t.fittedSize(natural / 2, 500), 120);  // off: the size as set
+  t.bestFit = true;
+  float s = t.fittedSize(natural / 2, 500);
+  EXPECT_NEAR(s, 60, 1.0f);
+  EXPECT_LE(Font::main().measure(t.text, s), natural / 2);
+  EXPECT_FLOAT_EQ(t.fittedSize(natural * 2, 500), 120);  // fits already
+  t.minFontSize = 100;
+  EXPECT_FLOAT_EQ(t.fittedSize(natural / 2, 500), 100);  // never below the floor
 }
