@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
 
 #include "platform/canvas.h"
 #include "platform/input.h"
+#include "platform/log.h"
 
 namespace flurry {
 namespace {
@@ -182,9 +184,18 @@ void feedSdlEvent(const SDL_Event& ev) {
   }
 }
 
+bool openInputDevices() {
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    Log::error(std::string("input: no game controller support (") + SDL_GetError() + "); keys and touches only");
+    return false;
+  }
+  return true;
+}
+
 void closeInputDevices() {
   for (auto& [_, c] : gPads) SDL_GameControllerClose(c);
   gPads.clear();
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 }  // namespace flurry

@@ -12,6 +12,9 @@ void beginInputFrame();
 void feedSdlEvent(const SDL_Event& event);
 /// Window coordinates → drawable pixels, for HiDPI windows (default 1).
 void setInputPixelScale(float sx, float sy);
+/// Starts SDL's game controller support (pads then arrive as events); false with a log line
+/// when it is missing, and the game plays on with keys and touches.
+bool openInputDevices();
 /// Closes every pad opened here (at shutdown, before SDL_Quit).
 void closeInputDevices();
 

@@ -19,7 +19,7 @@ std::string helpText() {
          "  --seed N            seeds the random generator; the same seed gives the same run\n"
          "  --run-seconds S     run S seconds of game time, print a JSON summary line, exit\n"
          "  --prefs dump        print every stored entry as one JSON line and exit\n"
-         "  --bench NAME        run a benchmark (engine, saves, world, render) and print a JSON line\n"
+         "  --bench NAME        run a benchmark (engine, saves, world, render, ui) and print a JSON line\n"
          "  --frames N          frames for frame-based benchmarks\n"
          "  --screenshot FILE   write the last frame as PNG (with --run-seconds)\n"
          "  --size WxH          window size (default 540x960)\n"

@@ -15,9 +15,11 @@
 #include "app/audio_sdl.h"
 #include "app/game_session.h"
 #include "app/gl.h"
+#include "app/input_sdl.h"
 #include "app/render_bench.h"
 #include "app/renderer_gl.h"
 #include "app/sdl_window.h"
+#include "app/ui_bridge.h"
 #include "app/ui_renderer_gl.h"
 #include "scenes/bench_registry.h"
 #include "platform/engine.h"
@@ -102,6 +104,7 @@ int runWindowed(const Options& o) {
   Engine& engine = *session.engine;
   RenderWorld& world = engine.system<RenderWorld>();
   openSdlAudio();
+  openInputDevices();
 
   RendererGl renderer;
   UiRendererGl ui;
@@ -126,7 +129,9 @@ int runWindowed(const Options& o) {
   bool running = true, firstFrame = true;
   while (running) {
     SDL_Event ev;
+    beginInputFrame();
     while (SDL_PollEvent(&ev)) {
+      feedSdlEvent(ev);
       switch (ev.type) {
         case SDL_QUIT: running = false; break;
         case SDL_KEYDOWN:
@@ -148,7 +153,9 @@ int runWindowed(const Options& o) {
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
     if (fixedFrames) dt = 1.0f / 60.0f;
+    beginUiFrame(world);
     stepSession(session, dt);
+    finishUiFrame(world);
     ++framesRun;
 
     // A minimised window keeps the game going but draws nothing and sleeps a frame's worth,
@@ -177,6 +184,7 @@ int runWindowed(const Options& o) {
     if (lastFrame) break;
   }
   if (o.runSeconds >= 0) std::printf("%s\n", summaryLine(session).c_str());
+  closeInputDevices();
   closeSdlAudio();
   closeSession(session);
   return 0;

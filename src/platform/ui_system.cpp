@@ -11,13 +11,13 @@
 #include "platform/input.h"
 #include "platform/joystick.h"
 #include "platform/layout_group.h"
+#include "platform/log.h"
 #include "platform/rect_transform.h"
 #include "platform/scroll_snap.h"
 #include "platform/selectable.h"
 #include "platform/slider.h"
 #include "platform/time.h"
 #include "platform/toggle.h"
-#include "platform/log.h"
 
 namespace flurry {
 namespace {
@@ -177,8 +177,9 @@ void UiSystem::visit(GameObject* go, const Frame& parent, float cs, float screen
   }
   if (parts.layout) parts.layout->arrange({w, h});
 
-  // The element's scale (and a held button's dip) about its pivot.
-  Vector3 ls = go->transform()->localScale;
+  // The element's scale (and a held button's dip) about its pivot; a canvas itself is sized by
+  // the screen (or its world size) alone.
+  Vector3 ls = fillsScreen ? Vector3::one() : go->transform()->localScale;
   float ex = ls.x, ey = ls.y;
   if (parts.button) ex *= parts.button->visualScale(), ey *= parts.button->visualScale();
   Frame f;
