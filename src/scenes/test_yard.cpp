@@ -1,5 +1,7 @@
 #include "scenes/test_yard.h"
 
+#include "scenes/yard_showcase.h"
+
 #include "platform/random.h"
 
 #include <algorithm>
@@ -81,6 +83,8 @@ class YardRacer : public Component {
   Ref<Transform> ball;
 
   void Update() override {
+    // While the player holds the joystick, the stick walks this racer, not the yard.
+    if (auto* steer = gameObject()->GetComponent<YardSteer>(); steer && steer->steering) return;
     auto* cv = gameObject()->GetComponent<CharacterVisual>();
     float t = float(Time::time);
     float end = float(stages - 1) * kStageStep + kPlatformLength - 1.5f;
@@ -340,7 +344,13 @@ void buildTestYard(Scene& scene, const TestYardSetup& setup) {
 namespace {
 struct RegisterYard {
   RegisterYard() {
-    SceneManager::registerScene(kTestYardScene, [](Scene& s) { buildTestYard(s, TestYardSetup{}); });
+    SceneManager::registerScene(kTestYardScene, [](Scene& s) {
+      // The playable yard draws the real UI rather than the hand-made race HUD.
+      TestYardSetup setup;
+      setup.hud = false;
+      buildTestYard(s, setup);
+      addYardShowcase(GameObject::Find("Player"));
+    });
   }
 } gRegisterYard;
 }  // namespace
