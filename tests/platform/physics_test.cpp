@@ -633,3 +633,17 @@ TEST_F(PhysicsTest, CollidersOfOneBodyOrObjectNeverMeetEachOther) {
   EXPECT_NEAR(pl->transform()->position().x, 3.5f, 1e-3f);
   EXPECT_TRUE(cc->isGrounded());
 }
+
+TEST_F(PhysicsTest, OverlapSphereFindsSolidsAndAskedForTriggersInCreationOrder) {
+  box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+  box("cude", {0, 0.05f, 0}, {2, 0.1f, 2}, true);
+  sphere("Bot", {0.5f, 0.5f, 0}, 0.5f, false, Body::Kinematic);
+  auto tags = [](const std::vector<Collider*>& v) {
+    std::vector<std::string> out;
+    for (Collider* c : v) out.push_back(c->gameObject()->tag);
+    return out;
+  };
+  EXPECT_EQ(tags(Physics::OverlapSphere({0, 0.2f, 0}, 0.3f)), (Notices{"Floor", "Bot"}));
+  EXPECT_EQ(tags(Physics::OverlapSphere({0, 0.2f, 0}, 0.3f, "", true)), (Notices{"Floor", "cude", "Bot"}));
+  EXPECT_EQ(tags(Physics::OverlapSphere({0, 0.2f, 0}, 0.3f, "cude", true)), (Notices{"cude"}));
+}
