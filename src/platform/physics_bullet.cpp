@@ -337,6 +337,8 @@ struct PhysicsWorld::Impl {
     Dispatcher(btCollisionConfiguration* c, bool queriesOnly) : btCollisionDispatcher(c), queriesOnly_(queriesOnly) {}
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
       if (!queriesOnly_ && !a->isActive() && !b->isActive()) return false;
+      // Colliders of one body (or one object) never meet each other.
+      if (a->getUserIndex() >= 0 && a->getUserIndex() == b->getUserIndex()) return false;
       return a->checkCollideWith(b) && b->checkCollideWith(a);
     }
 
@@ -614,6 +616,14 @@ struct PhysicsWorld::Impl {
     }
   }
 
+  // Colliders sharing a body, or an object, share an id; Bullet keeps it in the object.
+  std::unordered_map<const void*, int> owners;
+  int ownerId(const Proxy& p) {
+    const void* key = p.body ? static_cast<const void*>(p.body.get()) : static_cast<const void*>(p.go);
+    auto [it, added] = owners.try_emplace(key, int(owners.size()));
+    return it->second;
+  }
+
   void removeObject(Proxy& p) {
     takeOut(p);
     int slot = slotOf(p);
@@ -673,6 +683,7 @@ struct PhysicsWorld::Impl {
       obj->setCollisionFlags(flags | (p.kind == Kind::Static ? btCollisionObject::CF_STATIC_OBJECT
                                                              : btCollisionObject::CF_KINEMATIC_OBJECT));
       obj->setUserPointer(&p);
+      obj->setUserIndex(ownerId(p));
       p.object = std::move(obj);
       if (p.kind == Kind::Character) enlist(moverSlots, p.listedMover, slotOf(p));
       putIn(p);
@@ -688,6 +699,7 @@ struct PhysicsWorld::Impl {
     auto body = std::make_unique<btRigidBody>(info);
     p.rigid = body.get();
     body->setUserPointer(&p);
+    body->setUserIndex(ownerId(p));
     if (dynamic) {
       body->setCollisionFlags(flags);
       if (!rb->useGravity) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -1028,7 +1040,7 @@ struct PhysicsWorld::Impl {
         if (candidates.empty()) continue;
         Geom mine = geomOf(*p);
         for (Proxy* t : candidates)
-          if (geomsTouch(mine, geomOf(*t), kTouchDistance)) addPair(p, t, mine.c, {});
+          if (t->go != p->go && geomsTouch(mine, geomOf(*t), kTouchDistance)) addPair(p, t, mine.c, {});
       }
     }
     // Pairs whose two sides rest (sleeping bodies, static pieces not moved this step) keep
@@ -1294,7 +1306,7 @@ struct SweepFilter : btCollisionWorld::ClosestConvexResultCallback {
       : ClosestConvexResultCallback(a, b), self(me), dir((b - a).normalized()) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (o == self || !o->hasContactResponse()) return false;
+    if (o == self || !o->hasContactResponse() || o->getUserIndex() == self->getUserIndex()) return false;
     return o->getUserPointer() != nullptr;
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
@@ -1311,7 +1323,8 @@ struct PushOut : btCollisionWorld::ContactResultCallback {
   explicit PushOut(const btCollisionObject* me) : self(me) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return o != self && o->hasContactResponse() && o->getUserPointer() != nullptr;
+    return o != self && o->hasContactResponse() && o->getUserIndex() != self->getUserIndex() &&
+           o->getUserPointer() != nullptr;
   }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                            const btCollisionObjectWrapper*, int, int) override {

@@ -614,3 +614,36 @@ TEST(PhysicsDeterminism, SameInputsSameWorld) {
   std::vector<float> a = run(), b = run();
   EXPECT_EQ(a, b);
 }
+
+TEST_F(PhysicsTest, CollidersOfOneBodyOrObjectNeverMeetEachOther) {
+  box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+  GameObject* racer = sphere("Bot", {0, 2, 0}, 0.5f, false, Body::Kinematic);
+  racer->AddComponent<BoxCollider>()->isTrigger = true;  // overlaps its own sphere
+  GameObject* pl = object("Player", {3, 0, 0});
+  auto* cc = pl->AddComponent<CharacterController>();
+  auto* own = pl->AddComponent<BoxCollider>();  // a solid box round its own capsule
+  own->size = {2, 3, 2};
+  own->center = {0, 1, 0};
+  auto* onRacer = racer->AddComponent<Recorder>();
+  auto* onPlayer = pl->AddComponent<Recorder>();
+  step(2);
+  EXPECT_EQ(onRacer->take(), Notices{});
+  EXPECT_EQ(onPlayer->take(), Notices{});
+  cc->Move({0.5f, -0.1f, 0});  // not held by its own box
+  EXPECT_NEAR(pl->transform()->position().x, 3.5f, 1e-3f);
+  EXPECT_TRUE(cc->isGrounded());
+}
+
+TEST_F(PhysicsTest, OverlapSphereFindsSolidsAndAskedForTriggersInCreationOrder) {
+  box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+  box("cude", {0, 0.05f, 0}, {2, 0.1f, 2}, true);
+  sphere("Bot", {0.5f, 0.5f, 0}, 0.5f, false, Body::Kinematic);
+  auto tags = [](const std::vector<Collider*>& v) {
+    std::vector<std::string> out;
+    for (Collider* c : v) out.push_back(c->gameObject()->tag);
+    return out;
+  };
+  EXPECT_EQ(tags(Physics::OverlapSphere({0, 0.2f, 0}, 0.3f)), (Notices{"Floor", "Bot"}));
+  EXPECT_EQ(tags(Physics::OverlapSphere({0, 0.2f, 0}, 0.3f, "", true)), (Notices{"Floor", "cude", "Bot"}));
+  EXPECT_EQ(tags(Physics::OverlapSphere({0, 0.2f, 0}, 0.3f, "cude", true)), (Notices{"cude"}));
+}
