@@ -160,8 +160,8 @@ TEST_F(WindowRun, ScreenshotShowsAColourfulScene) {
   // Top centre, between the HUD pieces, is sky: bluer than it is red.
   const unsigned char* sky = px + (size_t(h) / 5 * size_t(w) + size_t(w) / 2 - 160) * 4;
   EXPECT_GT(int(sky[2]), int(sky[0]));
-  // The test yard's HUD is a hand-made UI draw list laid out for a 540-wide screen; a few of
-  // its pixels show the UI renderer at work.
+  // The yard's UI, laid out for the 1080x1920 reference and drawn at half scale here: a few
+  // of its pixels show the UI renderer at work.
   auto at = [&](int x, int y) { return px + (size_t(y) * size_t(w) + size_t(x)) * 4; };
   auto is = [&](int x, int y, unsigned rgb) {
     const unsigned char* p = at(x, y);
@@ -169,11 +169,12 @@ TEST_F(WindowRun, ScreenshotShowsAColourfulScene) {
                       std::abs(int(p[2]) - int(rgb & 255))});
     return d <= 4;
   };
-  EXPECT_TRUE(is(90, 908, 0xFF8FA3)) << "middle of the pink button";
-  EXPECT_FALSE(is(21, 881, 0xFF8FA3)) << "outside the button's rounded corner";
-  EXPECT_TRUE(is(32, 908, 0xFF8FA3)) << "inside the button's straight edge";
-  EXPECT_TRUE(is(130, 45, 0x6FD46F)) << "start of the level bar, filled 4 % after half a second";
-  EXPECT_FALSE(is(270, 45, 0x6FD46F)) << "middle of the level bar, not filled yet";
+  // The pause button: 65 px square at the top right, centre (490, 45), corners rounded 16 px.
+  EXPECT_TRUE(is(490, 70, 0xFF8FA3)) << "inside the pink pause button, below its label";
+  EXPECT_TRUE(is(460, 45, 0xFF8FA3)) << "inside the button's straight edge";
+  EXPECT_FALSE(is(459, 14, 0xFF8FA3)) << "outside the button's rounded corner";
+  // The toast button: 210 x 65 px, centred 165 px above the bottom.
+  EXPECT_TRUE(is(180, 795, 0x59B7FF)) << "left of the blue button's label";
   stbi_image_free(px);
   EXPECT_GT(colours.size(), 64u);
 }
