@@ -155,6 +155,7 @@ int runWindowed(const Options& o) {
     if (fixedFrames) dt = 1.0f / 60.0f;
     beginUiFrame(world);
     stepSession(session, dt);
+    world.takeViewFromCameras();
     finishUiFrame(world);
     ++framesRun;
 

@@ -32,6 +32,9 @@ class RenderWorld final : public EngineSystem {
   /// right after making an engine: a system created on first use inside another system's hook
   /// (a particle burst from a trigger notice) would be added while the engine walks its list.
   static void install();
+  /// Takes the view from the camera brain when a camera is shown (the race's follow camera);
+  /// without one the view stays as the scene set it. The app calls it after each frame.
+  void takeViewFromCameras();
 
   // Live components, in the order they became live. Pointers stay valid until the component
   // is disabled or destroyed (it leaves the list in OnDisable).
