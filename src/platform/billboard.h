@@ -12,7 +12,7 @@ class Billboard : public Component {
  public:
   std::string text;                    ///< shown centred; empty: no text
   Color color = Color::white();        ///< text colour
-  Color outlineColor{0.1f, 0.12f, 0.2f, 0.85f};  ///< drawn around the text so it reads on snow
+  Color outlineColor{0.1f, 0.12f, 0.2f, 0.9f};   ///< drawn around the text so it reads on snow
   float size = 0.45f;                  ///< height of a text line, world units
   Vector3 offset{0, 2.2f, 0};          ///< from the object's position, world units
   int image = 0;                       ///< UiTextures id drawn above the text; 0: none
