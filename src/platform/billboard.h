@@ -8,6 +8,7 @@
 
 namespace flurry {
 
+/// A camera-facing tag drawn over the scene while active and enabled.
 class Billboard : public Component {
  public:
   std::string text;                    ///< shown centred; empty: no text
@@ -23,7 +24,9 @@ class Billboard : public Component {
   /// Where the billboard is anchored in world space.
   Vector3 anchor() const;
 
+  /// Joins the render world's list of things to draw.
   void OnEnable() override;
+  /// Leaves it.
   void OnDisable() override;
 };
 
