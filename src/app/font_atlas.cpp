@@ -42,26 +42,28 @@ bool FontAtlas::load(const std::string& ttfPath) {
   ascent_ = -q.y0;
 
   // The outline: each pixel takes the strongest glyph pixel within reach, fading over its last
-  // pixel so the edge is soft.
+  // pixel so the edge is soft. Most of the atlas is empty, so spread from the inked pixels.
   std::vector<std::uint8_t> out(px.size(), 0);
   const float reach = float(kOutline) - 0.5f;
-  for (int yy = 0; yy < kAtlasHeight; ++yy)
-    for (int xx = 0; xx < kAtlasWidth; ++xx) {
-      float best = 0;
+  float weight[2 * kOutline + 1][2 * kOutline + 1];
+  for (int dy = -kOutline; dy <= kOutline; ++dy)
+    for (int dx = -kOutline; dx <= kOutline; ++dx)
+      weight[dy + kOutline][dx + kOutline] = std::clamp(reach + 0.5f - std::sqrt(float(dx * dx + dy * dy)), 0.0f, 1.0f);
+  for (int sy = 0; sy < kAtlasHeight; ++sy)
+    for (int sx = 0; sx < kAtlasWidth; ++sx) {
+      const std::uint8_t c = px[size_t(sy) * kAtlasWidth + size_t(sx)];
+      if (!c) continue;
       for (int dy = -kOutline; dy <= kOutline; ++dy) {
-        int sy = yy + dy;
-        if (sy < 0 || sy >= kAtlasHeight) continue;
+        int y = sy + dy;
+        if (y < 0 || y >= kAtlasHeight) continue;
         for (int dx = -kOutline; dx <= kOutline; ++dx) {
-          int sx = xx + dx;
-          if (sx < 0 || sx >= kAtlasWidth) continue;
-          std::uint8_t c = px[size_t(sy) * kAtlasWidth + size_t(sx)];
-          if (!c) continue;
-          float d = std::sqrt(float(dx * dx + dy * dy));
-          float w = std::clamp(reach + 0.5f - d, 0.0f, 1.0f);
-          best = std::max(best, float(c) * w);
+          int x = sx + dx;
+          if (x < 0 || x >= kAtlasWidth) continue;
+          auto v = std::uint8_t(float(c) * weight[dy + kOutline][dx + kOutline]);
+          std::uint8_t& o = out[size_t(y) * kAtlasWidth + size_t(x)];
+          if (v > o) o = v;
         }
       }
-      out[size_t(yy) * kAtlasWidth + size_t(xx)] = std::uint8_t(best);
     }
   pixels_ = std::move(px);
   outline_ = std::move(out);

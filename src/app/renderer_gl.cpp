@@ -219,11 +219,27 @@ bool RendererGl::init() {
     // Coverage in red, outline in green: one texture, two passes per tag.
     std::vector<std::uint8_t> rg(font_.pixels().size() * 2);
     for (size_t i = 0; i < font_.pixels().size(); ++i) rg[2 * i] = font_.pixels()[i], rg[2 * i + 1] = font_.outline()[i];
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, FontAtlas::kAtlasWidth, FontAtlas::kAtlasHeight, 0, GL_RG, GL_UNSIGNED_BYTE, rg.data());
     // Tags far away or on a small window shrink well below the baked size; mipmaps keep them
-    // smooth instead of sparkling.
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 3);
+    // smooth instead of sparkling. They are averaged here: the driver's own mipmap pass costs
+    // a software rasteriser over a hundred milliseconds of start-up.
+    int lw = FontAtlas::kAtlasWidth, lh = FontAtlas::kAtlasHeight;
+    const int kLevels = 4;
+    for (int level = 0; level < kLevels; ++level) {
+      glTexImage2D(GL_TEXTURE_2D, level, GL_RG8, lw, lh, 0, GL_RG, GL_UNSIGNED_BYTE, rg.data());
+      if (level + 1 == kLevels) break;
+      int nw = lw / 2, nh = lh / 2;
+      std::vector<std::uint8_t> next(size_t(nw) * size_t(nh) * 2);
+      for (int y = 0; y < nh; ++y)
+        for (int x = 0; x < nw; ++x)
+          for (int c = 0; c < 2; ++c) {
+            auto at = [&](int xx, int yy) { return int(rg[(size_t(yy) * size_t(lw) + size_t(xx)) * 2 + size_t(c)]); };
+            next[(size_t(y) * size_t(nw) + size_t(x)) * 2 + size_t(c)] =
+                std::uint8_t((at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1) + 2) / 4);
+          }
+      rg = std::move(next);
+      lw = nw, lh = nh;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kLevels - 1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
