@@ -108,13 +108,17 @@ int runWindowed(const Options& o) {
   window.drawableSize(w, h);
   world.screenWidth = w;
   world.screenHeight = h;
-  if (SceneManager::sceneCountInBuildSettings() > 0) {
-    SceneManager::LoadScene(0);
-  } else {
-    Log::info("window: the build list is empty; opening the test yard");
-    SceneManager::LoadScene(kTestYardScene);
+  // A caller that already opened its scenes keeps them; otherwise the game starts where the
+  // build list begins.
+  if (SceneManager::sceneCount() == 0) {
+    if (SceneManager::sceneCountInBuildSettings() > 0) {
+      SceneManager::LoadScene(0);
+    } else {
+      Log::info("window: the build list is empty; opening the test yard");
+      SceneManager::LoadScene(kTestYardScene);
+    }
+    engine.flushSceneLoads();
   }
-  engine.flushSceneLoads();
 
   // Fixed frames for screenshots and timed runs: the same picture every time.
   const long fixedFrameCount = o.runSeconds >= 0 ? std::max(1L, std::lround(o.runSeconds * 60.0)) : 0;
