@@ -20,20 +20,23 @@ class FontAtlas {
   static constexpr int kAtlasWidth = 512;
   static constexpr int kAtlasHeight = 256;
   static constexpr float kPixelHeight = 40.0f;  ///< baked glyph height
+  static constexpr int kOutline = 3;            ///< outline reach in atlas pixels around a glyph
 
   /// Bakes the font at `ttfPath`. Returns false (one log line) when it cannot be read.
   bool load(const std::string& ttfPath);
   bool loaded() const { return !pixels_.empty(); }
   /// kAtlasWidth × kAtlasHeight coverage values, rows top first.
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  /// Same size: the coverage grown by kOutline pixels with a soft edge.
+  const std::vector<std::uint8_t>& outline() const { return outline_; }
   /// Lays out one line (UTF-8); characters outside printable ASCII show as '?'. Returns its advance.
   float layout(std::string_view text, std::vector<PlacedGlyph>& out) const;
   /// Baseline to the top of capitals, pixels.
   float ascent() const { return ascent_; }
 
  private:
-  std::vector<std::uint8_t> pixels_;
-  std::vector<std::uint8_t> chars_;  // stbtt_bakedchar records, kept opaque here
+  std::vector<std::uint8_t> pixels_, outline_;
+  std::vector<std::uint8_t> chars_;  // stbtt_packedchar records, kept opaque here
   float ascent_ = 30;
 };
 

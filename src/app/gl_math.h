@@ -7,12 +7,16 @@
 
 namespace flurry::app {
 
+/// A 4×4 matrix, column-major as GL takes it.
 struct Mat4 {
   float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
+  /// Element by row and column.
   float& at(int row, int col) { return m[col * 4 + row]; }
+  /// Element by row and column.
   float at(int row, int col) const { return m[col * 4 + row]; }
 
+  /// This transform after `o`.
   Mat4 operator*(const Mat4& o) const {
     Mat4 r;
     for (int c = 0; c < 4; ++c)
@@ -23,6 +27,7 @@ struct Mat4 {
       }
     return r;
   }
+  /// Applies the affine part to a point.
   Vector3 transformPoint(Vector3 p) const {
     return {at(0, 0) * p.x + at(0, 1) * p.y + at(0, 2) * p.z + at(0, 3),
             at(1, 0) * p.x + at(1, 1) * p.y + at(1, 2) * p.z + at(1, 3),
@@ -65,7 +70,8 @@ struct Mat4 {
 
 /// The six planes of a view-projection's frustum, for sphere culling.
 struct Frustum {
-  float p[6][4];
+  float p[6][4];  ///< plane normals point inwards, unit length
+  /// From a view-projection matrix.
   explicit Frustum(const Mat4& vp) {
     for (int i = 0; i < 3; ++i)
       for (int s = 0; s < 2; ++s) {
@@ -77,6 +83,7 @@ struct Frustum {
           for (int c = 0; c < 4; ++c) pl[c] /= len;
       }
   }
+  /// False only when the sphere lies wholly outside one plane.
   bool sphereVisible(Vector3 c, float r) const {
     for (auto& pl : p)
       if (pl[0] * c.x + pl[1] * c.y + pl[2] * c.z + pl[3] < -r) return false;

@@ -130,6 +130,8 @@ void main() {
     c.a *= 1.0 - smoothstep(0.35, 1.0, r);
   } else if (vMode == 2) {
     c.a *= texture(uFont, vUv).r;
+  } else if (vMode == 3) {
+    c.a *= smoothstep(0.0, 0.45, texture(uFont, vUv).g);  // a firm rim, soft only at its very edge
   } else {
     c *= texture(uImage, vUv);
   }
@@ -214,12 +216,30 @@ bool RendererGl::init() {
     glGenTextures(1, &fontTex_);
     glBindTexture(GL_TEXTURE_2D, fontTex_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasWidth, FontAtlas::kAtlasHeight, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 font_.pixels().data());
+    // Coverage in red, outline in green: one texture, two passes per tag.
+    std::vector<std::uint8_t> rg(font_.pixels().size() * 2);
+    for (size_t i = 0; i < font_.pixels().size(); ++i) rg[2 * i] = font_.pixels()[i], rg[2 * i + 1] = font_.outline()[i];
     // Tags far away or on a small window shrink well below the baked size; mipmaps keep them
-    // smooth instead of sparkling.
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 3);
+    // smooth instead of sparkling. They are averaged here: the driver's own mipmap pass costs
+    // a software rasteriser over a hundred milliseconds of start-up.
+    int lw = FontAtlas::kAtlasWidth, lh = FontAtlas::kAtlasHeight;
+    const int kLevels = 4;
+    for (int level = 0; level < kLevels; ++level) {
+      glTexImage2D(GL_TEXTURE_2D, level, GL_RG8, lw, lh, 0, GL_RG, GL_UNSIGNED_BYTE, rg.data());
+      if (level + 1 == kLevels) break;
+      int nw = lw / 2, nh = lh / 2;
+      std::vector<std::uint8_t> next(size_t(nw) * size_t(nh) * 2);
+      for (int y = 0; y < nh; ++y)
+        for (int x = 0; x < nw; ++x)
+          for (int c = 0; c < 2; ++c) {
+            auto at = [&](int xx, int yy) { return int(rg[(size_t(yy) * size_t(lw) + size_t(xx)) * 2 + size_t(c)]); };
+            next[(size_t(y) * size_t(nw) + size_t(x)) * 2 + size_t(c)] =
+                std::uint8_t((at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1) + 2) / 4);
+          }
+      rg = std::move(next);
+      lw = nw, lh = nh;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kLevels - 1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -250,7 +270,11 @@ void RendererGl::render(const RenderWorld& world, int width, int height) {
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);  // the sky covers every pixel left, so colour needs no clear
+  // The clear gives the fog colour the sky fades to below the horizon, so the sky pass only
+  // has to cover the rows of the screen that look up.
+  const Color fog = world.settings.fogColor;
+  glClearColor(fog.r, fog.g, fog.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   gather(world, frustum);
   glEnable(GL_DEPTH_TEST);
@@ -299,10 +323,24 @@ void RendererGl::drawSky(const RenderWorld& world, float screenRatio) {
   setColor3(sky_.uniform("uFogColor"), s.fogColor);
   setVec3(sky_.uniform("uLightDir"), s.lightDirection.normalized());
   glBindVertexArray(skyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyColumns * 6);
+  // Rows whose every ray points well below the horizon are plain fog colour: skip them. Grid
+  // row r spans NDC y from −1 + 2r/n to −1 + 2(r+1)/n; rows run bottom to top.
+  int firstRow = kSkyColumns;
+  for (int r = kSkyColumns - 1; r >= 0; --r) {
+    float top = -1.0f + 2.0f * float(r + 1) / float(kSkyColumns);
+    float highest = -1;
+    for (float x : {-1.0f, 1.0f})
+      for (float y : {top, top - 2.0f / float(kSkyColumns)})
+        highest = std::max(highest, (camForward_ + camRight_ * (ty * screenRatio * x) + camUp_ * (ty * y)).normalized().y);
+    if (highest < -0.27f) break;
+    firstRow = r;
+  }
+  if (firstRow < kSkyColumns) {
+    glDrawArrays(GL_TRIANGLES, firstRow * kSkyColumns * 6, (kSkyColumns - firstRow) * kSkyColumns * 6);
+    ++stats_.drawCalls;
+    stats_.triangles += (kSkyColumns - firstRow) * kSkyColumns * 2;
+  }
   glDepthMask(GL_TRUE);
-  ++stats_.drawCalls;
-  stats_.triangles += kSkyColumns * kSkyColumns * 2;
 }
 
 void RendererGl::gather(const RenderWorld& world, const Frustum& frustum) {
@@ -568,18 +606,20 @@ void RendererGl::buildBillboards(const RenderWorld& world) {
     auto world3 = [&](float px, float py) {
       return anchor + camRight_ * ((px + ox) * scale) - camUp_ * ((py - oy) * scale);
     };
-    const float outline = 2.2f;
-    const float offs[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-0.7f, -0.7f}, {0.7f, -0.7f}, {-0.7f, 0.7f}, {0.7f, 0.7f}};
-    for (int pass = 0; pass < 9; ++pass) {
-      float dx = pass < 8 ? offs[pass][0] * outline : 0, dy = pass < 8 ? offs[pass][1] * outline : 0;
-      Color col = pass < 8 ? bb->outlineColor : bb->color;
-      if (col.a <= 0) continue;
+    // The outline first, on glyph boxes grown by its reach; then the glyphs over it.
+    const float grow = float(FontAtlas::kOutline);
+    const float du = grow / float(FontAtlas::kAtlasWidth), dv = grow / float(FontAtlas::kAtlasHeight);
+    if (bb->outlineColor.a > 0)
       for (const PlacedGlyph& g : glyphs) {
-        Vector3 c[4] = {world3(g.x0 + dx, g.y0 + dy), world3(g.x1 + dx, g.y0 + dy), world3(g.x1 + dx, g.y1 + dy),
-                        world3(g.x0 + dx, g.y1 + dy)};
-        const float uv[4] = {g.u0, g.v0, g.u1, g.v1};
-        addQuad(c, uv, col, 2 + 4, fontTex_, false);
+        Vector3 c[4] = {world3(g.x0 - grow, g.y0 - grow), world3(g.x1 + grow, g.y0 - grow), world3(g.x1 + grow, g.y1 + grow),
+                        world3(g.x0 - grow, g.y1 + grow)};
+        const float uv[4] = {g.u0 - du, g.v0 - dv, g.u1 + du, g.v1 + dv};
+        addQuad(c, uv, bb->outlineColor, 3 + 4, fontTex_, false);
       }
+    for (const PlacedGlyph& g : glyphs) {
+      Vector3 c[4] = {world3(g.x0, g.y0), world3(g.x1, g.y0), world3(g.x1, g.y1), world3(g.x0, g.y1)};
+      const float uv[4] = {g.u0, g.v0, g.u1, g.v1};
+      addQuad(c, uv, bb->color, 2 + 4, fontTex_, false);
     }
   }
 }

@@ -51,7 +51,7 @@ class RendererGl {
     float pos[3];
     float uv[2];
     float color[4];
-    float mode;  // 0 texture, 1 soft disc, 2 font coverage; +4: no fog
+    float mode;  // 0 texture, 1 soft disc, 2 font coverage, 3 font outline; +4: no fog
   };
   struct SpriteBatch {
     GLuint texture;

@@ -7,8 +7,9 @@
 
 namespace flurry::app {
 
-/// Opens the window and runs the game until it is closed. Opens build index 0 (or the test
-/// yard while the build list is empty). With --screenshot and --run-seconds it runs that much
+/// Opens the window and runs the game until it is closed, on the current engine (or one of its
+/// own). Unless a scene is loaded already it opens build index 0 (or the test yard while the
+/// build list is empty). With --screenshot and --run-seconds it runs that much
 /// game time at a fixed 1/60 s, writes the last frame as PNG and returns. Returns the process
 /// exit code: 0 on a normal close, 2 when there is no display, 1 on other failures.
 int runWindowed(const Options& o);

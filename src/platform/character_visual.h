@@ -15,13 +15,14 @@ enum class CharacterPose : std::uint8_t { Stand, Walk, KnockedDown, Slide, Kick,
 
 /// One primitive of a posed character, in the character object's local space.
 struct CharacterPart {
-  PrimitiveShape shape = PrimitiveShape::Box;
-  Vector3 position;
-  Quaternion rotation;
-  Vector3 scale{1, 1, 1};
-  Color color;
+  PrimitiveShape shape = PrimitiveShape::Box;  ///< which primitive
+  Vector3 position;                            ///< of the primitive's centre, character space
+  Quaternion rotation;                         ///< character space
+  Vector3 scale{1, 1, 1};                      ///< of the primitive, height included
+  Color color;                                 ///< the part's colour
 };
 
+/// Draws a posed character at its object while active and enabled.
 class CharacterVisual : public Component {
  public:
   /// Indices into the parts list, in build order.
@@ -31,12 +32,12 @@ class CharacterVisual : public Component {
   float poseTime = 0;         ///< seconds of scaled time in the current pose; restarts on a change
   float animationSpeed = 1;   ///< multiplies the walk cycle (faster racers step faster)
   Color bodyColor = Color::hex(0xE8574B);  ///< jacket: the racer's colour
-  Color skinColor = Color::hex(0xF6CDA8);
-  Color bagColor = Color::hex(0x7A5A43);
-  Color hatColor = Color::hex(0xFFFFFF);
-  Color legColor = Color::hex(0x3B4A6B);
-  bool showBag = true;
-  bool showHat = true;
+  Color skinColor = Color::hex(0xF6CDA8);  ///< head
+  Color bagColor = Color::hex(0x7A5A43);   ///< the bag on the back
+  Color hatColor = Color::hex(0xFFFFFF);   ///< the woolly hat's band (its pompom takes bodyColor)
+  Color legColor = Color::hex(0x3B4A6B);   ///< trousers
+  bool showBag = true;                     ///< off: no bag
+  bool showHat = true;                     ///< off: no hat
   bool visible = true;        ///< off: nothing drawn
   bool castShadow = true;     ///< blob shadow under the feet
   float height = 1.0f;        ///< uniform scale on top of the transform (1 ≈ 1.6 units tall)
@@ -44,6 +45,7 @@ class CharacterVisual : public Component {
   /// Pose by the animator's state name ("Walk", "walk", "KnockedDown", "slide", "Kick", ...);
   /// an unknown name gives Stand.
   static CharacterPose poseFromName(std::string_view name);
+  /// The pose's name as the animator spells it ("Stand", "Walk", "KnockedDown", ...).
   static const char* poseName(CharacterPose p);
   /// Switches pose, restarting poseTime when it changes.
   void setPose(CharacterPose p);
@@ -54,8 +56,11 @@ class CharacterVisual : public Component {
   /// Same for any pose and time, without touching the component.
   std::vector<CharacterPart> partsFor(CharacterPose p, float t) const;
 
+  /// Advances poseTime by the scaled frame time, restarting it when the pose changed.
   void Update() override;
+  /// Joins the render world's list of things to draw.
   void OnEnable() override;
+  /// Leaves it.
   void OnDisable() override;
 
  private:

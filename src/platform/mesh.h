@@ -15,16 +15,17 @@ enum class PrimitiveShape : std::uint8_t { Box, Sphere, Capsule, Cylinder, Plane
 
 /// One vertex: object-space position and unit normal.
 struct MeshVertex {
-  Vector3 position;
-  Vector3 normal;
+  Vector3 position;  ///< object space, units
+  Vector3 normal;    ///< unit length
 };
 
 /// An indexed triangle list. Every triangle winds so that cross(b - a, c - a) points along its
 /// outward normal.
+/// (The mesh's own data; primitive() shares one per shape.)
 class Mesh {
  public:
-  std::vector<MeshVertex> vertices;
-  std::vector<std::uint32_t> indices;
+  std::vector<MeshVertex> vertices;    ///< owned by the mesh
+  std::vector<std::uint32_t> indices;  ///< three per triangle, into vertices
 
   /// Number of triangles.
   int triangleCount() const { return int(indices.size() / 3); }

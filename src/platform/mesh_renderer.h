@@ -14,6 +14,7 @@ struct Material {
   bool operator==(const Material&) const = default;
 };
 
+/// Draws `shape` with `material` at the object's transform while active and enabled.
 class MeshRenderer : public Component {
  public:
   PrimitiveShape shape = PrimitiveShape::Box;  ///< which primitive to draw
@@ -24,7 +25,9 @@ class MeshRenderer : public Component {
   /// Radius of a sphere around the mesh at scale 1, for culling.
   static float boundingRadius(PrimitiveShape s);
 
+  /// Joins the render world's list of things to draw.
   void OnEnable() override;
+  /// Leaves it.
   void OnDisable() override;
 };
 

@@ -11,14 +11,15 @@ namespace flurry {
 
 /// One live particle. Positions in world units, times in seconds of scaled time.
 struct Particle {
-  Vector3 position;
-  Vector3 velocity;
-  Color color;
+  Vector3 position;  ///< world units
+  Vector3 velocity;  ///< units / s
+  Color color;       ///< alpha fades out over the lifetime when drawn
   float size = 0.2f;   ///< world units across
   float age = 0;       ///< seconds lived
   float lifetime = 1;  ///< seconds it lives in all
 };
 
+/// Every live particle of the engine; one per engine (Engine::system<Particles>()).
 class Particles final : public EngineSystem {
  public:
   /// Most particles alive at once; a burst beyond it is cut short (the oldest stay).
@@ -34,11 +35,14 @@ class Particles final : public EngineSystem {
   void spawn(Vector3 position, Color color, int count, float speed, float lifetime);
   /// Live particles, oldest first.
   const std::vector<Particle>& live() const { return particles_; }
+  /// Number of live particles.
   int aliveCount() const { return int(particles_.size()); }
   /// Advances every particle by `dt` seconds and drops the expired ones.
   void step(float dt);
 
+  /// After the cameras and the game's own systems.
   int order() const override { return 100; }
+  /// Steps the particles by the frame's scaled time, so a frozen game freezes them too.
   void afterLateUpdate(float dt) override { step(dt); }
 
  private:

@@ -11,6 +11,7 @@ struct SkyMaterial {
   bool operator==(const SkyMaterial&) const = default;
 };
 
+/// Set by a scene builder (or the component that owns the scene's look); read by the renderer.
 struct RenderSettings {
   SkyMaterial sky;                                   ///< the scene's sky material
   Color fogColor = Color::hex(0xDCEEF8);             ///< distant things fade to this

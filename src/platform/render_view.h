@@ -5,6 +5,7 @@
 
 namespace flurry {
 
+/// A perspective camera: where it is, where it looks, how wide it sees.
 struct RenderView {
   Vector3 position{0, 9, -11};                        ///< world position of the eye
   Quaternion rotation = Quaternion::Euler(32, 0, 0);  ///< looks along +z, tilted down
@@ -17,6 +18,7 @@ struct RenderView {
     position = eye;
     rotation = Quaternion::LookRotation(target - eye);
   }
+  /// The viewing direction.
   Vector3 forward() const { return rotation * Vector3::forward(); }
 };
 

@@ -18,6 +18,7 @@ class CharacterVisual;
 class Billboard;
 class TrailPoints;
 
+/// One per engine: Engine::system<RenderWorld>() or RenderWorld::current().
 class RenderWorld final : public EngineSystem {
  public:
   RenderSettings settings;  ///< the scene's sky, fog and light; scene builders set them (they persist across loads)
@@ -38,11 +39,16 @@ class RenderWorld final : public EngineSystem {
 
   // Live components, in the order they became live. Pointers stay valid until the component
   // is disabled or destroyed (it leaves the list in OnDisable).
+  /// Live mesh renderers.
   const std::vector<MeshRenderer*>& meshes() const { return meshes_; }
+  /// Live characters.
   const std::vector<CharacterVisual*>& characters() const { return characters_; }
+  /// Live billboards.
   const std::vector<Billboard*>& billboards() const { return billboards_; }
+  /// Live trails.
   const std::vector<TrailPoints*>& trails() const { return trails_; }
 
+  /// Called by the components themselves from OnEnable / OnDisable (adding twice is harmless).
   void add(MeshRenderer* c) { addTo(meshes_, c); }
   void remove(MeshRenderer* c) { removeFrom(meshes_, c); }
   void add(CharacterVisual* c) { addTo(characters_, c); }

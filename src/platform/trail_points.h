@@ -7,6 +7,7 @@
 
 namespace flurry {
 
+/// A ribbon through recent points, drawn flat on the ground while active and enabled.
 class TrailPoints : public Component {
  public:
   std::vector<Vector3> points;                ///< oldest first, world space
@@ -19,10 +20,14 @@ class TrailPoints : public Component {
 
   /// Appends a point (dropping the oldest past maxPoints).
   void addPoint(Vector3 p);
+  /// Forgets every point (a racer knocked down or sent back to the start).
   void clear() { points.clear(); }
 
+  /// Records the object's position when autoRecord is on and it moved far enough.
   void LateUpdate() override;
+  /// Joins the render world's list of things to draw.
   void OnEnable() override;
+  /// Leaves it.
   void OnDisable() override;
 };
 
