@@ -37,6 +37,7 @@ Engine::~Engine() {
   }
   scenes_.clear();
   systems_.clear();
+  pendingSystems_.clear();
   systemsByType_.clear();
   gCurrent = previous_;
 }
@@ -55,7 +56,24 @@ bool Engine::hasCurrent() { return gCurrent != nullptr; }
 
 void Engine::addSystem(std::type_index t, std::unique_ptr<EngineSystem> s) {
   systemsByType_[t] = s.get();
+  // A system made inside another system's hook (a particle burst from a contact notice) joins
+  // the list once the walk is over, so the walk never sees the list change under it.
+  if (systemWalk_ > 0) {
+    pendingSystems_.push_back(std::move(s));
+    return;
+  }
   systems_.push_back(std::move(s));
+  std::stable_sort(systems_.begin(), systems_.end(),
+                   [](auto& a, auto& b) { return a->order() < b->order(); });
+}
+
+void Engine::forEachSystem(const std::function<void(EngineSystem&)>& fn) {
+  ++systemWalk_;
+  for (size_t i = 0; i < systems_.size(); ++i) fn(*systems_[i]);
+  if (--systemWalk_ > 0 || pendingSystems_.empty()) return;
+  std::vector<std::unique_ptr<EngineSystem>> pending;
+  pending.swap(pendingSystems_);
+  for (auto& p : pending) systems_.push_back(std::move(p));
   std::stable_sort(systems_.begin(), systems_.end(),
                    [](auto& a, auto& b) { return a->order() < b->order(); });
 }
@@ -186,7 +204,7 @@ void Engine::runFixedStep(float dt) {
   runStarts();
   if (listsDirty_) rebuildLists();
   callEach(fixedList_, [](Component* c) { c->FixedUpdate(); });
-  for (auto& s : systems_) s->afterFixedUpdate(dt);
+  forEachSystem([&](EngineSystem& s) { s.afterFixedUpdate(dt); });
   Time::inFixedTimeStep = false;
 }
 
@@ -216,7 +234,7 @@ void Engine::frame(float unscaledDt) {
   Time::deltaTime = scaled;
 
   // 2-6.
-  for (auto& s : systems_) s->beforeUpdate(scaled);
+  forEachSystem([&](EngineSystem& s) { s.beforeUpdate(scaled); });
   runStarts();
   if (listsDirty_) rebuildLists();
   callEach(updateList_, [](Component* c) { c->Update(); });
@@ -224,7 +242,7 @@ void Engine::frame(float unscaledDt) {
   tweens_->tick(scaled, dt);
   if (listsDirty_) rebuildLists();
   callEach(lateList_, [](Component* c) { c->LateUpdate(); });
-  for (auto& s : systems_) s->afterLateUpdate(scaled);
+  forEachSystem([&](EngineSystem& s) { s.afterLateUpdate(scaled); });
 
   // 7.
   flushDestroys();
@@ -294,7 +312,7 @@ void Engine::destroyNow(GameObject* root) {
       if (tweens_) tweens_->killTarget(c);
     }
     if (tweens_) tweens_->killTarget(g);
-    for (auto& s : systems_) s->onDestroyObject(g);
+    forEachSystem([&](EngineSystem& s) { s.onDestroyObject(g); });
   }
   // Unlink the root from its parent or scene, then free the subtree.
   Scene* scene = root->scene_;

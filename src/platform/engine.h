@@ -115,6 +115,8 @@ class Engine {
 
  private:
   void addSystem(std::type_index t, std::unique_ptr<EngineSystem> s);
+  /// Runs `fn` on every system in order; systems made meanwhile join afterwards.
+  void forEachSystem(const std::function<void(EngineSystem&)>& fn);
   void rebuildLists();
   void runStarts();
   void runFixedStep(float dt);
@@ -125,6 +127,8 @@ class Engine {
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* active_ = nullptr;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  std::vector<std::unique_ptr<EngineSystem>> pendingSystems_;
+  int systemWalk_ = 0;
   std::map<std::type_index, EngineSystem*> systemsByType_;
   std::unique_ptr<RoutineScheduler> routines_;
   std::unique_ptr<TweenManager> tweens_;

@@ -194,7 +194,7 @@ void Engine::loadNow(const LoadRequest& r) {
   active_ = r.mode == LoadSceneMode::Single ? &scene : previousActive;
   endDeferAwake();
   listsDirty_ = true;
-  for (auto& s : systems_) s->onSceneLoaded(scene, r.mode);
+  forEachSystem([&](EngineSystem& s) { s.onSceneLoaded(scene, r.mode); });
   auto listeners = loadedListeners_;
   for (auto& fn : listeners) fn(scene, r.mode);
 }

@@ -173,3 +173,26 @@ TEST(Lifecycle, AdditiveLoadAndKeptObjects) {
   EXPECT_FALSE(SceneManager::LoadScene(7)) << "outside the build list";
   EXPECT_FALSE(SceneManager::LoadScene("Nowhere"));
 }
+
+namespace {
+struct LateSystem : EngineSystem {
+  int calls = 0;
+  void afterLateUpdate(float) override { ++calls; }
+};
+// Makes many systems from inside its own hook, as a first particle burst inside a contact
+// notice would; the walk over the system list must not see it change.
+struct SpawningSystem : EngineSystem {
+  void afterLateUpdate(float) override { Engine::current().system<LateSystem>(); }
+};
+}  // namespace
+
+TEST(Lifecycle, SystemMadeInsideAHookJoinsAfterTheWalk) {
+  Engine e;
+  e.createScene("T");
+  e.system<SpawningSystem>();
+  e.frame(0.01f);
+  ASSERT_NE(e.findSystem<LateSystem>(), nullptr) << "it exists at once";
+  EXPECT_EQ(e.findSystem<LateSystem>()->calls, 0) << "and is walked from the next hook on";
+  e.frame(0.01f);
+  EXPECT_EQ(e.findSystem<LateSystem>()->calls, 1);
+}
