@@ -126,6 +126,7 @@ void MaxAdManager::InitializeInterstitialAds() {
     MaxAdManager* m = self.get();
     if (!m) return;
     Log::info(std::string("Interstitial failed to display with error code: ") + adErrorCodeName(e.code));
+    m->fullScreenOpen_ = false;
     m->LoadInterstitial();
     m->isShowingAd = true;
   };
@@ -133,6 +134,7 @@ void MaxAdManager::InitializeInterstitialAds() {
     MaxAdManager* m = self.get();
     if (!m) return;
     Log::info("Interstitial dismissed");
+    m->fullScreenOpen_ = true;
     m->LoadInterstitial();
     m->invoke(5.0f, [m] { m->ResetAdShowVar(); });
     m->isShowingAd = true;
@@ -142,6 +144,7 @@ void MaxAdManager::InitializeInterstitialAds() {
     MaxAdManager* m = self.get();
     if (!m) return;
     Log::info("Interstitial dismissed");
+    m->fullScreenOpen_ = false;
     m->LoadInterstitial();
     m->invoke(5.0f, [m] { m->ResetAdShowVar(); });
     m->isShowingAd = true;
@@ -181,6 +184,7 @@ void MaxAdManager::InitializeRewardedAds() {
     if (!m) return;
     Log::info(std::string("Rewarded ad failed to display with error code: ") + adErrorCodeName(e.code));
     m->rewardEarned_ = false;
+    m->fullScreenOpen_ = false;
     m->LoadRewardedAd();
     m->isShowingAd = true;
     // The player asked for a video and none came: say so, as when none was ready.
@@ -190,6 +194,7 @@ void MaxAdManager::InitializeRewardedAds() {
     MaxAdManager* m = self.get();
     if (!m) return;
     Log::info("Rewarded ad displayed");
+    m->fullScreenOpen_ = true;
     m->isShowingAd = true;
     m->reportAppsFlyer("af_rewarded_Display", "Rewarded", "Display");
   };
@@ -216,6 +221,7 @@ void MaxAdManager::InitializeRewardedAds() {
     else
       Log::info("Rewarded ad closed before its reward; nothing granted");
     m->rewardEarned_ = false;
+    m->fullScreenOpen_ = false;
     Log::info("Rewarded ad dismissed");
     m->LoadRewardedAd();
     m->invoke(5.0f, [m] { m->ResetAdShowVar(); });
@@ -284,8 +290,17 @@ void MaxAdManager::InitializeMRecAds() {
 void MaxAdManager::registerAppOpenHandlers() {
   Ref<MaxAdManager> self(this);
   AdHandlers h;
+  h.onDisplayed = [self](const std::string&, const AdInfo&) {
+    if (MaxAdManager* m = self.get()) m->fullScreenOpen_ = true;
+  };
   h.onHidden = [self](const std::string&, const AdInfo&) {
-    if (MaxAdManager* m = self.get()) m->max().loadAd(AdFormat::AppOpen, m->unit(AdFormat::AppOpen));
+    MaxAdManager* m = self.get();
+    if (!m) return;
+    m->fullScreenOpen_ = false;
+    m->max().loadAd(AdFormat::AppOpen, m->unit(AdFormat::AppOpen));
+  };
+  h.onDisplayFailed = [self](const std::string&, const AdError&, const AdInfo&) {
+    if (MaxAdManager* m = self.get()) m->fullScreenOpen_ = false;
   };
   h.onClicked = [](const std::string&, const AdInfo& info) {
     if (onMaxAdClicked) onMaxAdClicked(info);
@@ -562,7 +577,7 @@ void MaxAdManager::ResetAdShowVar() { startRoutine(resetDone()); }
 
 Routine MaxAdManager::resetDone() {
   co_await realtime(5.0f);
-  isShowingAd = false;
+  if (!fullScreenOpen_) isShowingAd = false;
 }
 
 void MaxAdManager::ShowAdWithGame() {

@@ -134,6 +134,9 @@ class MaxAdManager : public Component {
   ListenerId admobRewardListener_ = 0;
   // The rewarded video on screen reported its reward; only then does closing it pay.
   bool rewardEarned_ = false;
+  // A MAX full-screen ad has the screen: a reset that comes due meanwhile leaves isShowingAd set,
+  // so the return from that ad greets nobody with an app-open ad.
+  bool fullScreenOpen_ = false;
 };
 
 }  // namespace flurry

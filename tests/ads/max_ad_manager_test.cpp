@@ -255,6 +255,22 @@ TEST_F(MaxAdManagerTest, ReturningSoonAfterAnAdShowsNoAppOpen) {
   EXPECT_EQ(w.sandbox().shownCount(AdFormat::AppOpen), 1);
 }
 
+TEST_F(MaxAdManagerTest, AResetComingDueDuringTheNextAdDoesNotLetAnAppOpenFollowIt) {
+  writeSettings(1.0f, 1.0f, 3.0f, 8.0f);
+  World w;
+  w.ads->disableAppOpenForground = false;
+  w.ads->maxAppOpenPriorty = true;
+  w.boot();
+  w.ads->ShowGamePlayInterstitial();  // its display schedules a reset that ends 10 s later
+  w.run(9.0);
+  ASSERT_FALSE(w.sandbox().showingFullScreen());
+  w.ads->ShowGamePlayInterstitial();  // on screen while that reset comes due
+  w.run(8.5);
+  ASSERT_FALSE(w.sandbox().showingFullScreen());
+  EXPECT_EQ(w.sandbox().shownCount(AdFormat::Interstitial), 2);
+  EXPECT_EQ(w.sandbox().shownCount(AdFormat::AppOpen), 0);
+}
+
 TEST_F(MaxAdManagerTest, ReturnShowsNoAppOpenOnTheFirstSceneOrWhenSwitchedOff) {
   struct Case {
     const char* name;
