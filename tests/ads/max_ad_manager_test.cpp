@@ -313,6 +313,20 @@ TEST_F(MaxAdManagerTest, ClosingARewardedVideoEarlyPaysNothing) {
   EXPECT_EQ(w.granted, 1);
 }
 
+TEST_F(MaxAdManagerTest, AVideoThatFailsToShowTellsThePlayerAndPaysNothing) {
+  writeSettings(1.0f, 1.0f, 3.0f, 2.0f);
+  World w;
+  w.boot();
+  w.ads->ShowGamePlayInterstitial();  // has the screen, so the video cannot open
+  w.ads->ShowRewardedAd(w.grant());
+  EXPECT_NE(Toast::current(), kNoVideo) << "it looked ready when asked";
+  w.frame();
+  EXPECT_EQ(Toast::current(), kNoVideo);
+  w.run(10);
+  EXPECT_EQ(w.granted, 0);
+  EXPECT_TRUE(w.ads->IsRewardReady()) << "still loaded for the next offer";
+}
+
 TEST_F(MaxAdManagerTest, NoFillMeansEveryOfferSaysNoVideoAndGrantsNothing) {
   writeSettings(0.0f);
   World w;
