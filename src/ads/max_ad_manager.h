@@ -73,17 +73,26 @@ class MaxAdManager : public Component {
   bool isShowingAd = false;
   bool canShowAd = true;
 
+  /// Becomes Instance and keeps its object across loads.
   void Awake() override;
+  /// Starts the MAX client 1 s later and listens for AdMob's earned rewards.
   void Start() override;
   void OnDestroy() override;
+  /// Coming back to the game may show an app-open ad (not within 5 s of another ad).
   void OnApplicationPause(bool paused) override;
 
   // Rewarded.
+  /// Shows a rewarded video; `toCall` runs when a MAX video watched to its reward closes, or
+  /// when AdMob reports the reward. With no video, the toast says so and it never runs.
   void ShowRewardedAd(std::function<void()> toCall);
+  /// An AdMob video can be shown, else whether the MAX one is ready.
   bool isBothRewardReady();
+  /// The MAX rewarded video is ready.
   bool IsRewardReady();
   // Interstitials.
+  /// An interstitial at a gameplay place; silent when none is ready.
   void ShowGamePlayInterstitial();
+  /// An interstitial at a menu place; silent when none is ready.
   void ShowMainMenuInterstitial();
   // Banners and MREC.
   void InvokeBanner();
@@ -102,7 +111,9 @@ class MaxAdManager : public Component {
   void ShowAppOpen();
   void InvokeAppOpen();
   // Other.
+  /// Clears isShowingAd 5 s of real time from now (unless a MAX ad has the screen then).
   void ResetAdShowVar();
+  /// Opens the "LuckyWheel" scene on top (the ad test screen's button).
   void ShowAdWithGame();
 
   // Start-up steps, in the order they run.

@@ -49,7 +49,7 @@ const char* adErrorCodeName(AdErrorCode c);
 /// What the network tells about an ad with each event.
 struct AdInfo {
   std::string adUnitIdentifier;  ///< the unit (a setting: never log it)
-  AdFormat format = AdFormat::Interstitial;
+  AdFormat format = AdFormat::Interstitial;  ///< the unit's format
   std::string adFormat;          ///< adFormatName(format)
   std::string networkName;       ///< the network that filled it ("Sandbox")
   std::string placement;         ///< as passed to show; may be empty
@@ -59,25 +59,31 @@ struct AdInfo {
 
 /// A failed load or show.
 struct AdError {
-  AdErrorCode code = AdErrorCode::NoFill;
+  AdErrorCode code = AdErrorCode::NoFill;  ///< what went wrong
   std::string message;  ///< free text, never holds a key or unit id
 };
 
 /// The reward a rewarded ad reports as earned.
 struct AdReward {
-  std::string label = "coins";
-  int amount = 1;
+  std::string label = "coins";  ///< what is earned (the game pays its own reward)
+  int amount = 1;               ///< how much of it
 };
 
 /// The events of one format. Unset handlers are skipped.
 struct AdHandlers {
+  /// An ad loaded and can be shown (views: can be drawn).
   std::function<void(const std::string& unit, const AdInfo&)> onLoaded;
+  /// A load answered without an ad.
   std::function<void(const std::string& unit, const AdError&)> onLoadFailed;
+  /// A full-screen ad took the screen.
   std::function<void(const std::string& unit, const AdInfo&)> onDisplayed;
+  /// A show request found nothing to show, or the screen taken.
   std::function<void(const std::string& unit, const AdError&, const AdInfo&)> onDisplayFailed;
   /// A full-screen ad closed (hidden).
   std::function<void(const std::string& unit, const AdInfo&)> onHidden;
+  /// The player tapped the ad.
   std::function<void(const std::string& unit, const AdInfo&)> onClicked;
+  /// An impression was paid; the info carries its revenue.
   std::function<void(const std::string& unit, const AdInfo&)> onRevenuePaid;
   /// Rewarded only: the player watched long enough to earn the reward.
   std::function<void(const std::string& unit, const AdReward&, const AdInfo&)> onRewardReceived;
@@ -128,8 +134,9 @@ class AdClient {
   /// Creates a banner or MREC view for the unit and starts loading it (a second call for the same
   /// unit does nothing). Views stay hidden until shown.
   virtual void createAdView(AdFormat format, const std::string& unit, AdViewPosition position) = 0;
-  /// Shows or hides a created view; it is drawn while shown and loaded.
+  /// Shows a created view; it is drawn while shown and loaded.
   virtual void showAdView(AdFormat format, const std::string& unit) = 0;
+  /// Hides a created view.
   virtual void hideAdView(AdFormat format, const std::string& unit) = 0;
 };
 
@@ -146,13 +153,16 @@ class AdSandbox final : public EngineSystem, public AdClient {
   /// The settings file read when a sandbox is made; empty (the default) keeps the settings in
   /// memory, with a fresh test key.
   static void setSettingsPath(const std::string& path);
+  /// The settings file in use ("" for none).
   static const std::string& settingsPath();
   /// Headless runs: full-screen ads close by themselves after their length.
   static void setHeadless(bool headless);
+  /// True in headless runs.
   static bool headless();
   /// Replaces the settings' fill rate for this run (0..1; outside is clamped with a log line);
   /// nullopt restores the file's.
   static void setFillOverride(std::optional<float> fill);
+  /// The fill override in force, if any.
   static std::optional<float> fillOverride();
   /// Simulates losing (true) or regaining the network connection: loads fail meanwhile.
   static void setOffline(bool offline);
@@ -163,11 +173,15 @@ class AdSandbox final : public EngineSystem, public AdClient {
   /// log line and the defaults; the file is left as it is.
   static AdSettings loadSettings(const std::string& path);
 
+  /// Reads the settings (settingsPath) and seeds its draws from the run's seed.
   AdSandbox();
   ~AdSandbox() override;
   /// Before the UI system, so an overlay opened this frame is laid out with it.
   int order() const override { return 900; }
+  /// Answers due loads, runs the ad on screen and sends the queued events.
   void beforeUpdate(float dt) override;
+
+  // The client interface (see AdClient).
 
   void initialize(const std::string& sdkKey, std::function<void()> onInitialized) override;
   bool isInitialized() const override { return initialized_; }
