@@ -5,7 +5,9 @@
 #include <system_error>
 
 #include "platform/analytics.h"
+#include "platform/ads.h"
 #include "platform/log.h"
+#include "platform/render_world.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -29,9 +31,13 @@ bool openSession(const Options& o, Session& s, std::string& error, bool openStar
                   : std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
   Random::seed(s.seed);
   PlayerPrefs::open(s.dataDir + "/prefs.sqlite");
+  AdSandbox::setSettingsPath(s.dataDir + "/" + AdSandbox::kFileName);
+  AdSandbox::setHeadless(o.headless);
+  AdSandbox::setFillOverride(o.adFill);
   scenes::registerGameScenes();
   if (!openStartScene) return true;
   s.engine = std::make_unique<Engine>();
+  RenderWorld::install();
   if (SceneManager::LoadScene(0)) s.engine->flushSceneLoads();
   s.startedAt = std::chrono::steady_clock::now();
   return true;

@@ -8,7 +8,7 @@ namespace flurry::app {
 
 std::string usageLine() {
   return "usage: flurry [--headless] [--data-dir DIR] [--seed N] [--run-seconds S] [--prefs dump] "
-         "[--bench NAME [--frames N]] [--screenshot FILE] [--size WxH] [--fullscreen] [--help]";
+         "[--bench NAME [--frames N]] [--screenshot FILE] [--size WxH] [--fullscreen] [--ad-fill F] [--help]";
 }
 
 std::string helpText() {
@@ -24,6 +24,7 @@ std::string helpText() {
          "  --screenshot FILE   write the last frame as PNG (with --run-seconds)\n"
          "  --size WxH          window size (default 540x960)\n"
          "  --fullscreen        start fullscreen (F11 toggles)\n"
+         "  --ad-fill F         fill rate 0..1 of the test ad network for this run\n"
          "  --help              this text\n";
 }
 
@@ -98,6 +99,14 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--screenshot") {
       if (!value(v)) return false;
       o.screenshot = v;
+    } else if (a == "--ad-fill") {
+      double d;
+      if (!value(v)) return false;
+      if (!parseDouble(v, d) || d < 0 || d > 1) {
+        error = "--ad-fill takes a fill rate from 0 to 1";
+        return false;
+      }
+      o.adFill = float(d);
     } else if (a == "--size") {
       if (!value(v)) return false;
       int w = 0, h = 0;

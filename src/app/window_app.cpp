@@ -102,6 +102,7 @@ int runWindowed(const Options& o) {
   }
   session.engine = std::make_unique<Engine>();
   Engine& engine = *session.engine;
+  RenderWorld::install();
   RenderWorld& world = engine.system<RenderWorld>();
   openSdlAudio();
   openInputDevices();

@@ -5,6 +5,8 @@
 #include "platform/random.h"
 #include "platform/scene_loader.h"
 #include "audio/audio_setup.h"
+#include "ads/admob_manager.h"
+#include "ads/max_ad_manager.h"
 
 namespace flurry::scenes {
 
@@ -35,6 +37,10 @@ void buildStartup(Scene&) {
   splash->AddComponent<Splash>();
   // The app-wide sound registry lives from here on, across every later load.
   AudioSetup::createAudioManager();
+  // So is the ad service, with AdMob as its second network.
+  GameObject* ads = GameObject::create("MaxAdManager");
+  auto* max = ads->AddComponent<MaxAdManager>();
+  max->admobManager = ads->AddComponent<AdmobManager>();
 }
 
 }  // namespace flurry::scenes
