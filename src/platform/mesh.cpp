@@ -46,6 +46,20 @@ Mesh Mesh::box() {
   return m;
 }
 
+void Mesh::stitchRings(std::uint32_t top, std::uint32_t bottom, const std::vector<std::uint32_t>& ringStart,
+                       int segments) {
+  // A fan at each pole and a band of quads between neighbouring rings.
+  auto at = [&](int r, int s) { return ringStart[size_t(r)] + std::uint32_t(s % segments); };
+  for (int s = 0; s < segments; ++s) addTriangle(top, at(0, s), at(0, s + 1));
+  for (int r = 0; r + 1 < int(ringStart.size()); ++r)
+    for (int s = 0; s < segments; ++s) {
+      addTriangle(at(r, s), at(r + 1, s), at(r + 1, s + 1));
+      addTriangle(at(r, s), at(r + 1, s + 1), at(r, s + 1));
+    }
+  int last = int(ringStart.size()) - 1;
+  for (int s = 0; s < segments; ++s) addTriangle(bottom, at(last, s + 1), at(last, s));
+}
+
 Mesh Mesh::sphere(int segments, int rings) {
   Mesh m;
   segments = std::max(3, segments);
@@ -63,15 +77,7 @@ Mesh Mesh::sphere(int segments, int rings) {
     }
   }
   std::uint32_t bottom = m.addVertex({0, -0.5f, 0}, {0, -1, 0});
-  auto at = [&](int ring, int s) { return ringStart[size_t(ring)] + std::uint32_t(s % segments); };
-  for (int s = 0; s < segments; ++s) m.addTriangle(top, at(0, s), at(0, s + 1));
-  for (int r = 0; r + 1 < int(ringStart.size()); ++r)
-    for (int s = 0; s < segments; ++s) {
-      m.addTriangle(at(r, s), at(r + 1, s), at(r + 1, s + 1));
-      m.addTriangle(at(r, s), at(r + 1, s + 1), at(r, s + 1));
-    }
-  int last = int(ringStart.size()) - 1;
-  for (int s = 0; s < segments; ++s) m.addTriangle(bottom, at(last, s + 1), at(last, s));
+  m.stitchRings(top, bottom, ringStart, segments);
   return m;
 }
 
@@ -94,15 +100,7 @@ Mesh Mesh::capsule(int segments, int capRings) {
   for (int r = 1; r <= capRings; ++r) ring(0.5f * kPi * float(r) / float(capRings), 0.5f);
   for (int r = 0; r < capRings; ++r) ring(0.5f * kPi + 0.5f * kPi * float(r) / float(capRings), -0.5f);
   std::uint32_t bottom = m.addVertex({0, -1, 0}, {0, -1, 0});
-  auto at = [&](int r, int s) { return ringStart[size_t(r)] + std::uint32_t(s % segments); };
-  for (int s = 0; s < segments; ++s) m.addTriangle(top, at(0, s), at(0, s + 1));
-  for (int r = 0; r + 1 < int(ringStart.size()); ++r)
-    for (int s = 0; s < segments; ++s) {
-      m.addTriangle(at(r, s), at(r + 1, s), at(r + 1, s + 1));
-      m.addTriangle(at(r, s), at(r + 1, s + 1), at(r, s + 1));
-    }
-  int last = int(ringStart.size()) - 1;
-  for (int s = 0; s < segments; ++s) m.addTriangle(bottom, at(last, s + 1), at(last, s));
+  m.stitchRings(top, bottom, ringStart, segments);
   return m;
 }
 

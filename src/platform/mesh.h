@@ -49,6 +49,8 @@ class Mesh {
 
  private:
   void addTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
+  // Closes a stack of rings of `segments` vertices each between two pole vertices.
+  void stitchRings(std::uint32_t top, std::uint32_t bottom, const std::vector<std::uint32_t>& ringStart, int segments);
   std::uint32_t addVertex(Vector3 p, Vector3 n);
   void addQuad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 n);
 };
