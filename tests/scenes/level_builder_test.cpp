@@ -252,49 +252,111 @@ TEST_F(LevelBuild, ARefusedFileBuildsTheFallbackCourse) {
   EXPECT_TRUE(lb->startPoint && lb->levelCompleteAnim);
 }
 
-// With every ramp full, an agent at start point 0 walks to the finish of each main level: the
-// course is walkable end to end and the mesh keeps it on the course.
-TEST_F(LevelBuild, EveryMainLevelIsWalkableFromStartToFinishWithFullRamps) {
-  const auto& cat = LevelsNumberManager::shipped();
-  for (int i = 0; i < cat.sceneCount(); ++i) {
-    SCOPED_TRACE(cat.levelFiles[size_t(i)]);
+struct ContactLog : Component {
+  int fillerSteps = 0;
+  void OnCollisionStay(const Collision& c) override {
+    if (c.gameObject && c.gameObject->CompareTag("SnowFiller")) ++fillerSteps;
+  }
+  void OnCollisionEnter(const Collision& c) override { OnCollisionStay(c); }
+  void OnTriggerStay(Collider* c) override {
+    if (c->CompareTag("SnowFiller")) ++fillerSteps;
+  }
+};
+
+// A racer pushing into its lane meets the filler whatever the fill, an empty ramp included.
+TEST_F(LevelBuild, ARacerAtTheGateTouchesItsFillerAtEveryFill) {
+  for (float fill : {0.0f, 0.5f}) {
+    SCOPED_TRACE(fill);
     Engine engine;
     engine.createScene("Level");
-    LevelSetup s = load(cat.levelFiles[size_t(i)]);
-    // Staircase gates stay staircases; the ramps of ramp gates are full.
+    LevelSetup s = LevelBuilder::fallback();
+    s.stages[0].gate.fill = fill;
     GameObject* root = LevelBuilder::build(s, "Layout");
-    auto* lb = root->GetComponent<LevelBehaiour>();
+    Stairs* st = root->GetComponent<LevelBehaiour>()->eliminaters[0]->Stairs_[1];
+    Vector3 tip = st->FillerCollider->transform()->position();
+    GameObject* racer = GameObject::create("Racer");
+    racer->tag = "Player";
+    racer->transform()->setPosition({tip.x, tip.y - 0.3f, tip.z - 0.45f});
+    racer->AddComponent<CapsuleCollider>()->radius = 0.5f;
+    racer->AddComponent<Rigidbody>()->isKinematic = true;
+    auto* log = racer->AddComponent<ContactLog>();
+    for (int i = 0; i < 10; ++i) engine.frame(1 / 60.f);
+    EXPECT_GT(log->fillerSteps, 0);
+  }
+}
+
+// Walks an agent from start point 0 towards the Finish trigger of a freshly built layout, in an
+// engine of its own; true when it stands inside the trigger within 40 s.
+struct Walk {
+  bool reached = false;
+  float lowest = 1e9f;
+  float lastZ = 0, finishZ = 0;
+  int polys = 0;
+  double buildMs = 0, meshMs = 0;
+};
+Walk walkToFinish(const LevelSetup& s, bool fullRamps) {
+  Walk w;
+  Engine engine;
+  engine.createScene("Level");
+  auto t0 = std::chrono::steady_clock::now();
+  GameObject* root = LevelBuilder::build(s, "Layout");
+  w.buildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  auto* lb = root->GetComponent<LevelBehaiour>();
+  if (fullRamps)
     for (auto& gate : lb->eliminaters)
       for (auto& st : gate->Stairs_) {
         st->fillerScalerParent->localScale.z = 1.0f;
         st->FillerCollider->setEnabled(false);
       }
-    Transform* finish = findTagged(root->transform(), "Finish");
-    ASSERT_NE(finish, nullptr);
-    auto* fc = finish->gameObject()->GetComponent<BoxCollider>();
-    Navigation& nav = engine.system<Navigation>();
-    ASSERT_TRUE(nav.rebuild());
-    GameObject* walker = GameObject::create("Walker");
-    walker->transform()->setPosition(lb->startPoint->startPositions[0]->position());
-    auto* agent = walker->AddComponent<NavMeshAgent>();
-    agent->speed = 8.0f;
-    agent->acceleration = 30.0f;
-    ASSERT_TRUE(agent->SetDestination(finish->position() + Vector3{0, -1.0f, 1.0f}));
-    bool reached = false;
-    float lowest = 1e9f;
-    for (int f = 0; f < 60 * 40 && !reached; ++f) {
-      engine.frame(1.0f / 60.0f);
-      Vector3 p = walker->transform()->position();
-      Vector3 mn, mx;
-      fc->bounds(mn, mx);
-      reached = p.x > mn.x && p.x < mx.x && p.z > mn.z && p.z < mx.z && p.y > mn.y - 0.5f && p.y < mx.y;
-      lowest = std::min(lowest, p.y);
-    }
-    EXPECT_TRUE(reached) << "stopped at z " << walker->transform()->position().z << ", finish at " << finish->position().z;
-    EXPECT_GT(lowest, -0.2f) << "the walker left the course";
-    Log::info("level " + std::to_string(i + 1) + ": nav mesh " + std::to_string(nav.polygonCount()) + " polys, built in " +
-              std::to_string(nav.stats().lastBuildMs) + " ms");
+  Transform* finish = LevelBuild::findTagged(root->transform(), "Finish");
+  if (!finish) return w;
+  w.finishZ = finish->position().z;
+  auto* fc = finish->gameObject()->GetComponent<BoxCollider>();
+  Navigation& nav = engine.system<Navigation>();
+  if (!nav.rebuild()) return w;
+  w.polys = nav.polygonCount();
+  w.meshMs = nav.stats().lastBuildMs;
+  GameObject* walker = GameObject::create("Walker");
+  walker->transform()->setPosition(lb->startPoint->startPositions[0]->position());
+  auto* agent = walker->AddComponent<NavMeshAgent>();
+  agent->speed = 8.0f;
+  agent->acceleration = 30.0f;
+  // Without a way through, the agent is sent to the nearest reachable spot instead.
+  agent->SetDestination(finish->position() + Vector3{0, -1.0f, 1.0f});
+  for (int f = 0; f < 60 * 40 && !w.reached; ++f) {
+    engine.frame(1.0f / 60.0f);
+    Vector3 p = walker->transform()->position();
+    Vector3 mn, mx;
+    fc->bounds(mn, mx);
+    w.reached = p.x > mn.x && p.x < mx.x && p.z > mn.z && p.z < mx.z && p.y > mn.y - 0.5f && p.y < mx.y;
+    w.lowest = std::min(w.lowest, p.y);
+    w.lastZ = p.z;
   }
+  return w;
+}
+
+// With every ramp full, an agent at start point 0 walks to the finish of each main level: the
+// course is walkable end to end and the mesh keeps it on the course.
+TEST_F(LevelBuild, EveryMainLevelIsWalkableFromStartToFinishWithFullRamps) {
+  const auto& cat = LevelsNumberManager::shipped();
+  Log::setQuiet(false);
+  for (int i = 0; i < cat.sceneCount(); ++i) {
+    SCOPED_TRACE(cat.levelFiles[size_t(i)]);
+    Walk w = walkToFinish(load(cat.levelFiles[size_t(i)]), true);
+    EXPECT_TRUE(w.reached) << "stopped at z " << w.lastZ << ", finish at " << w.finishZ;
+    EXPECT_GT(w.lowest, -0.2f) << "the walker left the course";
+    Log::info("level " + std::to_string(i + 1) + ": built in " + std::to_string(w.buildMs) + " ms, nav mesh " +
+              std::to_string(w.polys) + " polys in " + std::to_string(w.meshMs) + " ms");
+  }
+  Log::setQuiet(true);
+}
+
+TEST_F(LevelBuild, AnEmptyRampCutsTheCourse) {
+  LevelSetup s = load("level_02.json");
+  ASSERT_EQ(s.stages[0].gate.type, 1);
+  Walk w = walkToFinish(s, false);
+  EXPECT_FALSE(w.reached);
+  EXPECT_LT(w.lastZ, w.finishZ - 10.0f);
 }
 
 }  // namespace
