@@ -215,7 +215,7 @@ void stair(Transform* gate, int lane, const StageSetup& s) {
   body->transform()->localRotation = slope;
   body->transform()->localScale = {1, 1, gs.fill};
   GameObject* surface = block("Surface", body->transform(), {0, -0.15f, slopeLength * 0.5f}, {B::kLaneWidth, 0.3f, slopeLength},
-                              lighter(laneColor, 0.82f));
+                              lighter(laneColor, 0.5f));
   solid(surface, true);
   GameObject* tip = node("Tip", body->transform(), {0, 0, slopeLength});
   GameObject* filler = node("FillerCollider", tip->transform(), {0, 0.8f, -0.25f});

@@ -13,6 +13,7 @@
 #include "platform/navigation.h"
 #include "platform/object.h"
 #include "platform/physics.h"
+#include "platform/trail.h"
 #include "race/ball_trigger.h"
 #include "race/eliminater.h"
 #include "race/finishtrigger.h"
@@ -250,6 +251,43 @@ TEST_F(LevelBuild, ARefusedFileBuildsTheFallbackCourse) {
   auto* lb = root->GetComponent<LevelBehaiour>();
   EXPECT_EQ(lb->eliminaters.size(), 1u);
   EXPECT_TRUE(lb->startPoint && lb->levelCompleteAnim);
+}
+
+// A ball sweeping stage 0 in lines a ball's width apart rolls up a little over 1.0 of snow;
+// the bare slab in front of the gate gives none.
+TEST_F(LevelBuild, SweepingAStagesSnowDrawsALittleOverOneRamp) {
+  LevelSetup s = load("level_02.json");
+  GameObject* root = LevelBuilder::build(s, "Layout");
+  ColorPlacer* tiles = root->GetComponent<LevelBehaiour>()->tilesManager[0];
+  GameObject* ball = GameObject::create("Ball");
+  auto* trail = ball->AddComponent<SnowTrail>();
+  const Vector3 first = tiles->tiles.front()->position(), last = tiles->tiles.back()->position();
+  auto rollTo = [&](Vector3 to) {
+    Vector3 from = ball->transform()->position();
+    const int steps = int(Vector3::Distance(from, to) / 0.08f) + 1;
+    for (int i = 1; i <= steps; ++i) {
+      ball->transform()->setPosition(Vector3::Lerp(from, to, float(i) / float(steps)));
+      e.frame(1 / 60.f);
+    }
+  };
+  const float y = first.y + 0.07f;
+  ball->transform()->setPosition({first.x - 0.3f, y, first.z - 0.3f});
+  e.frame(1 / 60.f);
+  bool right = true;
+  for (float z = first.z - 0.3f; z <= last.z + 0.4f; z += 1.0f) {
+    rollTo({right ? last.x + 0.3f : first.x - 0.3f, y, z});
+    rollTo({right ? last.x + 0.3f : first.x - 0.3f, y, std::min(z + 1.0f, last.z + 0.3f)});
+    right = !right;
+  }
+  const float swept = trail->totalLengthDrawn;
+  EXPECT_GT(swept, 1.0f);
+  EXPECT_LT(swept, 1.5f);
+  // The apron before the gate is plain ground.
+  rollTo({0, y - 0.04f, last.z + 1.2f});
+  const float before = trail->totalLengthDrawn;
+  rollTo({2.0f, y - 0.04f, last.z + 1.2f});
+  EXPECT_FALSE(trail->onSnow());
+  EXPECT_EQ(trail->totalLengthDrawn, before);
 }
 
 struct ContactLog : Component {
