@@ -303,6 +303,8 @@ void scenery(Transform* layout, float totalLength, float top) {
 void gorilla(Transform* parent, Vector3 at, GameObject*& out) {
   GameObject* g = node("Gorilla", parent, at);
   const Color fur = Color::hex(0x4A4552), face = Color::hex(0x9C8C86);
+  block("Floe", g->transform(), {0, -0.3f, 0.2f}, {4.4f, 0.6f, 3.6f}, kIce);
+  block("Snow", g->transform(), {0, 0.02f, 0.2f}, {4.5f, 0.08f, 3.7f}, lighter(kIce, 0.55f));
   block("Body", g->transform(), {0, 1.6f, 0}, {2.6f, 3.0f, 2.0f}, fur, PrimitiveShape::Sphere);
   block("Head", g->transform(), {0, 3.5f, -0.2f}, {1.5f, 1.4f, 1.4f}, fur, PrimitiveShape::Sphere);
   block("Face", g->transform(), {0, 3.4f, -0.75f}, {0.95f, 0.8f, 0.4f}, face, PrimitiveShape::Sphere);
