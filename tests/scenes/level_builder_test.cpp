@@ -158,6 +158,17 @@ TEST_F(LevelBuild, BuiltTreeHasTheShapeTheRaceWalks) {
   Transform* finish = findTagged(root->transform(), "Finish");
   ASSERT_NE(finish, nullptr);
   EXPECT_TRUE(finish->gameObject()->GetComponent<BoxCollider>()->isTrigger);
+  // Bots set no phase after the last gate, so the end of every last climb or crossing (the top
+  // step's marker, a full ramp's filler) must lie inside the Finish trigger.
+  Vector3 mn, mx;
+  finish->gameObject()->GetComponent<BoxCollider>()->bounds(mn, mx);
+  auto inside = [&](Vector3 p) { return p.x > mn.x && p.x < mx.x && p.y > mn.y && p.y < mx.y && p.z > mn.z && p.z < mx.z; };
+  for (auto& lane : lb->eliminaters.back()->Stairs_) {
+    Transform* steps = lane->stairs->child(1);
+    EXPECT_TRUE(inside(steps->child(steps->childCount() - 1)->child(0)->position()));
+    lane->fillerScalerParent->localScale.z = 1.0f;
+    EXPECT_TRUE(inside(lane->FillerCollider->transform()->position()));
+  }
   LevelCompleteAnim* end = lb->levelCompleteAnim;
   ASSERT_TRUE(end->splinePath && end->playerEndPos);
   ASSERT_FALSE(end->splinePath->triggerGroups.empty());

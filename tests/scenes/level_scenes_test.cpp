@@ -43,6 +43,15 @@ TEST_F(LevelScenes, OneSceneForEachMainLevelFileAndTheModeScenesBeside) {
     EXPECT_EQ(std::count(names.begin(), names.end(), std::string(mode)), 0) << "mode scenes are not main levels";
   }
   EXPECT_EQ(scenes::registerLevelScenes(), names);
+  // Every authored layout builds without a complaint.
+  const int before = Log::errorCount();
+  names.insert(names.end(), {"Tutorial", "Boss Mode", "New Levels"});
+  for (const std::string& n : names) {
+    ASSERT_TRUE(SceneManager::LoadScene(n));
+    e.flushSceneLoads();
+    ASSERT_TRUE(LevelManager::instance) << n;
+  }
+  EXPECT_EQ(Log::errorCount(), before) << Log::last(LogLevel::Error);
 }
 
 TEST_F(LevelScenes, AMainLevelSceneShowsItsLayoutAndTheLayoutWakesOnce) {
