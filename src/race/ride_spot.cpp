@@ -1,0 +1,1 @@
+#include "race/ride_spot.h"

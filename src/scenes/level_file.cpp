@@ -1,0 +1,125 @@
+#include "scenes/level_file.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/log.h"
+#include "state/json_reader.h"
+
+namespace flurry {
+
+namespace {
+using Json = JsonReader::Json;
+using L = LevelLimits;
+
+bool readGate(JsonReader& r, const Json& stage, const std::string& path, GateSetup& g) {
+  const Json* gate = r.object(stage, "gate", path);
+  if (!gate) return false;
+  const std::string p = JsonReader::join(path, "gate");
+  if (!r.integer(*gate, "type", p, g.type, 0, 1) ||
+      !r.number(*gate, "length", p, g.length, L::kMinRampLength, L::kMaxRampLength) ||
+      !r.number(*gate, "rise", p, g.rise, L::kMinRise, L::kMaxRise) || !r.number(*gate, "fill", p, g.fill, 0.0f, 1.0f, false))
+    return false;
+  if (const Json* ride = r.optionalObject(*gate, "ride", p)) {
+    const std::string rp = JsonReader::join(p, "ride");
+    if (!r.text(*ride, "kind", rp, g.ride.kind)) return false;
+    if (g.ride.kind != "lift" && g.ride.kind != "ride" && g.ride.kind != "slide")
+      return r.fail(JsonReader::join(rp, "kind"), "unknown kind '" + g.ride.kind + "', expected lift, ride or slide");
+    std::string lanes = "player";
+    if (!r.text(*ride, "lanes", rp, lanes, false)) return false;
+    if (lanes != "player" && lanes != "all")
+      return r.fail(JsonReader::join(rp, "lanes"), "unknown value '" + lanes + "', expected player or all");
+    g.ride.allLanes = lanes == "all";
+    if (g.type != 1) return r.fail(rp, "only a gate of ramps (type 1) ends in a ride");
+  } else if (!r.ok()) {
+    return false;
+  }
+  return true;
+}
+
+bool readStage(JsonReader& r, const Json& stage, const std::string& path, StageSetup& s) {
+  if (!stage.is_object()) return r.fail(path, "wrong type: expected an object");
+  const Json* tiles = r.object(stage, "tiles", path);
+  if (!tiles) return false;
+  const std::string tp = JsonReader::join(path, "tiles");
+  if (!r.integer(*tiles, "cols", tp, s.cols, L::kMinCols, L::kMaxCols) ||
+      !r.integer(*tiles, "rows", tp, s.rows, L::kMinRows, L::kMaxRows) || !readGate(r, stage, path, s.gate))
+    return false;
+  if (!stage.contains("hazards")) return true;
+  const Json* hz = r.array(stage, "hazards", path, 0, 8);
+  if (!hz) return false;
+  const float halfWidth = float(s.cols) * 0.4f;
+  for (std::size_t i = 0; i < hz->size(); ++i) {
+    const std::string hp = JsonReader::index(JsonReader::join(path, "hazards"), i);
+    const Json& h = (*hz)[i];
+    if (!h.is_object()) return r.fail(hp, "wrong type: expected an object");
+    HazardSetup out;
+    if (!r.text(h, "kind", hp, out.kind) || !r.number(h, "x", hp, out.x, -halfWidth, halfWidth) ||
+        !r.number(h, "z", hp, out.z, 0.0f, float(s.rows) * 0.8f + 3.0f))
+      return false;
+    s.hazards.push_back(out);
+  }
+  return true;
+}
+
+bool readLevel(JsonReader& r, const Json& doc, LevelSetup& out) {
+  const Json* stages = r.array(doc, "stages", "", L::kMinStages, L::kMaxStages);
+  if (!stages) return false;
+  for (std::size_t i = 0; i < stages->size(); ++i) {
+    StageSetup s;
+    if (!readStage(r, (*stages)[i], JsonReader::index("stages", i), s)) return false;
+    out.stages.push_back(s);
+  }
+  if (doc.contains("start")) {
+    const Json* st = r.array(doc, "start", "", 4, 4);
+    if (!st) return false;
+    const float halfWidth = float(out.stages[0].cols) * 0.4f;
+    for (std::size_t i = 0; i < st->size(); ++i) {
+      const std::string sp = JsonReader::index("start", i);
+      const Json& pt = (*st)[i];
+      if (!pt.is_array() || pt.size() != 2) return r.fail(sp, "wrong type: expected [x, z]");
+      Vector2 v;
+      if (!r.numberAt(pt[0], sp + "[0]", v.x, -halfWidth, halfWidth) || !r.numberAt(pt[1], sp + "[1]", v.y, 0.3f, 2.2f))
+        return false;
+      out.starts.push_back(v);
+    }
+  }
+  const Json* finish = r.object(doc, "finish", "");
+  if (!finish || !r.number(*finish, "length", "finish", out.finishLength, 6.0f, 14.0f)) return false;
+  const Json* end = r.object(doc, "end", "");
+  if (!end || !r.integer(*end, "markers", "end", out.endMarkers, L::kMinMarkers, L::kMaxMarkers) ||
+      !r.number(*end, "length", "end", out.endLength, 8.0f, 30.0f))
+    return false;
+  if (doc.contains("boss")) {
+    if (!doc["boss"].is_boolean()) return r.fail("boss", "wrong type: expected true or false");
+    out.boss = doc["boss"].get<bool>();
+  }
+  return true;
+}
+}  // namespace
+
+std::optional<LevelSetup> parseLevelFile(const std::string& text, const std::string& fileName) {
+  JsonReader r(fileName);
+  Json doc;
+  LevelSetup out;
+  out.file = fileName;
+  if (!r.parse(text, doc) || !readLevel(r, doc, out)) {
+    r.report();
+    return std::nullopt;
+  }
+  return out;
+}
+
+std::optional<LevelSetup> readLevelFile(const std::string& path) {
+  const std::string name = path.substr(path.find_last_of('/') + 1);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Log::error("refused file " + name + ": (document): cannot be read");
+    return std::nullopt;
+  }
+  std::ostringstream s;
+  s << in.rdbuf();
+  return parseLevelFile(s.str(), name);
+}
+
+}  // namespace flurry

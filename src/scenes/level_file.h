@@ -1,0 +1,80 @@
+#pragma once
+// A level file as read from assets/levels/: the setup data the level builder expands. Plain data
+// with the defaults a file may leave out; readLevelFile checks every field.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace flurry {
+
+/// A lift, ride or slide that takes racers over at the top of a full ramp.
+struct RampRideSetup {
+  /// "" (none), "lift", "ride" or "slide".
+  std::string kind;
+  /// On every lane of the gate, or only on the player's (lane 1).
+  bool allLanes = false;
+};
+
+/// The gate at the far edge of a stage.
+struct GateSetup {
+  /// 0: staircases; 1: snow-filler ramps.
+  int type = 1;
+  /// Units of gap the lanes bridge to the next stage (6..10).
+  float length = 6.0f;
+  /// Units the next stage stands higher (2..3).
+  float rise = 2.5f;
+  /// Starting fill of the ramps (their local z scale), 0..1.
+  float fill = 0.0f;
+  RampRideSetup ride;
+};
+
+/// A spot kept for a hazard or power-up; the hazard code gives it its behaviour.
+struct HazardSetup {
+  /// What stands there ("roller", "swing", "powerup"...).
+  std::string kind;
+  /// Stage-local units: x across (0 the middle), z from the stage's near edge.
+  float x = 0.0f, z = 0.0f;
+};
+
+struct StageSetup {
+  /// Snow tiles across (8..12) and in rows along the stage (3..16); a tile is 0.8 units square.
+  int cols = 8, rows = 8;
+  GateSetup gate;
+  std::vector<HazardSetup> hazards;
+};
+
+struct LevelSetup {
+  /// The file it came from (for logs).
+  std::string file;
+  std::vector<StageSetup> stages;
+  /// Start spots on stage 0 (x across, z from its near edge): player, bot 0, bot 1, bot 2.
+  /// Empty: one per lane.
+  std::vector<Vector2> starts;
+  /// Length of the finish platform in units.
+  float finishLength = 8.0f;
+  /// Markers on the win ball's end path.
+  int endMarkers = 5;
+  /// Length of the end path in units.
+  float endLength = 14.0f;
+  /// A Boss layout: it ends at the gorilla instead of the finish line.
+  bool boss = false;
+};
+
+/// Limits a file is checked against.
+struct LevelLimits {
+  static constexpr int kMinStages = 1, kMaxStages = 6;
+  static constexpr int kMinCols = 8, kMaxCols = 12, kMinRows = 3, kMaxRows = 16;
+  static constexpr float kMinRampLength = 6.0f, kMaxRampLength = 10.0f;
+  static constexpr float kMinRise = 2.0f, kMaxRise = 3.0f;
+  static constexpr int kMinMarkers = 2, kMaxMarkers = 10;
+};
+
+/// Checks a level file's text; nullopt (one error line naming the file, the field and the
+/// reason) when it is bad.
+std::optional<LevelSetup> parseLevelFile(const std::string& text, const std::string& fileName);
+/// Reads and checks a file; `path` absolute or relative to the working folder.
+std::optional<LevelSetup> readLevelFile(const std::string& path);
+
+}  // namespace flurry

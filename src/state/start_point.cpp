@@ -1,0 +1,1 @@
+#include "state/start_point.h"
