@@ -38,9 +38,18 @@ bool openSession(const Options& o, Session& s, std::string& error, bool openStar
   if (!openStartScene) return true;
   s.engine = std::make_unique<Engine>();
   RenderWorld::install();
-  if (SceneManager::LoadScene(0)) s.engine->flushSceneLoads();
+  if (!openFirstScene(o)) {
+    error = "no scene named '" + o.scene + "'";
+    return false;
+  }
   s.startedAt = std::chrono::steady_clock::now();
   return true;
+}
+
+bool openFirstScene(const Options& o) {
+  bool ok = o.scene.empty() ? SceneManager::LoadScene(0) : SceneManager::LoadScene(o.scene);
+  if (ok) Engine::current().flushSceneLoads();
+  return ok || o.scene.empty();
 }
 
 void stepSession(Session& s, float dt) {

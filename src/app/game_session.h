@@ -24,6 +24,9 @@ struct Session {
 /// opens build index 0. Returns false (with one line in `error`) when the data folder cannot
 /// be made.
 bool openSession(const Options& o, Session& s, std::string& error, bool openStartScene = true);
+/// Opens the first scene: the --scene one when given (an unknown name exits with a log line
+/// and false), else build index 0.
+bool openFirstScene(const Options& o);
 /// Runs one frame and counts it.
 void stepSession(Session& s, float dt);
 /// The summary JSON line: frames, sim_seconds, wall_seconds, scene, hash.

@@ -8,7 +8,7 @@ namespace flurry::app {
 
 std::string usageLine() {
   return "usage: flurry [--headless] [--data-dir DIR] [--seed N] [--run-seconds S] [--prefs dump] "
-         "[--bench NAME [--frames N]] [--screenshot FILE] [--size WxH] [--fullscreen] [--ad-fill F] [--help]";
+         "[--bench NAME [--frames N]] [--screenshot FILE] [--size WxH] [--fullscreen] [--ad-fill F] [--scene NAME] [--help]";
 }
 
 std::string helpText() {
@@ -25,6 +25,7 @@ std::string helpText() {
          "  --size WxH          window size (default 540x960)\n"
          "  --fullscreen        start fullscreen (F11 toggles)\n"
          "  --ad-fill F         fill rate 0..1 of the test ad network for this run\n"
+         "  --scene NAME        open a scene by name instead of the start-up (\"Level 3\", \"TestYard\")\n"
          "  --help              this text\n";
 }
 
@@ -107,6 +108,9 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         return false;
       }
       o.adFill = float(d);
+    } else if (a == "--scene") {
+      if (!value(v)) return false;
+      o.scene = v;
     } else if (a == "--size") {
       if (!value(v)) return false;
       int w = 0, h = 0;

@@ -20,6 +20,7 @@ struct Options {
   int width = 540;                ///< window size in pixels (a phone held upright)
   int height = 960;
   bool fullscreen = false;
+  std::string scene;              ///< open this scene by name instead of the start-up scene
   std::optional<float> adFill;    ///< overrides the test ad network's fill rate (0..1) for this run
   bool help = false;
 };

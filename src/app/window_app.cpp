@@ -120,8 +120,12 @@ int runWindowed(const Options& o) {
   window.drawableSize(w, h);
   world.screenWidth = w;
   world.screenHeight = h;
-  SceneManager::LoadScene(0);
-  engine.flushSceneLoads();
+  if (!openFirstScene(o)) {
+    std::fprintf(stderr, "flurry: no scene named '%s'\n", o.scene.c_str());
+    closeSdlAudio();
+    closeSession(session);
+    return 2;
+  }
 
   // Fixed frames for screenshots and timed runs: the same picture every time.
   const long fixedFrameCount = o.runSeconds >= 0 ? std::max(1L, std::lround(o.runSeconds * 60.0)) : 0;
