@@ -1,12 +1,15 @@
-// The start-up scene. Until the race scene exists it only shows that the frame loop runs: a
-// flake drifts and turns, and the scene counts its frames.
-#include "platform/object.h"
-#include "platform/hasher.h"
-#include "platform/random.h"
-#include "platform/scene_loader.h"
-#include "audio/audio_setup.h"
+// The start-up scene (build index 0): it starts the app-wide services — the sound registry and
+// the ad service, both kept across every later load — and hands over to the next scene
+// through the loading screen. A flake drifts while it does.
+#include <cmath>
+
 #include "ads/admob_manager.h"
 #include "ads/max_ad_manager.h"
+#include "audio/audio_setup.h"
+#include "flow/splash.h"
+#include "platform/hasher.h"
+#include "platform/object.h"
+#include "platform/random.h"
 
 namespace flurry::scenes {
 
@@ -25,19 +28,12 @@ struct Drift : Component {
 };
 }  // namespace
 
-// Opens the next scene through the loading screen on its first frame.
-struct Splash : Component {
-  std::string nextScene = "TestYard";
-  void Start() override { SceneLoader::load(nextScene); }
-};
-
 void buildStartup(Scene&) {
   GameObject* splash = GameObject::create("Splash");
   splash->AddComponent<Drift>();
-  splash->AddComponent<Splash>();
-  // The app-wide sound registry lives from here on, across every later load.
+  // The race scene does not exist yet: the yard stands where it will be opened.
+  splash->AddComponent<Splash>()->nextSceneName = "TestYard";
   AudioSetup::createAudioManager();
-  // So is the ad service, with AdMob as its second network.
   GameObject* ads = GameObject::create("MaxAdManager");
   auto* max = ads->AddComponent<MaxAdManager>();
   max->admobManager = ads->AddComponent<AdmobManager>();

@@ -1,0 +1,23 @@
+#pragma once
+// The other start-up hand-over: a second after the first frame it opens the next scene through
+// the loading screen; its banner and app-open calls are for buttons of the start-up scene.
+#include <string>
+
+#include "platform/component.h"
+
+namespace flurry {
+
+class MaxStarter final : public Component {
+ public:
+  /// The scene to open.
+  std::string nextSceneName = "AdsTesting";
+  void Start() override;
+  /// Opens `nextSceneName` through the loading screen.
+  void LoadNextScene();
+  /// Asks the ad service for its banner (no-op without the service).
+  void ShowBanner();
+  /// Asks the ad service for its app-open advertisement (no-op without the service).
+  void ShowAppOpen();
+};
+
+}  // namespace flurry
