@@ -32,6 +32,10 @@ constexpr int kGroupStatic = 1;
 constexpr int kGroupBody = 2;
 // Shapes closer than this count as touching (Bullet keeps points a little apart too).
 constexpr float kTouchDistance = 0.005f;
+// Seconds a body must stay below Bullet's sleeping speeds before it falls asleep. Bullet waits
+// 2 s; the engine the game is modelled on lets a body rest after 0.4 s. Bricks that have landed
+// (or been knocked aside by a racer) then stop costing solver work that much sooner.
+constexpr float kSleepAfter = 0.4f;
 
 enum class Kind { Static, Kinematic, Dynamic, Character };
 enum class ShapeType { Box, Sphere, Capsule, Controller };
@@ -433,7 +437,10 @@ struct PhysicsWorld::Impl {
   std::vector<Pair> previous, current;
   std::size_t count = 0;
 
-  Impl() { world.setForceUpdateAllAabbs(false); }
+  Impl() {
+    world.setForceUpdateAllAabbs(false);
+    gDeactivationTime = kSleepAfter;
+  }
   ~Impl() {
     for (auto& p : proxies)
       if (p && p->object && p->home) p->home->removeCollisionObject(p->object.get());
