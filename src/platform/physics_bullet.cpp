@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -48,13 +49,23 @@ Vector3 absV(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)
 bool finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool finite(Quaternion q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
 
+// "Has anything been written here since the last look" is a question about bits: comparing
+// them is a few vector instructions, where float compares are one per field (the step asks
+// this of ~460 colliders). A value that is not a number then reads as unchanged instead of
+// changed every step.
+static_assert(sizeof(Vector3) == 3 * sizeof(float) && sizeof(Quaternion) == 4 * sizeof(float), "no padding to compare");
+template <class T>
+bool sameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 // The local pose of one transform as last seen.
 struct LocalPose {
   Vector3 p;
   Quaternion r;
   Vector3 s{1, 1, 1};
   bool same(const Transform* t) const {
-    return p == t->localPosition && r == t->localRotation && s == t->localScale;
+    return sameBits(p, t->localPosition) && sameBits(r, t->localRotation) && sameBits(s, t->localScale);
   }
   void take(const Transform* t) {
     p = t->localPosition;
@@ -89,7 +100,9 @@ struct ShapeParams {
   Vector3 dims{};    // box: full size; sphere: radius in x; capsules: radius, height
   Vector3 center{};  // local
   bool trigger = false;
-  bool operator==(const ShapeParams&) const = default;
+  bool operator==(const ShapeParams& o) const {
+    return sameBits(dims, o.dims) && sameBits(center, o.center) && trigger == o.trigger;
+  }
 };
 
 ShapeParams readParams(const Collider* c, ShapeType type) {
