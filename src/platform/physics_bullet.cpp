@@ -7,6 +7,7 @@
 // triggers it touches there. So the ~400 snow tiles of a level cost one cheap check each per
 // step, and only where a racer is do they cost more. Contacts are read from Bullet's manifolds
 // and the trigger look-ups after each step and diffed with the previous step's list.
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -412,6 +413,10 @@ struct PhysicsWorld::Impl {
   };
 
   btDefaultCollisionConfiguration config;
+  // Bullet sends a sphere against a box through its general convex test (GJK), a few thousand
+  // instructions for every racer on every platform piece each step; its sphere-box test gives
+  // the same contact in a fraction of that. Registered for both orders of the pair.
+  btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
   Dispatcher dispatcher{&config, false};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -451,6 +456,11 @@ struct PhysicsWorld::Impl {
   std::size_t count = 0;
 
   Impl() {
+    boxSphere.m_swapped = true;
+    for (btCollisionDispatcher* d : {static_cast<btCollisionDispatcher*>(&dispatcher), static_cast<btCollisionDispatcher*>(&triggerDispatcher)}) {
+      d->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+      d->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+    }
     world.setForceUpdateAllAabbs(false);
     gDeactivationTime = kSleepAfter;
   }
