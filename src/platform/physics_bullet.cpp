@@ -1098,30 +1098,46 @@ struct PhysicsWorld::Impl {
   }
 
   // Sends one pair's notice to both sides, stopping as soon as either side leaves the world.
+  static std::uint8_t noticeBit(bool trigger, Phase phase) {
+    switch (phase) {
+      case Phase::Enter: return trigger ? Component::kTriggerEnterBit : Component::kCollisionEnterBit;
+      case Phase::Stay: return trigger ? Component::kTriggerStayBit : Component::kCollisionStayBit;
+      case Phase::Exit: break;
+    }
+    return trigger ? Component::kTriggerExitBit : Component::kCollisionExitBit;
+  }
+
   void deliver(const Pair& pr, Phase phase) {
+    const std::uint8_t bit = noticeBit(pr.trigger, phase);
     for (int side = 0; side < 2; ++side) {
       Proxy* self = live(pr.slot[side], pr.incarnation[side]);
       Proxy* other = live(pr.slot[1 - side], pr.incarnation[1 - side]);
       if (!self || !other) return;
       Collider* otherCol = other->collider;
+      // Filled in before the first component of this side that hears it; the ones skipped
+      // before it run nothing, so it reads what it would have read at the start of the side.
       Collision col;
-      if (!pr.trigger) {
-        col.collider = otherCol;
-        col.gameObject = other->go;
-        col.transform = other->go->transform();
-        col.point = pr.point;
-        col.normal = side == 0 ? pr.normal : -pr.normal;
-        col.relativeVelocity = velocityOf(*self) - velocityOf(*other);
-      }
+      bool colReady = pr.trigger;
       GameObject* targets[2] = {self->go, self->bodyObject};
       for (GameObject* go : targets) {
         if (!go) continue;
         // By slot, so components added by a notice are reached too and nothing is allocated.
+        // Components without a handler for this notice are passed over: nothing runs for
+        // them, so the checks below are only needed before a handler that does.
         for (std::size_t k = 0; k < go->componentSlots(); ++k) {
           Component* c = go->componentAt(k);
-          if (!c || c == go->transform()) continue;
+          if (!c || c == go->transform() || c->ignoresNotice(bit)) continue;
           if (!live(pr.slot[side], pr.incarnation[side]) || !live(pr.slot[1 - side], pr.incarnation[1 - side])) return;
           if (!go->activeInHierarchy()) break;
+          if (!colReady) {
+            col.collider = otherCol;
+            col.gameObject = other->go;
+            col.transform = other->go->transform();
+            col.point = pr.point;
+            col.normal = side == 0 ? pr.normal : -pr.normal;
+            col.relativeVelocity = velocityOf(*self) - velocityOf(*other);
+            colReady = true;
+          }
           if (pr.trigger) {
             switch (phase) {
               case Phase::Enter: c->OnTriggerEnter(otherCol); break;
