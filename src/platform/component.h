@@ -55,13 +55,22 @@ class Component : public Object {
   /// App focus notices from the platform (a phone sends these around a full-screen ad).
   virtual void OnApplicationPause(bool paused) {}
 
-  // Contact notices, sent by the physics world to every component of both objects.
-  virtual void OnTriggerEnter(Collider* other) {}
-  virtual void OnTriggerStay(Collider* other) {}
-  virtual void OnTriggerExit(Collider* other) {}
-  virtual void OnCollisionEnter(const Collision& c) {}
-  virtual void OnCollisionStay(const Collision& c) {}
-  virtual void OnCollisionExit(const Collision& c) {}
+  // Contact notices, sent by the physics world to every component of both objects. The base
+  // versions do nothing but note that the component does not implement them, so the physics
+  // world stops sending that kind to it (a tile under a racer hears every step otherwise).
+  virtual void OnTriggerEnter(Collider* other);
+  virtual void OnTriggerStay(Collider* other);
+  virtual void OnTriggerExit(Collider* other);
+  virtual void OnCollisionEnter(const Collision& c);
+  virtual void OnCollisionStay(const Collision& c);
+  virtual void OnCollisionExit(const Collision& c);
+  /// Bits of `ignoresNotice`, one per contact notice kind.
+  enum NoticeBit : std::uint8_t {
+    kTriggerEnterBit = 1, kTriggerStayBit = 2, kTriggerExitBit = 4,
+    kCollisionEnterBit = 8, kCollisionStayBit = 16, kCollisionExitBit = 32,
+  };
+  /// True once the base (empty) handler of that notice kind ran: sending it again does nothing.
+  bool ignoresNotice(std::uint8_t bit) const { return (noNotice_ & bit) != 0; }
 
   /// Adds the component's live state to the world hash (snow stocks, timers...). Default: none.
   virtual void hashState(Hasher& h) const {}
@@ -103,6 +112,7 @@ class Component : public Object {
   bool noFixedUpdate_ = false;
   bool noUpdate_ = false;
   bool noLateUpdate_ = false;
+  std::uint8_t noNotice_ = 0;  // NoticeBit set by the base versions of the contact notices
   int routineCount_ = 0;
   std::uint64_t order_ = 0;  // creation order, for Start
 };

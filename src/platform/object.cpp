@@ -45,6 +45,13 @@ void Component::LateUpdate() {
   if (Engine::hasCurrent()) Engine::current().noteStructureChanged();
 }
 
+void Component::OnTriggerEnter(Collider*) { noNotice_ |= kTriggerEnterBit; }
+void Component::OnTriggerStay(Collider*) { noNotice_ |= kTriggerStayBit; }
+void Component::OnTriggerExit(Collider*) { noNotice_ |= kTriggerExitBit; }
+void Component::OnCollisionEnter(const Collision&) { noNotice_ |= kCollisionEnterBit; }
+void Component::OnCollisionStay(const Collision&) { noNotice_ |= kCollisionStayBit; }
+void Component::OnCollisionExit(const Collision&) { noNotice_ |= kCollisionExitBit; }
+
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;

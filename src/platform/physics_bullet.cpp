@@ -7,11 +7,13 @@
 // triggers it touches there. So the ~400 snow tiles of a level cost one cheap check each per
 // step, and only where a racer is do they cost more. Contacts are read from Bullet's manifolds
 // and the trigger look-ups after each step and diffed with the previous step's list.
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -32,6 +34,10 @@ constexpr int kGroupStatic = 1;
 constexpr int kGroupBody = 2;
 // Shapes closer than this count as touching (Bullet keeps points a little apart too).
 constexpr float kTouchDistance = 0.005f;
+// Seconds a body must stay below Bullet's sleeping speeds before it falls asleep. Bullet waits
+// 2 s; the engine the game is modelled on lets a body rest after 0.4 s. Bricks that have landed
+// (or been knocked aside by a racer) then stop costing solver work that much sooner.
+constexpr float kSleepAfter = 0.4f;
 
 enum class Kind { Static, Kinematic, Dynamic, Character };
 enum class ShapeType { Box, Sphere, Capsule, Controller };
@@ -44,13 +50,23 @@ Vector3 absV(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)
 bool finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool finite(Quaternion q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
 
+// "Has anything been written here since the last look" is a question about bits: comparing
+// them is a few vector instructions, where float compares are one per field (the step asks
+// this of ~460 colliders). A value that is not a number then reads as unchanged instead of
+// changed every step.
+static_assert(sizeof(Vector3) == 3 * sizeof(float) && sizeof(Quaternion) == 4 * sizeof(float), "no padding to compare");
+template <class T>
+bool sameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 // The local pose of one transform as last seen.
 struct LocalPose {
   Vector3 p;
   Quaternion r;
   Vector3 s{1, 1, 1};
   bool same(const Transform* t) const {
-    return p == t->localPosition && r == t->localRotation && s == t->localScale;
+    return sameBits(p, t->localPosition) && sameBits(r, t->localRotation) && sameBits(s, t->localScale);
   }
   void take(const Transform* t) {
     p = t->localPosition;
@@ -85,7 +101,9 @@ struct ShapeParams {
   Vector3 dims{};    // box: full size; sphere: radius in x; capsules: radius, height
   Vector3 center{};  // local
   bool trigger = false;
-  bool operator==(const ShapeParams&) const = default;
+  bool operator==(const ShapeParams& o) const {
+    return sameBits(dims, o.dims) && sameBits(center, o.center) && trigger == o.trigger;
+  }
 };
 
 ShapeParams readParams(const Collider* c, ShapeType type) {
@@ -395,6 +413,10 @@ struct PhysicsWorld::Impl {
   };
 
   btDefaultCollisionConfiguration config;
+  // Bullet sends a sphere against a box through its general convex test (GJK), a few thousand
+  // instructions for every racer on every platform piece each step; its sphere-box test gives
+  // the same contact in a fraction of that. Registered for both orders of the pair.
+  btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
   Dispatcher dispatcher{&config, false};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -433,7 +455,15 @@ struct PhysicsWorld::Impl {
   std::vector<Pair> previous, current;
   std::size_t count = 0;
 
-  Impl() { world.setForceUpdateAllAabbs(false); }
+  Impl() {
+    boxSphere.m_swapped = true;
+    for (btCollisionDispatcher* d : {static_cast<btCollisionDispatcher*>(&dispatcher), static_cast<btCollisionDispatcher*>(&triggerDispatcher)}) {
+      d->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+      d->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+    }
+    world.setForceUpdateAllAabbs(false);
+    gDeactivationTime = kSleepAfter;
+  }
   ~Impl() {
     for (auto& p : proxies)
       if (p && p->object && p->home) p->home->removeCollisionObject(p->object.get());
@@ -1068,30 +1098,46 @@ struct PhysicsWorld::Impl {
   }
 
   // Sends one pair's notice to both sides, stopping as soon as either side leaves the world.
+  static std::uint8_t noticeBit(bool trigger, Phase phase) {
+    switch (phase) {
+      case Phase::Enter: return trigger ? Component::kTriggerEnterBit : Component::kCollisionEnterBit;
+      case Phase::Stay: return trigger ? Component::kTriggerStayBit : Component::kCollisionStayBit;
+      case Phase::Exit: break;
+    }
+    return trigger ? Component::kTriggerExitBit : Component::kCollisionExitBit;
+  }
+
   void deliver(const Pair& pr, Phase phase) {
+    const std::uint8_t bit = noticeBit(pr.trigger, phase);
     for (int side = 0; side < 2; ++side) {
       Proxy* self = live(pr.slot[side], pr.incarnation[side]);
       Proxy* other = live(pr.slot[1 - side], pr.incarnation[1 - side]);
       if (!self || !other) return;
       Collider* otherCol = other->collider;
+      // Filled in before the first component of this side that hears it; the ones skipped
+      // before it run nothing, so it reads what it would have read at the start of the side.
       Collision col;
-      if (!pr.trigger) {
-        col.collider = otherCol;
-        col.gameObject = other->go;
-        col.transform = other->go->transform();
-        col.point = pr.point;
-        col.normal = side == 0 ? pr.normal : -pr.normal;
-        col.relativeVelocity = velocityOf(*self) - velocityOf(*other);
-      }
+      bool colReady = pr.trigger;
       GameObject* targets[2] = {self->go, self->bodyObject};
       for (GameObject* go : targets) {
         if (!go) continue;
         // By slot, so components added by a notice are reached too and nothing is allocated.
+        // Components without a handler for this notice are passed over: nothing runs for
+        // them, so the checks below are only needed before a handler that does.
         for (std::size_t k = 0; k < go->componentSlots(); ++k) {
           Component* c = go->componentAt(k);
-          if (!c || c == go->transform()) continue;
+          if (!c || c == go->transform() || c->ignoresNotice(bit)) continue;
           if (!live(pr.slot[side], pr.incarnation[side]) || !live(pr.slot[1 - side], pr.incarnation[1 - side])) return;
           if (!go->activeInHierarchy()) break;
+          if (!colReady) {
+            col.collider = otherCol;
+            col.gameObject = other->go;
+            col.transform = other->go->transform();
+            col.point = pr.point;
+            col.normal = side == 0 ? pr.normal : -pr.normal;
+            col.relativeVelocity = velocityOf(*self) - velocityOf(*other);
+            colReady = true;
+          }
           if (pr.trigger) {
             switch (phase) {
               case Phase::Enter: c->OnTriggerEnter(otherCol); break;
