@@ -7,6 +7,7 @@
 #include "ads/ads_fixture.h"
 #include "ads/max_ad_manager.h"
 #include "flow/demo_toast.h"
+#include "flow/hub_panels.h"
 #include "items/color_profile.h"
 #include "items/player_profile.h"
 #include "platform/prefs.h"
@@ -232,3 +233,76 @@ TEST_F(GameManagerTest, SmallPanelsShowAndTheNoAdNoticeFadesAway) {
 }
 
 }  // namespace
+
+namespace {
+
+// Finds an object by name below `root`, hidden ones included.
+GameObject* findBelow(GameObject* root, const std::string& name) {
+  for (Transform* ch : root->transform()->children()) {
+    if (ch->gameObject()->name == name) return ch->gameObject();
+    if (GameObject* g = findBelow(ch->gameObject(), name)) return g;
+  }
+  return nullptr;
+}
+
+Button* buttonBelow(GameObject* root, const std::string& name) {
+  GameObject* g = findBelow(root, name);
+  return g ? g->GetComponent<Button>() : nullptr;
+}
+
+}  // namespace
+
+TEST_F(GameManagerTest, BuiltHubWiresItsPanelsAndButtons) {
+  GameObject* canvas = UiBuilder::canvas("Race UI");
+  hub = HubPanels::build(canvas);
+  ASSERT_NE(hub, nullptr);
+  EXPECT_EQ(HubPanels::build(canvas), hub) << "a second build hands back the live hub";
+  ASSERT_TRUE(DemoToast::instance);
+  for (const char* name : {"OkButton", "FreeCoinsButton", "CloseFreeCoinsButton", "SkipLevelButton", "CloseSkipButton"})
+    EXPECT_NE(buttonBelow(canvas, name), nullptr) << name;
+  frame();
+  for (const char* name : {"NotEnoughCoinsPanel", "AdNotAvailable", "FreeCoinsPanel", "SkipLevelPanel", "AdLoadingPanel",
+                           "WatchAdLoadingPanel", "UnlockItemPanel"}) {
+    GameObject* panel = findBelow(canvas, name);
+    ASSERT_NE(panel, nullptr) << name;
+    EXPECT_FALSE(panel->activeSelf()) << name << " starts hidden";
+  }
+
+  hub->showNotEnoughCoins();
+  ASSERT_TRUE(buttonBelow(canvas, "OkButton")->click());
+  EXPECT_FALSE(hub->notEnoughCoins->activeSelf());
+
+  // Free coins with no ad service: paid at once, counter refreshed, the offer slides away.
+  int refreshed = 0;
+  hub->onCoinsChanged = [&refreshed] { ++refreshed; };
+  MyPlayerPrefs::setCoins(100);
+  hub->showAdPanel();
+  run(0.5);
+  ASSERT_TRUE(buttonBelow(canvas, "FreeCoinsButton")->click());
+  EXPECT_EQ(MyPlayerPrefs::getCoins(), 100 + HubPanels::kFreeCoins);
+  EXPECT_EQ(refreshed, 1);
+  EXPECT_EQ(Toast::current(), GameManager::kRewardGranted);
+  run(0.5);
+  EXPECT_FALSE(findBelow(canvas, "FreeCoinsPanel")->activeSelf());
+
+  // Skip level through a watched video.
+  bootAds(1.0f);
+  int skipped = 0;
+  hub->onLevelSkipped = [&skipped] { ++skipped; };
+  hub->showSkipLevelAdPanel();
+  run(0.5);
+  ASSERT_TRUE(buttonBelow(canvas, "SkipLevelButton")->click());
+  run(1.0);
+  EXPECT_EQ(skipped, 0) << "not before the video is over";
+  run(3.0);
+  EXPECT_EQ(skipped, 1);
+  run(0.5);
+  EXPECT_FALSE(findBelow(canvas, "SkipLevelPanel")->activeSelf());
+
+  hub->showSkipLevelAdPanel();
+  run(0.5);
+  ASSERT_TRUE(buttonBelow(canvas, "CloseSkipButton")->click());
+  run(0.5);
+  EXPECT_FALSE(findBelow(canvas, "SkipLevelPanel")->activeSelf());
+  EXPECT_EQ(skipped, 1);
+}
