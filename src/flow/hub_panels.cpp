@@ -29,6 +29,13 @@ Text* cardText(GameObject* parent, const std::string& name, Vector2 offset, Vect
 // A full-screen shade that swallows the pointer while the panel is up.
 void shade(GameObject* panel) { UiBuilder::image(panel, "Shade", {0.5f, 0.5f}, {1080, 1920}, {}, kShade); }
 
+// A round close button in the card's top right corner, showing a cross.
+Button* closeButton(GameObject* card, const std::string& name) {
+  Button* b = UiBuilder::button(card, name, {1.0f, 1.0f}, {110, 110}, {-20, -20}, "", kClose);
+  UiBuilder::image(b->gameObject(), "Icon", {0.5f, 0.5f}, {70, 70}, {}, Color::white(), 0, "cross")->raycastTarget = false;
+  return b;
+}
+
 // A curtain over everything while an ad is on its way.
 GameObject* curtain(GameObject* canvas, const std::string& name) {
   GameObject* g = UiBuilder::fill(canvas, name);
@@ -107,7 +114,7 @@ GameManager* HubPanels::build(GameObject* canvas) {
            if (GameManager* h = self.get()) h->giveFreeCoinsReward(kFreeCoins);
          });
        });
-  wire(UiBuilder::button(freeBody, "CloseFreeCoinsButton", {1.0f, 1.0f}, {110, 110}, {-20, -20}, "X", kClose),
+  wire(closeButton(freeBody, "CloseFreeCoinsButton"),
        [](GameManager& g) { g.closeAdPanel(); });
   gm->adPanelParent = freeGroup;
   gm->adPanel = freeBody->transform();
@@ -120,7 +127,7 @@ GameManager* HubPanels::build(GameObject* canvas) {
   cardText(skipBody, "Message", {0, -60}, {760, 100}, "Watch a video to skip", 56);
   wire(UiBuilder::button(skipBody, "SkipLevelButton", {0.5f, 0.5f}, {520, 150}, {0, -230}, "Skip", kGo),
        [](GameManager& g) { g.skipAdButtonCalled(); });
-  wire(UiBuilder::button(skipBody, "CloseSkipButton", {1.0f, 1.0f}, {110, 110}, {-20, -20}, "X", kClose),
+  wire(closeButton(skipBody, "CloseSkipButton"),
        [](GameManager& g) { g.closeSkipLevelAdPanel(); });
   gm->skipAdPanelParent = skipGroup;
   gm->skipAdPanel = skipBody->transform();
