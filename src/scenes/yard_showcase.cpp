@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "flow/game_manager.h"
+#include "flow/hub_panels.h"
 #include "platform/button.h"
 #include "platform/character_visual.h"
 #include "platform/image.h"
@@ -10,6 +12,7 @@
 #include "platform/text.h"
 #include "platform/toast.h"
 #include "platform/ui_builder.h"
+#include "state/my_player_prefs.h"
 
 namespace flurry {
 
@@ -33,7 +36,19 @@ void addYardShowcase(GameObject* player) {
   const Color panel = Color::hex(0x2B3A55, 0.85f);
   UiBuilder::image(canvas, "CoinBar", {0.5f, 1.0f}, {360, 110}, {0, -90}, panel, 55);
   UiBuilder::image(canvas, "CoinIcon", {0.5f, 1.0f}, {80, 80}, {-110, -90}, Color::white(), 0, "coin");
-  UiBuilder::text(canvas, "CoinText", {0.5f, 1.0f}, {220, 90}, {40, -90}, "$ 500", 56);
+  Text* coins = UiBuilder::text(canvas, "CoinText", {0.5f, 1.0f}, {220, 90}, {40, -90}, "", 56);
+  auto showCoins = [coins = Ref<Text>(coins)] {
+    if (coins) coins->text = "$ " + std::to_string(MyPlayerPrefs::getCoins());
+  };
+  showCoins();
+
+  // The hub's panels: the free-coins offer pays through a rewarded video of the ad service.
+  GameManager* hub = HubPanels::build();
+  hub->onCoinsChanged = showCoins;
+  UiBuilder::button(canvas, "ShowFreeCoinsButton", {0.0f, 1.0f}, {130, 130}, {100, -90}, "+", Color::hex(0xFFC845),
+                    [] {
+                      if (GameManager::instance) GameManager::instance->showAdPanel();
+                    });
 
   UiBuilder::button(canvas, "ToastButton", {0.5f, 0.0f}, {420, 130}, {0, 330}, "Say hi", Color::hex(0x59B7FF),
                     [] { Toast::show("Let it snow!"); });

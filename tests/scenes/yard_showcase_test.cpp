@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "flow/hub_panels.h"
+#include "platform/ads.h"
 #include "platform/button.h"
 #include "platform/input.h"
 #include "platform/joystick.h"
 #include "platform/object.h"
 #include "platform/toast.h"
+#include "platform/text.h"
+#include "scenes/build_list.h"
 #include "scenes/test_yard.h"
+#include "state/my_player_prefs.h"
 
 using namespace flurry;
 
@@ -47,4 +52,28 @@ TEST(YardShowcase, ButtonsToastPauseAndSteering) {
   Joystick::clearScripted();
   Vector3 after = player->transform()->localPosition;
   EXPECT_NEAR(after.x - before.x, 3.0f, 0.3f) << "full right for half a second at 6 units/s";
+}
+
+// The free-coins offer in the yard goes through the ad service's test network and pays once.
+TEST(YardShowcase, FreeCoinsOfferPaysThroughARewardedVideo) {
+  Engine e;
+  Input::reset();
+  scenes::registerGameScenes();
+  AdSandbox::resetStatics();
+  AdSandbox::setHeadless(true);
+  AdSandbox::setFillOverride(1.0f);
+  ASSERT_TRUE(SceneManager::LoadScene("Startup"));  // the ad service lives there
+  e.flushSceneLoads();
+  e.runFor(3.0);  // hand-over to the yard, ads loaded
+  ASSERT_NE(findButton("ShowFreeCoinsButton"), nullptr);
+  int before = MyPlayerPrefs::getCoins();
+  findButton("ShowFreeCoinsButton")->click();
+  e.runFor(1.0);  // the panel slides in
+  ASSERT_NE(findButton("FreeCoinsButton"), nullptr);
+  findButton("FreeCoinsButton")->click();
+  e.runFor(20.0);  // the video plays to its end and closes
+  EXPECT_EQ(MyPlayerPrefs::getCoins(), before + HubPanels::kFreeCoins);
+  EXPECT_EQ(GameObject::Find("CoinText")->GetComponent<Text>()->text,
+            "$ " + std::to_string(before + HubPanels::kFreeCoins));
+  AdSandbox::resetStatics();
 }
