@@ -342,6 +342,169 @@ bool geomsTouch(const Geom& x, const Geom& y, float slack) {
   return segmentSegmentSqr(x.a, x.b, y.a, y.b) <= reach * reach;
 }
 
+// --- Capsule against box, for Bullet's narrowphase --------------------------------------------
+// Agents are capsules walking on box platforms; Bullet's general convex test (GJK) takes several
+// thousand instructions per pair per step for it. The closest points of the capsule's core
+// segment and the box give the same contact directly. When the segment itself reaches into the
+// box (a deep overlap) the general test takes the pair over, with a manifold of its own.
+
+// The parameter t in [0, 1] of the point of segment a + t (b - a) nearest the box [-e, e], and
+// the squared distance there. That distance is convex and piecewise quadratic in t, with pieces
+// split where a coordinate crosses a face plane; each piece is minimised exactly.
+float segmentBoxClosest(const btVector3& a, const btVector3& b, const btVector3& e, float& tOut) {
+  const btVector3 d = b - a;
+  float ts[8];
+  int n = 0;
+  ts[n++] = 0.0f;
+  ts[n++] = 1.0f;
+  for (int k = 0; k < 3; ++k) {
+    if (std::fabs(d[k]) < 1e-12f) continue;
+    for (float face : {-e[k], e[k]}) {
+      float t = (face - a[k]) / d[k];
+      if (t > 0.0f && t < 1.0f) ts[n++] = t;
+    }
+  }
+  for (int i = 1; i < n; ++i)  // at most eight: insertion order
+    for (int j = i; j > 0 && ts[j] < ts[j - 1]; --j) std::swap(ts[j], ts[j - 1]);
+  auto distSq = [&](float t) {
+    float acc = 0.0f;
+    for (int k = 0; k < 3; ++k) {
+      float x = a[k] + d[k] * t;
+      float over = x > e[k] ? x - e[k] : x < -e[k] ? x + e[k] : 0.0f;
+      acc += over * over;
+    }
+    return acc;
+  };
+  float bestT = 0.0f, best = distSq(0.0f);
+  if (float v = distSq(1.0f); v < best) {
+    best = v;
+    bestT = 1.0f;
+  }
+  for (int i = 0; i + 1 < n; ++i) {
+    const float lo = ts[i], hi = ts[i + 1];
+    if (!(hi - lo > 1e-9f)) continue;
+    const float mid = 0.5f * (lo + hi);
+    float qa = 0.0f, qb = 0.0f;  // the piece is qa t^2 + 2 qb t + const
+    for (int k = 0; k < 3; ++k) {
+      float x = a[k] + d[k] * mid;
+      if (x > e[k] || x < -e[k]) {
+        float face = x > e[k] ? e[k] : -e[k];
+        qa += d[k] * d[k];
+        qb += d[k] * (a[k] - face);
+      }
+    }
+    const float t = qa > 1e-12f ? std::clamp(-qb / qa, lo, hi) : lo;
+    if (float v = distSq(t); v < best) {
+      best = v;
+      bestT = t;
+    }
+  }
+  tOut = bestT;
+  return best;
+}
+
+class CapsuleBoxAlgorithm final : public btActivatingCollisionAlgorithm {
+ public:
+  // Below this gap between the core segment and the box the general test decides.
+  static constexpr float kCoreGap = 1e-4f;
+
+  CapsuleBoxAlgorithm(btPersistentManifold* mf, const btCollisionAlgorithmConstructionInfo& ci,
+                      const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1, bool swapped,
+                      btCollisionAlgorithmCreateFunc* general)
+      : btActivatingCollisionAlgorithm(ci, w0, w1), manifold_(mf), swapped_(swapped) {
+    const btCollisionObject* cap = (swapped ? w1 : w0)->getCollisionObject();
+    const btCollisionObject* box = (swapped ? w0 : w1)->getCollisionObject();
+    if (!manifold_ && m_dispatcher->needsCollision(cap, box)) {
+      manifold_ = m_dispatcher->getNewManifold(cap, box);
+      own_ = true;
+    }
+    btCollisionAlgorithmConstructionInfo gci;
+    gci.m_dispatcher1 = ci.m_dispatcher1;
+    gci.m_manifold = nullptr;  // its own manifold, in the pair's order
+    general_ = general->CreateCollisionAlgorithm(gci, w0, w1);
+  }
+
+  ~CapsuleBoxAlgorithm() override {
+    if (general_) {
+      general_->~btCollisionAlgorithm();
+      m_dispatcher->freeCollisionAlgorithm(general_);
+    }
+    if (own_ && manifold_) m_dispatcher->releaseManifold(manifold_);
+  }
+
+  void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                        const btDispatcherInfo& info, btManifoldResult* out) override {
+    if (!manifold_) return;
+    const btCollisionObjectWrapper* capW = swapped_ ? w1 : w0;
+    const btCollisionObjectWrapper* boxW = swapped_ ? w0 : w1;
+    const auto* cap = static_cast<const btCapsuleShape*>(capW->getCollisionShape());
+    const auto* box = static_cast<const btBoxShape*>(boxW->getCollisionShape());
+    const btTransform& bx = boxW->getWorldTransform();
+    const btTransform& cx = capW->getWorldTransform();
+    const btVector3 axis = cx.getBasis().getColumn(cap->getUpAxis()) * cap->getHalfHeight();
+    const btVector3 a = bx.invXform(cx.getOrigin() - axis), b = bx.invXform(cx.getOrigin() + axis);
+    const btVector3 e = box->getHalfExtentsWithMargin();
+    float t = 0.0f;
+    const float d2 = segmentBoxClosest(a, b, e, t);
+    if (!(d2 >= kCoreGap * kCoreGap)) {
+      if (manifold_->getNumContacts()) manifold_->clearManifold();
+      general_->processCollision(w0, w1, info, out);
+      return;
+    }
+    clearGeneral();
+    out->setPersistentManifold(manifold_);
+    const float dist = std::sqrt(d2);
+    const btVector3 sLocal = a + (b - a) * t;
+    btVector3 qLocal = sLocal;
+    qLocal.setMax(-e);
+    qLocal.setMin(e);
+    const btVector3 n = bx.getBasis() * ((sLocal - qLocal) / dist);  // on the box, towards the capsule
+    const btVector3 onBox = bx(qLocal);
+    const float gap = dist - cap->getRadius();
+    // Points are given on the manifold's second body, as Bullet's own pair tests do.
+    if (manifold_->getBody1() == boxW->getCollisionObject()) {
+      out->addContactPoint(n, onBox, gap);
+    } else {
+      out->addContactPoint(-n, onBox + n * gap, gap);
+    }
+    if (own_ && manifold_->getNumContacts()) out->refreshContactPoints();
+  }
+
+  btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                 btManifoldResult*) override {
+    return 1.0f;
+  }
+
+  void getAllContactManifolds(btManifoldArray& arr) override {
+    if (manifold_ && own_) arr.push_back(manifold_);
+    if (general_) general_->getAllContactManifolds(arr);
+  }
+
+  struct CreateFunc : btCollisionAlgorithmCreateFunc {
+    btCollisionAlgorithmCreateFunc* general = nullptr;
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                   const btCollisionObjectWrapper* w0,
+                                                   const btCollisionObjectWrapper* w1) override {
+      void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CapsuleBoxAlgorithm));
+      return new (mem) CapsuleBoxAlgorithm(ci.m_manifold, ci, w0, w1, m_swapped, general);
+    }
+  };
+
+ private:
+  void clearGeneral() {
+    generalManifolds_.resize(0);
+    general_->getAllContactManifolds(generalManifolds_);
+    for (int i = 0; i < generalManifolds_.size(); ++i)
+      if (generalManifolds_[i]->getNumContacts()) generalManifolds_[i]->clearManifold();
+  }
+
+  btPersistentManifold* manifold_ = nullptr;
+  btCollisionAlgorithm* general_ = nullptr;
+  btManifoldArray generalManifolds_;
+  bool own_ = false;
+  bool swapped_ = false;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -417,6 +580,7 @@ struct PhysicsWorld::Impl {
   // instructions for every racer on every platform piece each step; its sphere-box test gives
   // the same contact in a fraction of that. Registered for both orders of the pair.
   btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
+  CapsuleBoxAlgorithm::CreateFunc capsuleBox, boxCapsule;
   Dispatcher dispatcher{&config, false};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -457,9 +621,14 @@ struct PhysicsWorld::Impl {
 
   Impl() {
     boxSphere.m_swapped = true;
+    boxCapsule.m_swapped = true;
+    capsuleBox.general = boxCapsule.general =
+        config.getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE);
     for (btCollisionDispatcher* d : {static_cast<btCollisionDispatcher*>(&dispatcher), static_cast<btCollisionDispatcher*>(&triggerDispatcher)}) {
       d->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
       d->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+      d->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &capsuleBox);
+      d->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &boxCapsule);
     }
     world.setForceUpdateAllAabbs(false);
     gDeactivationTime = kSleepAfter;

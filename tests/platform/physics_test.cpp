@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/log.h"
@@ -437,6 +438,91 @@ INSTANTIATE_TEST_SUITE_P(
         OverlapCase{"BoxAtLyingCapsuleEnd", Shape::CapsuleAlongX, Shape::Box, {1.6f, 0, 0.6f}, true},
         OverlapCase{"BoxOffLyingCapsuleEnd", Shape::CapsuleAlongX, Shape::Box, {2.0f, 0, 0.9f}, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --- Solid round shapes against boxes ---------------------------------------------------------
+// Spheres and capsules meet boxes through pair tests of their own: touching or not, and the
+// normal each side is told, whichever of the two was created first.
+
+struct RoundOnBoxCase {
+  const char* name;
+  bool capsule;       // else a sphere of radius 0.5
+  Vector3 euler;      // of the round shape (a capsule stands along y)
+  Vector3 boxEuler;   // of the 4 x 1 x 4 box centred at the origin
+  Vector3 at;
+  bool touches;
+  Vector3 normal;     // expected normal told to the round shape (from the box towards it)
+};
+
+class RoundOnBox : public PhysicsTest, public ::testing::WithParamInterface<std::tuple<RoundOnBoxCase, bool>> {};
+
+struct NormalRecorder : Component {
+  std::vector<Vector3> normals;
+  void OnCollisionEnter(const Collision& c) override { normals.push_back(c.normal); }
+};
+
+TEST_P(RoundOnBox, TouchAndNormal) {
+  const auto& [rc, boxFirst] = GetParam();
+  auto makeBox = [&] {
+    GameObject* g = box("Ground", {0, 0, 0}, {4, 1, 4});
+    g->transform()->setEulerAngles(rc.boxEuler);
+    return g;
+  };
+  GameObject* ground = boxFirst ? makeBox() : nullptr;
+  GameObject* r = object("Bot", rc.at);
+  r->transform()->setEulerAngles(rc.euler);
+  if (rc.capsule) {
+    auto* c = r->AddComponent<CapsuleCollider>();
+    c->radius = 0.4f;
+    c->height = 1.8f;
+  } else {
+    r->AddComponent<SphereCollider>()->radius = 0.5f;
+  }
+  addBody(r, Body::Kinematic);
+  if (!ground) ground = makeBox();
+  auto* rec = r->AddComponent<NormalRecorder>();
+  auto* other = ground->AddComponent<NormalRecorder>();
+  step();
+  ASSERT_EQ(rec->normals.size(), rc.touches ? 1u : 0u);
+  ASSERT_EQ(other->normals.size(), rc.touches ? 1u : 0u);
+  if (!rc.touches) return;
+  EXPECT_NEAR(Vector3::Distance(rec->normals[0], rc.normal), 0.0f, 1e-3f);
+  EXPECT_NEAR(Vector3::Distance(other->normals[0], -rc.normal), 0.0f, 1e-3f);
+}
+
+const float kHalfSqrt2 = std::sqrt(0.5f);
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, RoundOnBox,
+    ::testing::Combine(
+        ::testing::Values(
+            RoundOnBoxCase{"CapsuleStandingOnTop", true, {}, {}, {0.5f, 1.4f, 0.3f}, true, {0, 1, 0}},
+            RoundOnBoxCase{"CapsuleAboveTop", true, {}, {}, {0.5f, 1.45f, 0.3f}, false, {}},
+            RoundOnBoxCase{"CapsuleLyingOnTop", true, {0, 0, 90}, {}, {0, 0.9f, 1}, true, {0, 1, 0}},
+            RoundOnBoxCase{"CapsuleAgainstSide", true, {}, {}, {2.4f, 0, 0}, true, {1, 0, 0}},
+            RoundOnBoxCase{"CapsuleBesideSide", true, {}, {}, {2.45f, 0, 0}, false, {}},
+            RoundOnBoxCase{"CapsuleAtTurnedBoxFace", true, {}, {0, 45, 0}, {2.4f * kHalfSqrt2, 0, 2.4f * kHalfSqrt2}, true,
+                           {kHalfSqrt2, 0, kHalfSqrt2}},
+            RoundOnBoxCase{"CapsuleThroughBox", true, {}, {}, {0, 0.5f, 0}, true, {0, 1, 0}},
+            RoundOnBoxCase{"SphereOnTop", false, {}, {}, {1, 1.0f, -1}, true, {0, 1, 0}},
+            RoundOnBoxCase{"SphereAtEdge", false, {}, {}, {2 + 0.45f * kHalfSqrt2, 0.5f + 0.45f * kHalfSqrt2, 0}, true,
+                           {kHalfSqrt2, kHalfSqrt2, 0}},
+            RoundOnBoxCase{"SphereAboveTop", false, {}, {}, {1, 1.05f, -1}, false, {}}),
+        ::testing::Bool()),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "_BoxFirst" : "_BoxLast");
+    });
+
+TEST_F(PhysicsTest, DynamicCapsuleComesToRestOnABox) {
+  box("Ground", {0, -0.5f, 0}, {6, 1, 6});
+  GameObject* c = object("Bot", {0, 2, 0});
+  auto* col = c->AddComponent<CapsuleCollider>();
+  col->radius = 0.4f;
+  col->height = 1.8f;
+  auto* rb = c->AddComponent<Rigidbody>();
+  rb->freezeRotation = true;
+  e.runFor(2.0, 0.02f);
+  EXPECT_NEAR(c->transform()->position().y, 0.9f, 0.02f);
+  EXPECT_NEAR(c->transform()->position().x, 0.0f, 1e-3f);
+}
 
 TEST_F(PhysicsTest, SleepingBrickStaysInItsTriggerUntilTheTriggerMoves) {
   box("Floor", {0, -0.5f, 0}, {10, 1, 10});
