@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "flow/hub_panels.h"
+#include "ads/max_ad_manager.h"
 #include "platform/ads.h"
 #include "platform/button.h"
 #include "platform/input.h"
@@ -64,7 +65,10 @@ TEST(YardShowcase, FreeCoinsOfferPaysThroughARewardedVideo) {
   AdSandbox::setFillOverride(1.0f);
   ASSERT_TRUE(SceneManager::LoadScene("Startup"));  // the ad service lives there
   e.flushSceneLoads();
-  e.runFor(3.0);  // hand-over to the yard, ads loaded
+  // The hand-over to the yard, then the ad service starts and loads its rewarded video.
+  e.runFor(3.0);
+  for (int i = 0; i < 60 * 30 && !(MaxAdManager::Instance && MaxAdManager::Instance->IsRewardReady()); ++i)
+    e.frame(1.0f / 60.0f);
   ASSERT_NE(findButton("ShowFreeCoinsButton"), nullptr);
   int before = MyPlayerPrefs::getCoins();
   findButton("ShowFreeCoinsButton")->click();
