@@ -12,10 +12,13 @@
 #include "app/ui_renderer_gl.h"
 #include "app/window_app.h"
 #include "platform/engine.h"
+#include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/render_world.h"
 #include "platform/scene.h"
+#include "app/ui_bridge.h"
 #include "scenes/test_yard.h"
+#include "scenes/yard_showcase.h"
 
 namespace flurry::app {
 
@@ -48,7 +51,13 @@ std::string runRenderBench(int frames) {
   window.drawableSize(w, h);
   world.screenWidth = w;
   world.screenHeight = h;
-  SceneManager::LoadScene(kTestYardScene);
+  // The busiest picture the yard makes: its hand-made race HUD under the real UI (the yard's
+  // controls and the hub's panels), both laid out and drawn every frame.
+  SceneManager::registerScene("RenderBenchYard", [](Scene& s) {
+    buildTestYard(s, TestYardSetup{});
+    addYardShowcase(GameObject::Find("Player"));
+  });
+  SceneManager::LoadScene("RenderBenchYard");
   engine.flushSceneLoads();
 
   std::vector<double> times;
@@ -63,7 +72,9 @@ std::string runRenderBench(int frames) {
   for (int i = 0; i < frames + kWarmupFrames; ++i) {
     window.drawableSize(w, h);
     auto t0 = std::chrono::steady_clock::now();
+    beginUiFrame(world);
     engine.frame(1.0f / 60.0f);
+    finishUiFrame(world);
     auto t1 = std::chrono::steady_clock::now();
     renderer.render(world, w, h);
     if (profile) glFinish();
