@@ -191,10 +191,15 @@ double since(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-std::string run(const BenchOptions& o) {
+struct WorldRun {
+  double ratio = 0, physicsUs = 0, navUs = 0, buildMs = 1e9;
+  int polys = 0, legs = 0;
+  long touches = 0;
+};
+
+// One whole run in a fresh engine: build the level, its mesh, then step it.
+bool runOnce(int frames, WorldRun& out) {
   const float dt = 1.0f / 60.0f;
-  const int frames = o.frames > 0 ? o.frames : 7200;  // 120 game seconds
-  Log::setQuiet(true);
   Engine e;
   e.createScene("World");
   e.system<StepStart>();
@@ -205,11 +210,10 @@ std::string run(const BenchOptions& o) {
   buildLevel(bots, racers);
 
   // The level's mesh from its colliders, built a few times: the best is the figure.
-  double buildMs = 1e9;
   for (int i = 0; i < 3; ++i) {
     auto t0 = std::chrono::steady_clock::now();
-    if (!nav.rebuild()) return "";
-    buildMs = std::min(buildMs, since(t0) * 1000.0);
+    if (!nav.rebuild()) return false;
+    out.buildMs = std::min(out.buildMs, since(t0) * 1000.0);
   }
 
   gStepTimer = {};
@@ -217,17 +221,33 @@ std::string run(const BenchOptions& o) {
   for (int i = 0; i < frames; ++i) e.frame(dt);
   double wall = since(t0);
 
-  int legs = 0;
-  for (Crosser* c : bots) legs += c->legs;
-  long touches = 0;
-  for (Weaver* w : racers) touches += w->touches;
-  double sim = frames * double(dt);
+  for (Crosser* c : bots) out.legs += c->legs;
+  for (Weaver* w : racers) out.touches += w->touches;
+  out.ratio = frames * double(dt) / wall;
+  out.physicsUs = gStepTimer.steps ? gStepTimer.totalUs / double(gStepTimer.steps) : 0.0;
+  out.navUs = nav.stats().updateUsTotal / frames;
+  out.polys = nav.polygonCount();
+  return true;
+}
+
+std::string run(const BenchOptions& o) {
+  const int frames = o.frames > 0 ? o.frames : 7200;  // 120 game seconds
+  Log::setQuiet(true);
+  // Three independent runs of the same world; the fastest is the figure, as a shared machine's
+  // noise only ever slows a run down.
+  WorldRun best;
+  double bestBuild = 1e9;
+  for (int k = 0; k < 3; ++k) {
+    WorldRun r;
+    if (!runOnce(frames, r)) return "";
+    bestBuild = std::min(bestBuild, r.buildMs);
+    if (r.ratio > best.ratio) best = r;
+  }
   char buf[384];
   std::snprintf(buf, sizeof buf,
                 "{\"bench\":\"world\",\"ratio\":%.1f,\"physics_us\":%.2f,\"nav_us\":%.2f,\"navbuild_ms\":%.2f,"
-                "\"nav_polys\":%d,\"legs\":%d,\"tile_touches\":%ld}",
-                sim / wall, gStepTimer.steps ? gStepTimer.totalUs / double(gStepTimer.steps) : 0.0,
-                nav.stats().updateUsTotal / frames, buildMs, nav.polygonCount(), legs, touches);
+                "\"nav_polys\":%d,\"legs\":%d,\"tile_touches\":%ld,\"runs\":3}",
+                best.ratio, best.physicsUs, best.navUs, bestBuild, best.polys, best.legs, best.touches);
   Log::setQuiet(false);
   return buf;
 }
