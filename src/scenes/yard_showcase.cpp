@@ -7,6 +7,7 @@
 #include "platform/button.h"
 #include "platform/character_visual.h"
 #include "platform/image.h"
+#include "platform/input.h"
 #include "platform/joystick.h"
 #include "platform/object.h"
 #include "platform/text.h"
@@ -27,6 +28,10 @@ void YardSteer::Update() {
   transform()->localPosition = p;
   transform()->localRotation = Quaternion::LookRotation(dir.normalized());
   if (auto* cv = gameObject()->GetComponent<CharacterVisual>()) cv->setPose(CharacterPose::Walk);
+}
+
+void YardPauseKey::Update() {
+  if (Input::pausePressed() && toggle) toggle();
 }
 
 void addYardShowcase(GameObject* player) {
@@ -70,6 +75,13 @@ void addYardShowcase(GameObject* player) {
                       pausePanel->SetActive(true);
                       Time::timeScale = 0;
                     });
+  // The canvas lives through a freeze (its components still update at time scale 0).
+  canvas->AddComponent<YardPauseKey>()->toggle = [panel = Ref<GameObject>(pausePanel)] {
+    if (!panel) return;
+    bool open = !panel->activeSelf();
+    panel->SetActive(open);
+    Time::timeScale = open ? 0.0f : 1.0f;
+  };
 
   if (player) {
     auto* steer = player->AddComponent<YardSteer>();

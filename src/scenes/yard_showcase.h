@@ -2,6 +2,8 @@
 // The yard's playable layer: a real UI over it (coin counter, a button that shows a toast, a
 // pause button with its panel) and the dynamic joystick steering the player, so the app shell
 // can be tried end to end before the race exists.
+#include <functional>
+
 #include "platform/component.h"
 #include "platform/ref.h"
 
@@ -20,6 +22,13 @@ class YardSteer final : public Component {
   /// True while the stick moved the player this frame; the yard's own walk stands aside.
   bool steering = false;
 
+  void Update() override;
+};
+
+/// Escape or the pad's Start toggles the pause panel, as the pause button does.
+class YardPauseKey final : public Component {
+ public:
+  std::function<void()> toggle;
   void Update() override;
 };
 

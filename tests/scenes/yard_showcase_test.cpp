@@ -44,6 +44,14 @@ TEST(YardShowcase, ButtonsToastPauseAndSteering) {
   resume->click();
   EXPECT_EQ(Time::timeScale, 1.0f);
   EXPECT_EQ(GameObject::Find("ResumeButton"), nullptr) << "and hides again";
+  // Escape does what the pause button does, and again to resume, through the freeze.
+  for (float expected : {0.0f, 1.0f}) {
+    Input::feedKey(Key::Escape, true);
+    e.frame(1.0f / 60.0f);
+    Input::feedKey(Key::Escape, false);
+    e.frame(1.0f / 60.0f);
+    EXPECT_EQ(Time::timeScale, expected);
+  }
 
   GameObject* player = GameObject::Find("Player");
   ASSERT_NE(player, nullptr);
