@@ -79,7 +79,8 @@ void Component::setEnabled(bool on) {
 
 RoutineHandle Component::startRoutine(Routine r) {
   if (!r.valid()) return {};
-  if (!isActiveAndEnabled() && !(gameObject_ && gameObject_->activeInHierarchy() && !destroyed_)) {
+  // A disabled component may still start routines; an inactive or destroyed one may not.
+  if (!gameObject_ || destroyed_ || !gameObject_->activeInHierarchy()) {
     Log::error("startRoutine on inactive object '" + (gameObject_ ? gameObject_->name : name) + "': not started");
     return {};
   }
