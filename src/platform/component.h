@@ -77,7 +77,9 @@ class Component : public Object {
 
   /// Starts a timed routine owned by this component. It runs at once up to its first wait and
   /// stops when the object is deactivated or destroyed. Returns an empty handle (and runs
-  /// nothing) when the component is not active and enabled, as the engine the game assumes does.
+  /// nothing, with a log line) when the object is inactive or the component destroyed; a
+  /// disabled component on an active object may start routines, as the engine the game
+  /// assumes allows.
   RoutineHandle startRoutine(Routine r);
   /// Stops one routine of this component (no-op when already finished).
   void stopRoutine(RoutineHandle h);
