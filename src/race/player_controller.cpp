@@ -185,12 +185,20 @@ void PLayerController::touchContacts() {
       if (!botsTouched_.count(other)) onBot(other);
     } else if (other->CompareTag("nth")) {
       callThischar(other);
-    } else if (other->CompareTag("SnowFiller")) {
-      if (!assignStair) assignStair = stairAt(stage, assignedStairIndex);
-      if (assignStair && assignStair->FillerCollider.get() == c) fillRamp(c);
     }
   }
   botsTouched_ = std::move(bots);
+
+  // The own ramp's tip is measured by its bounds: an empty ramp has a body of zero length, and a
+  // flat box is not reliably reported by overlap queries though it still blocks the walk.
+  if (!assignStair) assignStair = stairAt(stage, assignedStairIndex);
+  Collider* filler = assignStair ? assignStair->FillerCollider.get() : nullptr;
+  if (filler && filler->isActiveAndEnabled() && filler->CompareTag("SnowFiller")) {
+    Vector3 lo, hi;
+    filler->bounds(lo, hi);
+    Vector3 nearest{std::clamp(centre.x, lo.x, hi.x), std::clamp(centre.y, lo.y, hi.y), std::clamp(centre.z, lo.z, hi.z)};
+    if ((nearest - centre).sqrMagnitude() <= contactRadius * contactRadius) fillRamp(filler);
+  }
 }
 
 void PLayerController::onBot(GameObject* bot) {
