@@ -62,8 +62,10 @@ struct PlayerRace : ::testing::Test {
   }
 
   // A one-stage course with a ramp gate, and the player standing at `at` facing +z.
-  void build(Vector3 at = {LevelBuilder::laneX(1), 0.05f, 1.2f}) {
-    GameObject* root = LevelBuilder::build(LevelBuilder::fallback(), "Layout");
+  void build(Vector3 at = {LevelBuilder::laneX(1), 0.05f, 1.2f}, const std::string& ride = "") {
+    LevelSetup setup = LevelBuilder::fallback();
+    setup.stages[0].gate.ride.kind = ride;
+    GameObject* root = LevelBuilder::build(setup, "Layout");
     level = root->GetComponent<LevelBehaiour>();
     built.push_back(root);
     RaceHooks::currentLevel = [this] { return level; };
@@ -297,6 +299,95 @@ TEST_F(PlayerRace, SweepingTheStageFillsTheRampAndCarriesThePlayerToTheFinish) {
   EXPECT_EQ(player->stage, 1);
   EXPECT_EQ(completes, 1);
   EXPECT_GT(player->transform()->position().z, stair(1)->fillerScalerParent->position().z);
+}
+
+TEST_F(PlayerRace, AFullRampAtTheLastGateAdvancesTheStageButKeepsItsStairAndSkipsTheInterstitial) {
+  int interstitials = 0;
+  RaceHooks::rampCompleteInterstitial = [&] { ++interstitials; };
+  build({LevelBuilder::laneX(1), 0.05f, 9.2f});
+  Stairs* own = player->assignStair.get();
+  ASSERT_EQ(own, stair(1));
+  player->trailRenderer->emitting = false;
+  player->trailRenderer->totalLengthDrawn = 1.5f;
+  Joystick::setScripted(0, 1);
+  seconds(4.0f);
+  EXPECT_EQ(player->stage, 1);
+  EXPECT_EQ(player->assignStair.get(), own);
+  EXPECT_EQ(interstitials, 0);
+}
+
+TEST_F(PlayerRace, ARideAtTheRampsEndTakesThePlayerToItsStopAndHandsItBack) {
+  struct Case {
+    std::string kind;
+    bool managerTakesOver;
+  };
+  for (const Case& c : {Case{"lift", false}, Case{"ride", false}, Case{"slide", false}, Case{"lift", true}}) {
+    SCOPED_TRACE(c.kind + (c.managerTakesOver ? " taken over" : ""));
+    reset();
+    std::string handedKind;
+    RaceHooks::startActivity = [&](Component*, const std::string& kind, Transform*) {
+      handedKind = kind;
+      return c.managerTakesOver;
+    };
+    build({LevelBuilder::laneX(1), 0.05f, 9.2f}, c.kind);
+    player->trailRenderer->emitting = false;
+    player->trailRenderer->totalLengthDrawn = 1.0f;
+    Joystick::setScripted(0, 1);
+    for (int i = 0; i < 600 && fill(1) < 1.0f; ++i) frames(1);
+    frames(3);
+    EXPECT_FALSE(player->alive);
+    seconds(0.6f);
+    EXPECT_EQ(handedKind, c.kind);
+    EXPECT_EQ(player->stage, 1);
+    EXPECT_EQ(player->alive, !c.managerTakesOver);
+    if (c.managerTakesOver) {
+      player->playerAfterLift();
+      EXPECT_TRUE(player->alive);
+    }
+  }
+}
+
+TEST_F(PlayerRace, TheWinWalksToTheEndMarkerKicksAndTheWinBallShrinksAtEachMarker) {
+  build();
+  GameObject* winBall = GameObject::create("PlayerBallAnim");
+  built.push_back(winBall);
+  GameObject::create("Roll", winBall->transform());
+  winBall->SetActive(false);
+  int victories = 0, timersStopped = 0;
+  RaceHooks::playerBallAnim = [&] { return winBall; };
+  RaceHooks::victory = [&] { ++victories; };
+  RaceHooks::stopRaceTimers = [&] { ++timersStopped; };
+  player->trailRenderer->emitting = false;
+  player->trailRenderer->totalLengthDrawn = 0.2f;
+  player->updateBallScaler();
+
+  // No navigation mesh here: the player still reaches the marker on its own.
+  GameObject* marker = GameObject::create("EndPos");
+  built.push_back(marker);
+  marker->transform()->setPosition({LevelBuilder::laneX(1), 0.05f, 4.0f});
+  player->playLevelWin(marker->transform());
+  EXPECT_EQ(timersStopped, 1);
+  seconds(1.5f);
+  EXPECT_TRUE(player->isDead);
+  EXPECT_TRUE(player->levelWin);
+  seconds(0.6f);
+  EXPECT_TRUE(player->isLevelWinBall);
+  EXPECT_TRUE(winBall->activeSelf());
+  EXPECT_FALSE(player->ballScaler->gameObject()->activeSelf());
+  EXPECT_EQ(winBall->transform()->localScale, Vector3(1, 1, 1));
+  EXPECT_EQ(player->currentAnimBallScale, Vector3(1, 1, 1));
+
+  // 1.0 takes four markers of 0.27 to use up.
+  for (int i = 0; i < 3; ++i) player->reduceBall();
+  EXPECT_TRUE(player->isLevelWinBall);
+  seconds(0.4f);
+  EXPECT_NEAR(winBall->transform()->localScale.x, 1.0f - 3 * player->reduceOneBlockBall, 1e-4f);
+  player->reduceBall();
+  EXPECT_FALSE(player->isLevelWinBall);
+  EXPECT_EQ(winBall->transform()->localScale, Vector3{});
+  seconds(6.0f);
+  EXPECT_EQ(victories, 1);
+  EXPECT_FALSE(winBall->activeSelf());
 }
 
 }  // namespace
