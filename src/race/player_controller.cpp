@@ -1,0 +1,470 @@
+#include "race/player_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "audio/sound_manager.h"
+#include "platform/character_visual.h"
+#include "platform/hasher.h"
+#include "platform/joystick.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/spline.h"
+#include "platform/tween.h"
+#include "race/eliminater.h"
+#include "race/race_hooks.h"
+#include "race/ride_spot.h"
+#include "state/level_behaiour.h"
+#include "state/my_player_prefs.h"
+
+namespace flurry {
+
+namespace {
+
+// Snow a single filling step takes from the stock and adds to the ramp's z scale.
+constexpr float kFillStep = 0.05f;
+// Ball scale per unit of snow.
+constexpr float kBallPerSnow = 5.0f;
+// Early levels grow the ball faster, so a new player sees it swell.
+constexpr int kSlowGrowthFromLevel = 5;
+constexpr float kEarlyGrowth = 4.0f;
+constexpr float kTurnRate = 8.5f;
+constexpr float kDownSeconds = 1.2f, kShieldSeconds = 2.5f;
+constexpr float kGravity = 9.81f;
+
+SoundManager* sounds() { return SoundManager::instance.get(); }
+
+Eliminater* gateAt(int stage) {
+  LevelBehaiour* level = RaceHooks::currentLevel ? RaceHooks::currentLevel() : nullptr;
+  if (!level || stage < 0 || stage >= int(level->eliminaters.size())) return nullptr;
+  return level->eliminaters[size_t(stage)].get();
+}
+
+Stairs* stairAt(int stage, int index) {
+  Eliminater* gate = gateAt(stage);
+  if (!gate || index < 0 || index >= int(gate->Stairs_.size())) return nullptr;
+  return gate->Stairs_[size_t(index)].get();
+}
+
+bool isOwnOrChild(const Collider* c, const GameObject* self) {
+  return c->transform()->IsChildOf(self->transform());
+}
+
+}  // namespace
+
+void PLayerController::Awake() { instance = this; }
+
+void PLayerController::OnDestroy() {
+  if (instance.get() == this) instance = nullptr;
+}
+
+void PLayerController::Start() {
+  if (shield) shield->SetActive(false);
+  Time::timeScale = 1.0f;
+  if (!animator) animator = gameObject()->GetComponent<Animator>();
+  if (!rb) rb = gameObject()->GetComponent<Rigidbody>();
+  if (!playerAgent) playerAgent = gameObject()->GetComponent<NavMeshAgent>();
+  if (!controller) controller = gameObject()->GetComponent<CharacterController>();
+  if (!visual) visual = gameObject()->GetComponent<CharacterVisual>();
+  alive = true;
+  stage = 0;
+  mytiles = mytargetparents.empty() ? Ref<GameObject>() : mytargetparents[0];
+  isDead = false;
+  move = true;
+  previousPosition = transform()->position();
+  levelIndex = PlayerPrefs::GetInt(MyPlayerPrefs::selectedLevelId, 0);
+  if (!assignStair) assignStair = stairAt(stage, assignedStairIndex);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Every frame
+
+void PLayerController::Update() {
+  showSnowMeter();
+  readJoystick();
+  rollAndGrowBall();
+  rollWinBall();
+  walkToWinPos();
+  if (visual && animator) visual->setPose(CharacterVisual::poseFromName(animator->poseName()));
+}
+
+void PLayerController::showSnowMeter() {
+  if (RaceHooks::emojiMeter && trailRenderer) RaceHooks::emojiMeter(emoji.get(), trailRenderer->totalLengthDrawn);
+}
+
+void PLayerController::readJoystick() {
+  h_ = 0.0f, v_ = 0.0f;
+  if (joystick) h_ = joystick->Horizontal(), v_ = joystick->Vertical();
+  if (isDead) return;
+  const bool moving = !Joystick::isStanding(h_, v_);
+  setState(moving ? 1 : 0);
+  move = moving;
+  if (RaceHooks::setWalkMuted) RaceHooks::setWalkMuted(!moving);
+  if (SoundManager* s = sounds()) s->setRolling(moving && alive && !levelWin);
+}
+
+void PLayerController::rollAndGrowBall() {
+  if (!move || !alive) return;
+  const float dt = Time::deltaTime > 0.0f ? Time::deltaTime : 0.1f;
+  Vector3 now = transform()->position();
+  speed = Vector3::Distance(previousPosition, now) / dt;
+  previousPosition = now;
+  rotateSpeed = speed * visualRotationSpeed;
+  if (toRotateBall) toRotateBall->Rotate({rotateSpeed * Time::deltaTime, 0, 0}, Space::Self);
+
+  if (!ballScaler || ballScaler->localScale.x > maxBallScale) return;
+  const float stock = trailRenderer ? trailRenderer->totalLengthDrawn : 0.0f;
+  const float m = levelIndex < kSlowGrowthFromLevel ? kEarlyGrowth : 1.0f;
+  moveToBallScale = std::min(stock * kBallPerSnow * m, maxBallScale);
+  moveToBall += (moveToBallScale - moveToBall) * std::clamp(scaleSpeed * Time::fixedDeltaTime, 0.0f, 1.0f);
+  ballLocalScale = {moveToBall, moveToBall, moveToBall};
+  ballScaler->localScale = ballLocalScale;
+  currentBallScale = moveToBall;
+}
+
+void PLayerController::rollWinBall() {
+  if (!isLevelWinBall) return;
+  GameObject* ball = RaceHooks::playerBallAnim ? RaceHooks::playerBallAnim() : nullptr;
+  if (!ball) return;
+  const float dt = Time::deltaTime > 0.0f ? Time::deltaTime : 0.1f;
+  Vector3 now = ball->transform()->position();
+  float ballSpeed = Vector3::Distance(winBallPrevious_, now) / dt;
+  winBallPrevious_ = now;
+  if (levelWinBallRotate) levelWinBallRotate->Rotate({ballSpeed * visualRotationSpeed * Time::deltaTime, 0, 0}, Space::Self);
+}
+
+// Without a navigation mesh (or when the agent cannot plan) the win walk would wait for ever; the
+// player then walks the last stretch itself.
+void PLayerController::walkToWinPos() {
+  if (!walkingToWin_) return;
+  if (playerAgent && playerAgent->isActiveAndEnabled() && (playerAgent->hasPath() || playerAgent->pathPending())) return;
+  Vector3 to = playerWinPos - transform()->position();
+  to.y = 0.0f;
+  const float dist = to.magnitude();
+  if (dist < 0.1f) return;
+  const float stepLen = std::min(dist, walkSpeed * Time::deltaTime);
+  Vector3 d = to * (stepLen / dist);
+  if (controller && controller->isActiveAndEnabled()) controller->Move(d + Vector3{0, -kGravity * Time::deltaTime * 0.1f, 0});
+  else transform()->setPosition(transform()->position() + d);
+  if (d.sqrMagnitude() > 1e-10f) transform()->setRotation(Quaternion::LookRotation(d));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Every physics step
+
+void PLayerController::FixedUpdate() {
+  steer();
+  touchContacts();
+}
+
+void PLayerController::steer() {
+  if (!move || !alive || levelWin) return;
+  const float dt = Time::fixedDeltaTime;
+  Vector3 d = transform()->forward() * (walkSpeed * dt);
+  d.y = 0.0f;
+  if (controller && controller->isActiveAndEnabled()) {
+    fallSpeed_ = controller->isGrounded() ? 1.0f : fallSpeed_ + kGravity * dt;
+    controller->Move(d + Vector3{0, -fallSpeed_ * dt, 0});
+  } else {
+    transform()->setPosition(transform()->position() + d);
+  }
+  Vector3 dir{h_, 0, v_};
+  if (dir.sqrMagnitude() >= 1e-10f)
+    transform()->setRotation(Quaternion::Slerp(transform()->rotation(), Quaternion::LookRotation(dir), dt * kTurnRate));
+}
+
+void PLayerController::touchContacts() {
+  Vector3 centre = transform()->position() + Vector3{0, 0.9f, 0};
+  if (controller) centre = transform()->TransformPoint(controller->center);
+  std::set<Object*> bots;
+  for (Collider* c : Physics::OverlapSphere(centre, contactRadius)) {
+    if (!c || isOwnOrChild(c, gameObject())) continue;
+    GameObject* other = c->gameObject();
+    if (other->CompareTag("Bot")) {
+      bots.insert(other);
+      if (!botsTouched_.count(other)) onBot(other);
+    } else if (other->CompareTag("nth")) {
+      callThischar(other);
+    }
+  }
+  botsTouched_ = std::move(bots);
+
+  // The own ramp's tip is measured by its bounds: an empty ramp has a body of zero length, and a
+  // flat box is not reliably reported by overlap queries though it still blocks the walk.
+  if (!assignStair) assignStair = stairAt(stage, assignedStairIndex);
+  Collider* filler = assignStair ? assignStair->FillerCollider.get() : nullptr;
+  if (filler && filler->isActiveAndEnabled() && filler->CompareTag("SnowFiller")) {
+    Vector3 lo, hi;
+    filler->bounds(lo, hi);
+    Vector3 nearest{std::clamp(centre.x, lo.x, hi.x), std::clamp(centre.y, lo.y, hi.y), std::clamp(centre.z, lo.z, hi.z)};
+    if ((nearest - centre).sqrMagnitude() <= contactRadius * contactRadius) fillRamp(filler);
+  }
+}
+
+void PLayerController::onBot(GameObject* bot) {
+  if (invincible || isDead || !RaceHooks::ballScaleOf) return;
+  const float theirs = RaceHooks::ballScaleOf(bot);
+  if (theirs < 0.0f) return;
+  if (currentBallScale < theirs) {
+    isDead = true;
+    startRoutine(stand());
+  }
+}
+
+void PLayerController::fillRamp(Collider* filler) {
+  if (animator) animator->Play("slide");
+  SnowTrail* trail = trailRenderer.get();
+  if (!trail || trail->totalLengthDrawn <= 0.0f) return;
+  Transform* parent = filler->transform()->parent();
+  Transform* body = parent ? parent->parent() : nullptr;
+  if (!body) return;
+  body->localScale.z += kFillStep;
+  trail->totalLengthDrawn = std::max(0.0f, trail->totalLengthDrawn - kFillStep);
+  if (SoundManager* s = sounds()) s->PlaySound(s->place);
+  if (body->localScale.z >= 1.0f) rampFull(filler);
+}
+
+void PLayerController::rampFull(Collider* filler) {
+  filler->setEnabled(false);
+  callThischar(filler->gameObject());
+  Stairs* st = stairAt(stage, assignedStairIndex);
+  if (st && st->isEndLift) {
+    startRoutine(playLiftPart());
+  } else if (st && st->isEndRide) {
+    startRoutine(playRidePart());
+  } else if (st && st->isEndSlide) {
+    startRoutine(playSlidePart());
+  } else {
+    if (SoundManager* s = sounds()) s->PlaySound(s->cheer);
+    emojiCue("cheer");
+    const bool hadNext = gateAt(stage + 1) != nullptr;
+    advanceGate();
+    // Past the last gate there is nothing to complete.
+    if (hadNext) showInterOnRampComplete();
+  }
+}
+
+void PLayerController::advanceGate() {
+  stage += 1;
+  // Past the last gate the stair of the last one stays assigned.
+  if (Stairs* next = stairAt(stage, assignedStairIndex)) assignStair = next;
+}
+
+void PLayerController::callThischar(GameObject* touched) {
+  if (!touched) return;
+  if (auto* gate = touched->GetComponentInParent<Eliminater>()) gate->thischar(gameObject());
+}
+
+void PLayerController::OnTriggerEnter(Collider* other) {
+  if (!other || !other->CompareTag("Finish")) return;
+  other->setEnabled(false);
+  if (RaceHooks::levelComplete) RaceHooks::levelComplete();
+}
+
+void PLayerController::OnTriggerExit(Collider* other) {
+  if (!other) return;
+  if (other->CompareTag("gate")) {
+    stage += 1;
+    if (stage <= 2 && stage < int(mytargetparents.size())) mytiles = mytargetparents[size_t(stage)];
+  } else if (other->CompareTag("nth")) {
+    callThischar(other->gameObject());
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Knock-down, ramp rides
+
+void PLayerController::Death() {
+  if (isDead || invincible) return;
+  startRoutine(stand());
+}
+
+Routine PLayerController::stand() {
+  if (SoundManager* s = sounds()) s->PlaySound(s->hit);
+  emojiCue("hit");
+  isDead = true;
+  setState(2);
+  move = false;
+  if (SoundManager* s = sounds()) s->setRolling(false);
+  if (rb) rb->setVelocity({});
+  if (trailRenderer) trailRenderer->totalLengthDrawn = 0.0f;
+  moveToBall = moveToBallScale = currentBallScale = 0.0f;
+  ballLocalScale = {};
+  if (ballScaler) ballScaler->localScale = {};
+  co_await seconds(kDownSeconds);
+
+  move = true;
+  setState(0);
+  if (rb) rb->setVelocity({});
+  isDead = false;
+  invincible = true;
+  if (shield) shield->SetActive(true);
+  co_await seconds(kShieldSeconds);
+
+  if (shield) shield->SetActive(false);
+  invincible = false;
+}
+
+Routine PLayerController::playLiftPart() { return ridePart("lift"); }
+Routine PLayerController::playRidePart() { return ridePart("ride"); }
+Routine PLayerController::playSlidePart() { return ridePart("slide"); }
+
+Routine PLayerController::ridePart(const char* kindName) {
+  const std::string kind = kindName;
+  Stairs* st = stairAt(stage, assignedStairIndex);
+  Ref<Component> manager = !st ? Ref<Component>()
+                           : kind == "lift" ? st->liftManager
+                           : kind == "ride" ? st->rideManager
+                                            : st->slideManager;
+  co_await nextFrame();
+
+  if (playerAgent) playerAgent->setEnabled(false);
+  alive = false;
+  setState(1);
+  if (auto* spot = dynamic_cast<RideSpot*>(manager.get()); spot && spot->playerStopPos)
+    Tween::move(transform(), spot->playerStopPos->position(), 0.5f);
+  co_await seconds(0.5f);
+
+  const bool taken = RaceHooks::startActivity && RaceHooks::startActivity(manager.get(), kind, transform());
+  advanceGate();
+  if (!taken) {
+    // No ride to take over yet: the racer walks on up its full ramp.
+    if (kind == "lift") playerAfterLift();
+    else if (kind == "ride") playerAfterRide();
+    else playerAfterSlide();
+  }
+}
+
+void PLayerController::playerAfterLift() {
+  if (playerAgent) playerAgent->setEnabled(true);
+  alive = true;
+  showInterOnRampComplete();
+}
+
+void PLayerController::playerAfterRide() { playerAfterLift(); }
+void PLayerController::playerAfterSlide() { playerAfterLift(); }
+
+void PLayerController::showInterOnRampComplete() {
+  if (RaceHooks::rampCompleteInterstitial) RaceHooks::rampCompleteInterstitial();
+}
+
+void PLayerController::updateBallScaler() {
+  const float stock = trailRenderer ? trailRenderer->totalLengthDrawn : 0.0f;
+  moveToBall = std::min(maxBallScale, stock * kBallPerSnow);
+  ballLocalScale = {moveToBall, moveToBall, moveToBall};
+  if (ballScaler) ballScaler->localScale = ballLocalScale;
+  currentBallScale = moveToBall;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The win
+
+void PLayerController::startWinWalk(Transform* playerLocation) {
+  levelWin = true;
+  if (playerLocation) playerWinPos = playerLocation->position();
+  if (playerAgent && playerAgent->isActiveAndEnabled()) playerAgent->SetDestination(playerWinPos);
+  Vector3 look = playerWinPos - transform()->position();
+  look.y = 0.0f;
+  if (look.sqrMagnitude() > 1e-10f) transform()->setRotation(Quaternion::LookRotation(look));
+  walkingToWin_ = true;
+}
+
+void PLayerController::playLevelWin(Transform* playerLocation) {
+  startWinWalk(playerLocation);
+  startRoutine(playAnim());
+}
+
+void PLayerController::playLevelWinD(Transform* playerLocation) {
+  startWinWalk(playerLocation);
+  startRoutine(playAnimD());
+}
+
+void PLayerController::Victory() {
+  if (RaceHooks::victory) RaceHooks::victory();
+}
+
+Routine PLayerController::playAnim() { return winWalk(false); }
+Routine PLayerController::playAnimD() { return winWalk(true); }
+
+Routine PLayerController::winWalk(bool boss) {
+  if (RaceHooks::stopRaceTimers) RaceHooks::stopRaceTimers();
+  co_await nextFrame();
+  co_await until([this] { return Vector3::Distance(transform()->position(), playerWinPos) < 0.2f; });
+
+  walkingToWin_ = false;
+  if (playerAgent && playerAgent->isActiveAndEnabled()) playerAgent->ResetPath();
+  isDead = true;
+  if (animator) animator->Play("Kick");
+  if (SoundManager* s = sounds()) {
+    s->setRolling(false);
+    s->PlaySound(s->rollingBall);
+  }
+  if (RaceHooks::setWalkMuted) RaceHooks::setWalkMuted(true);
+  if (RaceHooks::clearGameStartedShowInter) RaceHooks::clearGameStartedShowInter();
+  if (!boss) emojiCue("win");
+  co_await seconds(0.5f);
+
+  setState(0);
+  GameObject* mainBall = RaceHooks::playerBallAnim ? RaceHooks::playerBallAnim() : nullptr;
+  GameObject* ball = boss ? (RaceHooks::playerBallAnimD ? RaceHooks::playerBallAnimD() : nullptr) : mainBall;
+  if (boss) Time::timeScale = 2.0f;
+  Vector3 at = ballScaler ? ballScaler->position() : transform()->position();
+  Vector3 scale = ballScaler ? ballScaler->localScale : Vector3{1, 1, 1};
+  if (ballScaler) {
+    ballScaler->SetParent(nullptr, true);
+    ballScaler->gameObject()->SetActive(false);
+  }
+  if (ball) {
+    ball->transform()->setPosition(at);
+    ball->transform()->localScale = scale;
+    if (!boss) {
+      levelWinBallRotate = ball->transform()->childCount() > 0 ? ball->transform()->child(0) : nullptr;
+      if (levelWinBallRotate && toRotateBall) levelWinBallRotate->setRotation(toRotateBall->rotation());
+      winBallPrevious_ = at;
+      isLevelWinBall = true;
+    }
+    ball->SetActive(true);
+    if (auto* f = ball->GetComponent<SplineFollower>()) f->follow = true;
+  }
+  if (RaceHooks::showBallCamera) RaceHooks::showBallCamera(boss ? ball : nullptr);
+  if (mainBall) currentAnimBallScale = mainBall->transform()->localScale;
+  if (boss) co_return;
+  co_await seconds(6.0f);
+
+  if (ball) ball->SetActive(false);
+  Victory();
+}
+
+void PLayerController::reduceBall() {
+  GameObject* ball = RaceHooks::playerBallAnim ? RaceHooks::playerBallAnim() : nullptr;
+  currentAnimBallScale = currentAnimBallScale - Vector3{1, 1, 1} * reduceOneBlockBall;
+  if (!ball) return;
+  Tween::kill(ball->transform());
+  if (currentAnimBallScale.x <= 0.0f) {
+    if (auto* f = ball->GetComponent<SplineFollower>()) f->follow = false;
+    ball->transform()->localScale = {};
+    isLevelWinBall = false;
+  } else {
+    Tween::scale(ball->transform(), currentAnimBallScale, 0.3f);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void PLayerController::setState(int s) {
+  if (animator) animator->SetInteger("State", s);
+}
+
+void PLayerController::emojiCue(const char* what) {
+  if (RaceHooks::emojiCue) RaceHooks::emojiCue(emoji.get(), what);
+}
+
+void PLayerController::hashState(Hasher& h) const {
+  h.add(stage);
+  h.add(currentBallScale);
+  h.add(isDead);
+  h.add(invincible);
+  h.add(alive);
+}
+
+}  // namespace flurry

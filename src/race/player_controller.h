@@ -1,0 +1,180 @@
+#pragma once
+// The player's racer: walks where the joystick points, rolls a snowball that grows with its snow
+// trail, spends that snow on its own ramp at each gate, is knocked down by bigger balls, and at
+// the finish walks to the end marker, kicks and sends the win ball rolling. The race manager is
+// reached through RaceHooks.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/animation.h"
+#include "platform/joystick.h"
+#include "platform/navigation.h"
+#include "platform/object.h"
+#include "platform/physics.h"
+#include "platform/routine.h"
+#include "platform/snow_trail.h"
+#include "race/stairs.h"
+
+namespace flurry {
+
+class CharacterVisual;
+
+class PLayerController : public Component {
+ public:
+  /// The most recently created player; null once it is destroyed.
+  static inline Ref<PLayerController> instance;
+
+  // Setup (set by the scene builder).
+  /// The racer's state machine: int "State" 0 standing, 1 walking, 2 knocked down.
+  Ref<Animator> animator;
+  /// Drawn body; its pose follows the animator each frame. Null: none.
+  Ref<CharacterVisual> visual;
+  /// The race's on-screen joystick; null: the player stands.
+  Ref<Joystick> joystick;
+  /// The level's tile group per stage.
+  std::vector<Ref<GameObject>> mytargetparents;
+  /// The snow stock lives in its totalLengthDrawn.
+  Ref<SnowTrail> trailRenderer;
+  /// Largest ball scale.
+  float maxBallScale = 2.0f;
+  /// Growth rate of the shown ball, per second.
+  float scaleSpeed = 2.0f;
+  /// Degrees of roll per unit of distance.
+  float visualRotationSpeed = 120.0f;
+  /// The ball's scaling transform.
+  Ref<Transform> ballScaler;
+  /// The ball's rolling transform.
+  Ref<Transform> toRotateBall;
+  /// The racer's body, if any.
+  Ref<Rigidbody> rb;
+  /// Moves the racer with collisions; null: the transform is moved directly.
+  Ref<CharacterController> controller;
+  /// Walks the player to the win position; disabled during ramp rides.
+  Ref<NavMeshAgent> playerAgent;
+  /// The player's lane at every gate.
+  int assignedStairIndex = 1;
+  /// The name tag (cues go through RaceHooks::emojiCue); null: none.
+  Ref<Component> emoji;
+  /// Shown while invincible.
+  Ref<GameObject> shield;
+  /// Where the win walk ends.
+  Vector3 playerWinPos{};
+  /// How much the win ball shrinks per marker on its path.
+  float reduceOneBlockBall = 0.27032766f;
+  /// Steering speed, units per second.
+  float walkSpeed = 6.0f;
+  /// Radius round the body in which bots, fillers and "nth" steps count as touched, in units.
+  float contactRadius = 0.55f;
+
+  // Live state.
+  /// False while a lift, ride or slide carries the player.
+  bool alive = true;
+  /// The joystick is deflected.
+  bool move = true;
+  /// Index of the current stage, from 0.
+  int stage = 0;
+  /// mytargetparents[stage].
+  Ref<GameObject> mytiles;
+  /// Ball scale aimed at.
+  float moveToBallScale = 0.0f;
+  /// Smoothed ball scale.
+  float moveToBall = 0.0f;
+  /// Ball scale shown now; compared in collisions.
+  float currentBallScale = 0.0f;
+  /// Last local scale written to the ball.
+  Vector3 ballLocalScale{};
+  /// Current roll rate, degrees per second.
+  float rotateSpeed = 0.0f;
+  /// Knocked down, or kicking at the end of a win.
+  bool isDead = false;
+  /// The player's stair at the current gate.
+  Ref<Stairs> assignStair;
+  /// Bots and obstacles cannot knock the player down.
+  bool invincible = false;
+  /// The win walk has begun; steering stops.
+  bool levelWin = false;
+  /// The win ball is rolling.
+  bool isLevelWinBall = false;
+  /// Last measured speed, units per second.
+  float speed = 0.0f;
+  /// Position at the previous speed measurement.
+  Vector3 previousPosition{};
+  /// Rolling transform of the win ball.
+  Ref<Transform> levelWinBallRotate;
+  /// Current scale of the win ball.
+  Vector3 currentAnimBallScale{};
+  /// Stored level index read at the first frame (below 5 the ball grows four times as fast).
+  int levelIndex = 0;
+
+  /// Knock-down by a hazard: starts stand().
+  void Death();
+  /// A lift delivered the player: agent on, alive, interstitial check.
+  void playerAfterLift();
+  /// A ride delivered the player.
+  void playerAfterRide();
+  /// A slide delivered the player.
+  void playerAfterSlide();
+  /// Sets the ball at once from the stock (power-ups, rewards).
+  void updateBallScaler();
+  /// Shrinks the win ball one step (a marker of the end path).
+  void reduceBall();
+  /// Starts the main race's win walk to `playerLocation` (null: playerWinPos as set) and the kick.
+  void playLevelWin(Transform* playerLocation);
+  /// The same for the Boss race.
+  void playLevelWinD(Transform* playerLocation);
+  /// The race manager's Victory (through RaceHooks).
+  void Victory();
+  /// Starts the ramp-complete interstitial when the ad layer asks for one.
+  void showInterOnRampComplete();
+
+  /// Knock-down routine: down 1.2 s, then 2.5 s shielded.
+  Routine stand();
+  /// Ramp ride hand-offs: walk to the spot, hand over, advance a gate.
+  Routine playLiftPart();
+  Routine playRidePart();
+  Routine playSlidePart();
+  /// Win walk, kick and win ball, main race.
+  Routine playAnim();
+  /// Win walk and kick, Boss race.
+  Routine playAnimD();
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void OnTriggerEnter(Collider* other) override;
+  void OnTriggerExit(Collider* other) override;
+  void OnDestroy() override;
+  void hashState(Hasher& h) const override;
+
+ private:
+  // Every-frame steps, in order.
+  void showSnowMeter();
+  void readJoystick();
+  void rollAndGrowBall();
+  void rollWinBall();
+  void walkToWinPos();
+  // Every-physics-step steps.
+  void steer();
+  void touchContacts();
+  void onBot(GameObject* bot);
+  void startWinWalk(Transform* playerLocation);
+  void fillRamp(Collider* filler);
+  void rampFull(Collider* filler);
+  void advanceGate();
+  void callThischar(GameObject* touched);
+  void setState(int s);
+  void emojiCue(const char* what);
+  Routine ridePart(const char* kind);
+  Routine winWalk(bool boss);
+
+  float h_ = 0.0f, v_ = 0.0f;
+  float fallSpeed_ = 0.0f;
+  Vector3 winBallPrevious_{};
+  std::set<Object*> botsTouched_;  // bots touching last step, for the collision's first step
+  bool walkingToWin_ = false;
+  bool routineBusy_ = false;  // a ride hand-off is under way
+};
+
+}  // namespace flurry
