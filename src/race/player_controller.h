@@ -48,6 +48,9 @@ class PLayerController : public Component {
   Ref<Transform> toRotateBall;
   /// The racer's body, if any.
   Ref<Rigidbody> rb;
+  /// A solid body collider that turns into a trigger while knocked down and shielded, so
+  /// racers pass through; null: none (the controller's capsule stays solid).
+  Ref<Collider> bodyCollider;
   /// Moves the racer with collisions; null: the transform is moved directly.
   Ref<CharacterController> controller;
   /// Walks the player to the win position; disabled during ramp rides.
@@ -157,6 +160,7 @@ class PLayerController : public Component {
   void walkToWinPos();
   // Every-physics-step steps.
   void steer();
+  void walk(Vector3 displacement, float dt);
   void touchContacts();
   void onBot(GameObject* bot);
   void startWinWalk(Transform* playerLocation);
