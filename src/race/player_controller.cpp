@@ -141,7 +141,11 @@ void PLayerController::walkToWinPos() {
   Vector3 to = playerWinPos - transform()->position();
   to.y = 0.0f;
   const float dist = to.magnitude();
-  if (dist < 0.1f) return;
+  if (dist < 0.1f) {
+    // Arrived over the marker but not level with it (a marker set above the floor): settle on it.
+    if (Vector3::Distance(transform()->position(), playerWinPos) >= 0.2f) transform()->setPosition(playerWinPos);
+    return;
+  }
   const float stepLen = std::min(dist, walkSpeed * Time::deltaTime);
   Vector3 d = to * (stepLen / dist);
   walk(d, Time::deltaTime);
