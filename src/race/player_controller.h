@@ -135,20 +135,30 @@ class PLayerController : public Component {
   Routine stand();
   /// Ramp ride hand-offs: walk to the spot, hand over, advance a gate.
   Routine playLiftPart();
+  /// The same with the stair's rideManager.
   Routine playRidePart();
+  /// The same with the stair's slideManager.
   Routine playSlidePart();
   /// Win walk, kick and win ball, main race.
   Routine playAnim();
   /// Win walk and kick, Boss race.
   Routine playAnimD();
 
+  /// Becomes the instance.
   void Awake() override;
+  /// Takes its parts, reads the stored level index, stands at stage 0.
   void Start() override;
+  /// Snow meter, joystick, ball roll and growth, win ball roll, pose.
   void Update() override;
+  /// Steering, then the contacts of this step (bots, "nth" steps, the own ramp tip).
   void FixedUpdate() override;
+  /// "Finish": disables that trigger and completes the level.
   void OnTriggerEnter(Collider* other) override;
+  /// "gate": next stage; "nth": reports the climb to its gate.
   void OnTriggerExit(Collider* other) override;
+  /// Clears the instance.
   void OnDestroy() override;
+  /// Stage, ball, knock-down and ride state.
   void hashState(Hasher& h) const override;
 
  private:
