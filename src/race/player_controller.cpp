@@ -141,11 +141,14 @@ void PLayerController::walkToWinPos() {
   Vector3 to = playerWinPos - transform()->position();
   to.y = 0.0f;
   const float dist = to.magnitude();
-  if (dist < 0.1f) return;
+  if (dist < 0.1f) {
+    // Arrived over the marker but not level with it (a marker set above the floor): settle on it.
+    if (Vector3::Distance(transform()->position(), playerWinPos) >= 0.2f) transform()->setPosition(playerWinPos);
+    return;
+  }
   const float stepLen = std::min(dist, walkSpeed * Time::deltaTime);
   Vector3 d = to * (stepLen / dist);
-  if (controller && controller->isActiveAndEnabled()) controller->Move(d + Vector3{0, -kGravity * Time::deltaTime * 0.1f, 0});
-  else transform()->setPosition(transform()->position() + d);
+  walk(d, Time::deltaTime);
   if (d.sqrMagnitude() > 1e-10f) transform()->setRotation(Quaternion::LookRotation(d));
 }
 
@@ -162,15 +165,20 @@ void PLayerController::steer() {
   const float dt = Time::fixedDeltaTime;
   Vector3 d = transform()->forward() * (walkSpeed * dt);
   d.y = 0.0f;
+  walk(d, dt);
+  Vector3 dir{h_, 0, v_};
+  if (dir.sqrMagnitude() >= 1e-10f)
+    transform()->setRotation(Quaternion::Slerp(transform()->rotation(), Quaternion::LookRotation(dir), dt * kTurnRate));
+}
+
+void PLayerController::walk(Vector3 d, float dt) {
   if (controller && controller->isActiveAndEnabled()) {
+    // A small push down keeps it on the ground over tile seams; off an edge it falls.
     fallSpeed_ = controller->isGrounded() ? 1.0f : fallSpeed_ + kGravity * dt;
     controller->Move(d + Vector3{0, -fallSpeed_ * dt, 0});
   } else {
     transform()->setPosition(transform()->position() + d);
   }
-  Vector3 dir{h_, 0, v_};
-  if (dir.sqrMagnitude() >= 1e-10f)
-    transform()->setRotation(Quaternion::Slerp(transform()->rotation(), Quaternion::LookRotation(dir), dt * kTurnRate));
 }
 
 void PLayerController::touchContacts() {
@@ -285,6 +293,7 @@ Routine PLayerController::stand() {
   isDead = true;
   setState(2);
   move = false;
+  if (bodyCollider) bodyCollider->isTrigger = true;
   if (SoundManager* s = sounds()) s->setRolling(false);
   if (rb) rb->setVelocity({});
   if (trailRenderer) trailRenderer->totalLengthDrawn = 0.0f;
@@ -303,6 +312,7 @@ Routine PLayerController::stand() {
 
   if (shield) shield->SetActive(false);
   invincible = false;
+  if (bodyCollider) bodyCollider->isTrigger = false;
 }
 
 Routine PLayerController::playLiftPart() { return ridePart("lift"); }
@@ -417,12 +427,12 @@ Routine PLayerController::winWalk(bool boss) {
   if (ball) {
     ball->transform()->setPosition(at);
     ball->transform()->localScale = scale;
-    if (!boss) {
-      levelWinBallRotate = ball->transform()->childCount() > 0 ? ball->transform()->child(0) : nullptr;
-      if (levelWinBallRotate && toRotateBall) levelWinBallRotate->setRotation(toRotateBall->rotation());
-      winBallPrevious_ = at;
-      isLevelWinBall = true;
-    }
+    levelWinBallRotate = ball->transform()->childCount() > 0 ? ball->transform()->child(0) : nullptr;
+    if (levelWinBallRotate && toRotateBall) levelWinBallRotate->setRotation(toRotateBall->rotation());
+    // The roll is measured on the main ball, which stays put in the Boss race: the boss ball
+    // travels to the gorilla without spinning.
+    winBallPrevious_ = mainBall ? mainBall->transform()->position() : at;
+    isLevelWinBall = true;
     ball->SetActive(true);
     if (auto* f = ball->GetComponent<SplineFollower>()) f->follow = true;
   }

@@ -48,6 +48,9 @@ class PLayerController : public Component {
   Ref<Transform> toRotateBall;
   /// The racer's body, if any.
   Ref<Rigidbody> rb;
+  /// A solid body collider that turns into a trigger while knocked down and shielded, so
+  /// racers pass through; null: none (the controller's capsule stays solid).
+  Ref<Collider> bodyCollider;
   /// Moves the racer with collisions; null: the transform is moved directly.
   Ref<CharacterController> controller;
   /// Walks the player to the win position; disabled during ramp rides.
@@ -132,20 +135,30 @@ class PLayerController : public Component {
   Routine stand();
   /// Ramp ride hand-offs: walk to the spot, hand over, advance a gate.
   Routine playLiftPart();
+  /// The same with the stair's rideManager.
   Routine playRidePart();
+  /// The same with the stair's slideManager.
   Routine playSlidePart();
   /// Win walk, kick and win ball, main race.
   Routine playAnim();
   /// Win walk and kick, Boss race.
   Routine playAnimD();
 
+  /// Becomes the instance.
   void Awake() override;
+  /// Takes its parts, reads the stored level index, stands at stage 0.
   void Start() override;
+  /// Snow meter, joystick, ball roll and growth, win ball roll, pose.
   void Update() override;
+  /// Steering, then the contacts of this step (bots, "nth" steps, the own ramp tip).
   void FixedUpdate() override;
+  /// "Finish": disables that trigger and completes the level.
   void OnTriggerEnter(Collider* other) override;
+  /// "gate": next stage; "nth": reports the climb to its gate.
   void OnTriggerExit(Collider* other) override;
+  /// Clears the instance.
   void OnDestroy() override;
+  /// Stage, ball, knock-down and ride state.
   void hashState(Hasher& h) const override;
 
  private:
@@ -157,6 +170,7 @@ class PLayerController : public Component {
   void walkToWinPos();
   // Every-physics-step steps.
   void steer();
+  void walk(Vector3 displacement, float dt);
   void touchContacts();
   void onBot(GameObject* bot);
   void startWinWalk(Transform* playerLocation);

@@ -390,4 +390,33 @@ TEST_F(PlayerRace, TheWinWalksToTheEndMarkerKicksAndTheWinBallShrinksAtEachMarke
   EXPECT_FALSE(winBall->activeSelf());
 }
 
+TEST_F(PlayerRace, TheBossWinDoublesTimeAndSendsTheBossBallWithoutSpinOrVictory) {
+  build();
+  GameObject* mainBall = GameObject::create("PlayerBallAnim");
+  GameObject* bossBall = GameObject::create("PlayerBallAnimD");
+  GameObject* roll = GameObject::create("Roll", bossBall->transform());
+  built.insert(built.end(), {mainBall, bossBall});
+  mainBall->SetActive(false);
+  bossBall->SetActive(false);
+  int victories = 0;
+  GameObject* camTarget = nullptr;
+  RaceHooks::playerBallAnim = [&] { return mainBall; };
+  RaceHooks::playerBallAnimD = [&] { return bossBall; };
+  RaceHooks::victory = [&] { ++victories; };
+  RaceHooks::showBallCamera = [&](GameObject* g) { camTarget = g; };
+  player->playerWinPos = player->transform()->position();
+  player->playLevelWinD(nullptr);
+  seconds(1.0f);
+  EXPECT_EQ(Time::timeScale, 2.0f);
+  EXPECT_TRUE(bossBall->activeSelf());
+  EXPECT_FALSE(mainBall->activeSelf());
+  EXPECT_EQ(camTarget, bossBall);
+  const Quaternion before = roll->transform()->rotation();
+  bossBall->transform()->setPosition(bossBall->transform()->position() + Vector3{0, 0, 3});
+  frames(5);
+  EXPECT_EQ(roll->transform()->rotation(), before);
+  seconds(7.0f);
+  EXPECT_EQ(victories, 0);
+}
+
 }  // namespace
