@@ -95,6 +95,10 @@ class Component : public Object {
   Component(const Component& other);
 
  private:
+  // The one path into a component's live state: wakes it if it never was (unless a build or a
+  // copy holds waking back) and sends OnEnable, queueing Start, when it is enabled on an active
+  // object and was not live yet.
+  void bringLive();
   friend class GameObject;
   friend class Engine;
   friend class RoutineScheduler;

@@ -141,13 +141,7 @@ void Engine::endDeferAwake() {
       Component* c = g->components_[k].get();
       if (!g->activeInHierarchy_) break;
       if (c->destroyed_ || c->awoken_) continue;
-      c->awoken_ = true;
-      c->Awake();
-      if (c->enabled_ && !c->enabledNotified_ && g->activeInHierarchy_ && !c->destroyed_) {
-        c->enabledNotified_ = true;
-        c->OnEnable();
-        queueStart(c);
-      }
+      c->bringLive();
     }
   }
 }

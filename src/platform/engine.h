@@ -110,6 +110,9 @@ class Engine {
   std::vector<std::function<void(Scene&, LoadSceneMode)>>& loadedListeners() { return loadedListeners_; }
   /// Moves a root object and its subtree into another scene.
   void moveToScene(GameObject* root, Scene& to);
+  /// Hands the objects of a subtree to another scene without touching its root list (the
+  /// subtree's place in the hierarchy is the caller's business).
+  void moveOwnership(GameObject* root, Scene& to);
   /// Creates an empty scene directly (tests; the loader uses builders).
   Scene& createScene(const std::string& name, int buildIndex = -1);
 

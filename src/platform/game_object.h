@@ -105,6 +105,9 @@ class GameObject final : public Object {
   friend GameObject* Instantiate(const GameObject*, Transform*);
   GameObject() = default;
   void attach(std::unique_ptr<Component> c);
+  // Brings activeInHierarchy of the subtree in line with the flags and the parent's, sending
+  // OnEnable / OnDisable (and stopping routines) where the live state changed.
+  void refreshActivity();
   template <class T>
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;

@@ -59,21 +59,26 @@ void Component::setEnabled(bool on) {
   e.noteStructureChanged();
   if (!gameObject_ || !gameObject_->activeInHierarchy() || destroyed_) return;
   if (on) {
-    if (!awoken_) {
-      if (e.deferringAwake()) return;
-      awoken_ = true;
-      Awake();
-    }
-    if (enabled_ && !enabledNotified_) {
-      enabledNotified_ = true;
-      OnEnable();
-      if (!started_) e.queueStart(this);
-    }
+    bringLive();
   } else if (enabledNotified_) {
     enabledNotified_ = false;
     OnDisable();
     // A disabled component keeps its routines, as the engine the game assumes does; only
     // deactivating the object stops them.
+  }
+}
+
+void Component::bringLive() {
+  Engine& e = Engine::current();
+  if (!awoken_) {
+    if (e.deferringAwake()) return;
+    awoken_ = true;
+    Awake();
+  }
+  if (enabled_ && !enabledNotified_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy()) {
+    enabledNotified_ = true;
+    OnEnable();
+    if (!started_) e.queueStart(this);
   }
 }
 
@@ -198,21 +203,19 @@ void GameObject::attach(std::unique_ptr<Component> owned) {
     if (e.deferringAwake()) e.noteCreatedDuringDeferral(this);
     return;
   }
-  c->awoken_ = true;
-  c->Awake();
-  if (c->enabled_ && !c->destroyed_ && activeInHierarchy_ && !c->enabledNotified_) {
-    c->enabledNotified_ = true;
-    c->OnEnable();
-    e.queueStart(c);
-  }
+  c->bringLive();
 }
 
 void GameObject::SetActive(bool on) {
   if (activeSelf_ == on) return;
   activeSelf_ = on;
-  Engine& e = Engine::current();
-  e.noteStructureChanged();
+  Engine::current().noteStructureChanged();
+  refreshActivity();
+}
+
+void GameObject::refreshActivity() {
   bool parentActive = !transform_->parent() || transform_->parent()->gameObject()->activeInHierarchy();
+  bool on = activeSelf_;
   bool nowActive = on && parentActive;
   if (nowActive == activeInHierarchy_) return;
   // Walk the subtree: update activeInHierarchy, then send the notices.
@@ -231,16 +234,7 @@ void GameObject::SetActive(bool on) {
       if (c->destroyed_ || c == g->transform_) continue;
       if (nowActive) {
         if (!g->activeInHierarchy_) break;
-        if (!c->awoken_) {
-          if (e.deferringAwake()) continue;
-          c->awoken_ = true;
-          c->Awake();
-        }
-        if (c->enabled_ && !c->enabledNotified_ && g->activeInHierarchy_) {
-          c->enabledNotified_ = true;
-          c->OnEnable();
-          if (!c->started_) e.queueStart(c);
-        }
+        c->bringLive();
       } else {
         if (c->enabledNotified_) {
           c->enabledNotified_ = false;
@@ -256,7 +250,7 @@ void GameObject::SetActive(bool on) {
 
 void Destroy(Object* obj) {
   if (!obj || !obj->alive()) return;
-  if (auto* t = dynamic_cast<Transform*>(obj)) {
+  if (dynamic_cast<Transform*>(obj)) {
     Log::error("Destroy on a transform: destroy its object instead");
     return;
   }

@@ -117,15 +117,21 @@ void addLoadedListener(std::function<void(Scene&, LoadSceneMode)> fn) {
 void Engine::moveToScene(GameObject* root, Scene& to) {
   Scene* from = root->scene_;
   if (from == &to) return;
+  auto& roots = from->roots_;
+  roots.erase(std::remove(roots.begin(), roots.end(), root), roots.end());
+  to.roots_.push_back(root);
+  moveOwnership(root, to);
+}
+
+void Engine::moveOwnership(GameObject* root, Scene& to) {
+  Scene* from = root->scene_;
+  if (from == &to) return;
   std::vector<GameObject*> subtree;
   std::function<void(GameObject*)> collect = [&](GameObject* g) {
     subtree.push_back(g);
     for (Transform* c : g->transform_->children_) collect(c->gameObject());
   };
   collect(root);
-  auto& roots = from->roots_;
-  roots.erase(std::remove(roots.begin(), roots.end(), root), roots.end());
-  to.roots_.push_back(root);
   for (GameObject* g : subtree) {
     auto& objs = from->objects_;
     auto it = std::find_if(objs.begin(), objs.end(), [&](auto& p) { return p.get() == g; });

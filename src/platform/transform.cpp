@@ -147,24 +147,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   } else {
     newScene->roots_.push_back(go);
   }
-  if (newScene != oldScene) {
-    // The scene owns the objects: move ownership of the whole subtree.
-    std::vector<GameObject*> subtree;
-    std::function<void(Transform*)> collect = [&](Transform* t) {
-      subtree.push_back(t->gameObject());
-      for (Transform* c : t->children_) collect(c);
-    };
-    collect(this);
-    for (GameObject* g : subtree) {
-      auto& from = oldScene->objects_;
-      auto it = std::find_if(from.begin(), from.end(), [&](auto& p) { return p.get() == g; });
-      if (it != from.end()) {
-        newScene->objects_.push_back(std::move(*it));
-        from.erase(it);
-      }
-      g->scene_ = newScene;
-    }
-  }
+  // The scene owns the objects: a subtree moved under another scene's object changes hands.
+  if (newScene != oldScene) Engine::current().moveOwnership(go, *newScene);
   if (worldPositionStays) {
     setPosition(wp);
     setRotation(wr);
@@ -172,17 +156,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : a; };
     localScale = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
   }
-  // Activity follows the new parent.
-  bool parentActive = !parent_ || parent_->gameObject()->activeInHierarchy();
-  bool want = parentActive && go->activeSelf();
-  if (want != go->activeInHierarchy()) {
-    // Reuse SetActive's notices by toggling through the self flag.
-    bool self = go->activeSelf();
-    go->activeSelf_ = !want;  // force a change
-    go->activeInHierarchy_ = !want;
-    go->SetActive(want);
-    go->activeSelf_ = self;
-  }
+  go->refreshActivity();  // activity follows the new parent
   Engine::current().noteStructureChanged();
 }
 

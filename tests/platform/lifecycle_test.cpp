@@ -196,3 +196,21 @@ TEST(Lifecycle, SystemMadeInsideAHookJoinsAfterTheWalk) {
   e.frame(0.01f);
   EXPECT_EQ(e.findSystem<LateSystem>()->calls, 1);
 }
+
+TEST(Lifecycle, ReparentingUnderAnInactiveParentTakesTheObjectOffline) {
+  Engine e;
+  e.createScene("T");
+  auto* shelf = GameObject::create("shelf");
+  shelf->SetActive(false);
+  auto* box = GameObject::create("box");
+  auto* p = box->AddComponent<Probe>();
+  p->id = "p";
+  gLog.clear();
+  box->transform()->SetParent(shelf->transform());
+  EXPECT_FALSE(box->activeInHierarchy());
+  EXPECT_TRUE(box->activeSelf());
+  EXPECT_EQ(take(), (std::vector<std::string>{"p.OnDisable"}));
+  box->transform()->SetParent(nullptr);
+  EXPECT_TRUE(box->activeInHierarchy());
+  EXPECT_EQ(take(), (std::vector<std::string>{"p.OnEnable"}));
+}
