@@ -13,7 +13,6 @@
 #include "platform/tween.h"
 #include "race/eliminater.h"
 #include "race/race_hooks.h"
-#include "race/ride_spot.h"
 #include "state/level_behaiour.h"
 #include "state/my_player_prefs.h"
 
@@ -322,27 +321,26 @@ Routine PLayerController::playSlidePart() { return ridePart("slide"); }
 Routine PLayerController::ridePart(const char* kindName) {
   const std::string kind = kindName;
   Stairs* st = stairAt(stage, assignedStairIndex);
-  Ref<Component> manager = !st ? Ref<Component>()
-                           : kind == "lift" ? st->liftManager
-                           : kind == "ride" ? st->rideManager
-                                            : st->slideManager;
   co_await nextFrame();
 
   if (playerAgent) playerAgent->setEnabled(false);
   alive = false;
   setState(1);
-  if (auto* spot = dynamic_cast<RideSpot*>(manager.get()); spot && spot->playerStopPos)
-    Tween::move(transform(), spot->playerStopPos->position(), 0.5f);
+  Transform* stop = !st ? nullptr
+                  : kind == "lift" ? (st->liftManager ? st->liftManager->playerStopPos.get() : nullptr)
+                  : kind == "ride" ? (st->rideManager ? st->rideManager->playerStopPos.get() : nullptr)
+                                   : (st->slideManager ? st->slideManager->playerStopPos.get() : nullptr);
+  if (stop) Tween::move(transform(), stop->position(), 0.5f);
   co_await seconds(0.5f);
 
-  const bool taken = RaceHooks::startActivity && RaceHooks::startActivity(manager.get(), kind, transform());
   advanceGate();
-  if (!taken) {
-    // No ride to take over yet: the racer walks on up its full ramp.
-    if (kind == "lift") playerAfterLift();
-    else if (kind == "ride") playerAfterRide();
-    else playerAfterSlide();
-  }
+  if (kind == "lift" && st && st->liftManager) st->liftManager->startActivity(transform());
+  else if (kind == "ride" && st && st->rideManager) st->rideManager->startActivity(transform());
+  else if (kind == "slide" && st && st->slideManager) st->slideManager->startActivity(transform());
+  // No ride to take over: the racer walks on up its full ramp.
+  else if (kind == "lift") playerAfterLift();
+  else if (kind == "ride") playerAfterRide();
+  else playerAfterSlide();
 }
 
 void PLayerController::playerAfterLift() {

@@ -1,7 +1,6 @@
 #pragma once
-// What the player's racer needs from the race manager and its neighbours (name tag, ad layer,
-// ramp-ride managers) before those exist. The race manager points these at its own members when
-// it is created and clears them when it goes; a hook left empty makes its step a no-op.
+// What the player's racer needs from the race manager and its neighbours (name tag, ad layer).
+// The race manager points these at its own members when it is created and clears them when it goes; a hook left empty makes its step a no-op.
 #include <functional>
 #include <string>
 
@@ -34,9 +33,6 @@ struct RaceHooks {
   /// The ad service's remote flag showInterOnRampComp is set and the game hub exists: starts the
   /// hub's gameplay interstitial routine.
   static inline std::function<void()> rampCompleteInterstitial;
-  /// Hands `racer` to a ramp-ride manager (`kind` "lift", "ride" or "slide"). Returns true when a
-  /// manager took it over and will hand it back; false or unset: the racer is handed on at once.
-  static inline std::function<bool(Component* manager, const std::string& kind, Transform* racer)> startActivity;
   /// The shown ball scale (currentBallScale) of a bot's object; negative when it is not a bot.
   static inline std::function<float(GameObject* bot)> ballScaleOf;
   /// A cue for the racer's name tag (`what`: "hit", "cheer", "win"); `emoji` may be null.
@@ -56,7 +52,6 @@ struct RaceHooks {
     showBallCamera = nullptr;
     victory = nullptr;
     rampCompleteInterstitial = nullptr;
-    startActivity = nullptr;
     ballScaleOf = nullptr;
     emojiCue = nullptr;
     emojiMeter = nullptr;

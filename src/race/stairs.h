@@ -5,6 +5,9 @@
 #include "platform/object.h"
 #include "platform/physics.h"
 #include "platform/rendering.h"
+#include "race/lift_manager.h"
+#include "race/ride_manager.h"
+#include "race/slide_manager.h"
 
 namespace flurry {
 
@@ -22,16 +25,16 @@ class Stairs : public Component {
   Ref<Collider> FillerCollider;
   /// A full ramp hands the racer to the lift (wins over ride and slide).
   bool isEndLift = false;
-  /// The lift that ends this ramp; the ramp-ride code fills in its own type.
-  Ref<Component> liftManager;
+  /// The lift that ends this ramp.
+  Ref<LiftManager> liftManager;
   /// A full ramp hands the racer to the ride (wins over slide).
   bool isEndRide = false;
   /// The ride that ends this ramp.
-  Ref<Component> rideManager;
+  Ref<RideManager> rideManager;
   /// A full ramp hands the racer to the slide.
   bool isEndSlide = false;
   /// The slide that ends this ramp.
-  Ref<Component> slideManager;
+  Ref<SlideManager> slideManager;
   /// Authored; nothing reads it in a race.
   bool isForPlayer = false;
 

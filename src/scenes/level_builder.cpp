@@ -13,7 +13,9 @@
 #include "race/eliminater.h"
 #include "race/finish_line.h"
 #include "race/finishtrigger.h"
-#include "race/ride_spot.h"
+#include "race/lift_manager.h"
+#include "race/ride_manager.h"
+#include "race/slide_manager.h"
 #include "race/stairs.h"
 #include "state/color_placer.h"
 #include "state/level_behaiour.h"
@@ -154,10 +156,10 @@ void sideFences(Transform* parent, float width, float length, float zFrom = 0.0f
 GameObject* rideSpot(Transform* stair, const std::string& kind, float slopeLength, Quaternion slope, int lane) {
   std::string name = kind == "lift" ? "Lift" : kind == "ride" ? "Ride" : "Slide";
   GameObject* g = node(name, stair);
-  auto* spot = g->AddComponent<RideSpot>();
-  spot->kind = kind;
   GameObject* stop = node("PlayerStopPos", g->transform(), {0, 0, -0.6f});
-  spot->playerStopPos = stop->transform();
+  if (kind == "lift") g->AddComponent<LiftManager>()->playerStopPos = stop->transform();
+  else if (kind == "ride") g->AddComponent<RideManager>()->playerStopPos = stop->transform();
+  else g->AddComponent<SlideManager>()->playerStopPos = stop->transform();
   // A pad at the stop in the lane's colour and a pennant at the ramp's top mark the spot.
   block("Pad", stop->transform(), {0, 0.02f, 0}, {1.0f, 0.03f, 1.0f}, lighter(kLane[lane], 0.2f), PrimitiveShape::Cylinder);
   Vector3 top = slope * Vector3{0, 0, slopeLength};
@@ -227,10 +229,9 @@ void stair(Transform* gate, int lane, const StageSetup& s) {
 
   if (!gs.ride.kind.empty() && (gs.ride.allLanes || lane == 1)) {
     GameObject* spotObj = rideSpot(g->transform(), gs.ride.kind, slopeLength, slope, lane);
-    auto* spot = spotObj->GetComponent<RideSpot>();
-    if (gs.ride.kind == "lift") st->isEndLift = true, st->liftManager = spot;
-    if (gs.ride.kind == "ride") st->isEndRide = true, st->rideManager = spot;
-    if (gs.ride.kind == "slide") st->isEndSlide = true, st->slideManager = spot;
+    if (gs.ride.kind == "lift") st->isEndLift = true, st->liftManager = spotObj->GetComponent<LiftManager>();
+    if (gs.ride.kind == "ride") st->isEndRide = true, st->rideManager = spotObj->GetComponent<RideManager>();
+    if (gs.ride.kind == "slide") st->isEndSlide = true, st->slideManager = spotObj->GetComponent<SlideManager>();
   }
 }
 

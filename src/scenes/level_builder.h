@@ -13,7 +13,7 @@
 //                                the top step tagged "nth")
 //             Ramp               child 0 Guide, child 1 FillerBody (= fillerScalerParent)
 //                                  Surface (walkable), Tip / FillerCollider ("SnowFiller")
-//           Lift|Ride|Slide      optional RideSpot with its PlayerStopPos
+//           Lift|Ride|Slide      optional LiftManager / RideManager / SlideManager, PlayerStopPos
 //       GateTrigger              tagged "gate" (its collider on at staircase gates only)
 //       Starts (StartPoint)      stage 0 only
 //     Finish                     platform, fences, FinishTrigger tagged "Finish" (Boss: a

@@ -317,33 +317,21 @@ TEST_F(PlayerRace, AFullRampAtTheLastGateAdvancesTheStageButKeepsItsStairAndSkip
 }
 
 TEST_F(PlayerRace, ARideAtTheRampsEndTakesThePlayerToItsStopAndHandsItBack) {
-  struct Case {
-    std::string kind;
-    bool managerTakesOver;
-  };
-  for (const Case& c : {Case{"lift", false}, Case{"ride", false}, Case{"slide", false}, Case{"lift", true}}) {
-    SCOPED_TRACE(c.kind + (c.managerTakesOver ? " taken over" : ""));
+  for (const std::string kind : {"lift", "ride", "slide"}) {
+    SCOPED_TRACE(kind);
     reset();
-    std::string handedKind;
-    RaceHooks::startActivity = [&](Component*, const std::string& kind, Transform*) {
-      handedKind = kind;
-      return c.managerTakesOver;
-    };
-    build({LevelBuilder::laneX(1), 0.05f, 9.2f}, c.kind);
+    build({LevelBuilder::laneX(1), 0.05f, 9.2f}, kind);
     player->trailRenderer->emitting = false;
     player->trailRenderer->totalLengthDrawn = 1.0f;
     Joystick::setScripted(0, 1);
     for (int i = 0; i < 600 && fill(1) < 1.0f; ++i) frames(1);
     frames(3);
     EXPECT_FALSE(player->alive);
-    seconds(0.6f);
-    EXPECT_EQ(handedKind, c.kind);
+    // The ride has its racer back by the time it is over.
+    for (int i = 0; i < 600 && !player->alive; ++i) frames(1);
     EXPECT_EQ(player->stage, 1);
-    EXPECT_EQ(player->alive, !c.managerTakesOver);
-    if (c.managerTakesOver) {
-      player->playerAfterLift();
-      EXPECT_TRUE(player->alive);
-    }
+    EXPECT_TRUE(player->alive);
+    EXPECT_EQ(player->transform()->parent(), nullptr);
   }
 }
 

@@ -17,7 +17,6 @@
 #include "race/ball_trigger.h"
 #include "race/eliminater.h"
 #include "race/finishtrigger.h"
-#include "race/ride_spot.h"
 #include "race/stairs.h"
 #include "scenes/level_file.h"
 #include "state/level_behaiour.h"
@@ -143,7 +142,7 @@ TEST_F(LevelBuild, BuiltTreeHasTheShapeTheRaceWalks) {
       for (auto& st : gate->Stairs_) {
         EXPECT_TRUE(st->isEndRide);
         ASSERT_TRUE(st->rideManager);
-        EXPECT_TRUE(static_cast<RideSpot*>(st->rideManager.get())->playerStopPos);
+        EXPECT_TRUE(st->rideManager->playerStopPos);
       }
   }
   // The ramp's filler moves out as the body grows.

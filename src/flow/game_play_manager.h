@@ -1,0 +1,133 @@
+#pragma once
+// The race scene's controller: the menu, the level scene loaded into it, the roster of player
+// characters, the bots and the Boss animals, the start of a race, its win, pause and home.
+// The mode requests (ModeFlags) are its static flags.
+#include <string>
+#include <vector>
+
+#include "flow/mode_flags.h"
+#include "platform/audio.h"
+#include "platform/camera.h"
+#include "platform/joystick.h"
+#include "platform/object.h"
+#include "platform/rendering.h"
+#include "platform/routine.h"
+#include "platform/spline.h"
+#include "platform/ui.h"
+
+namespace flurry {
+
+class AIcontroller;
+class LevelBehaiour;
+class LevelCompleteAnim1;
+class PLayerController;
+
+class GamePlayManager : public Component, public ModeFlags {
+ public:
+  /// The scene's manager; null once it is destroyed.
+  static inline Ref<GamePlayManager> instance;
+
+  // Scene references (set by the scene builder).
+  /// Full-screen fade cover.
+  Ref<Image> fadeImage;
+  /// Level caption.
+  Ref<Text> levelText;
+  /// Menu, mode choice, the menu's shop button, item shop, pause panel.
+  Ref<GameObject> menuPanel, ModeSelectionPanel, shopButtonMenu, shopPanel, pausePanel;
+  /// Steering input of the player.
+  Ref<Joystick> joystick;
+  /// The win ball of a main race and of a Boss race.
+  Ref<SplineFollower> playerBallAnim, playerBallAnimD;
+  /// The camera on the racer, and the camera on the win ball.
+  Ref<FollowCamera> playerVCam, ballVCam;
+  /// Roster index of the character on the track.
+  int currentPlayer = 0;
+  /// Parent of one object per playable character, in roster order.
+  Ref<Transform> playerParent;
+  /// The children of playerParent.
+  std::vector<Ref<GameObject>> player;
+  /// Their player components.
+  std::vector<Ref<PLayerController>> playerController;
+  /// The three bots.
+  std::vector<Ref<GameObject>> ai;
+  /// The Boss-mode animals.
+  std::vector<Ref<GameObject>> animals;
+  /// The bots' components, stored as they are placed.
+  std::vector<Ref<AIcontroller>> aiController;
+  /// The layout raced on.
+  Ref<LevelBehaiour> currentLevel;
+  /// Build index of the loaded main or test level scene.
+  int currentLevelNum = 0;
+  /// Scenes in the build before the first level scene.
+  int levelMarginScenes = 3;
+  /// The menu switch buttons' images and their looks.
+  Ref<Image> musicImage, vibImage;
+  Color OnSprite_music = Color::white(), OffSprite_music = Color::white();
+  Color OnSprite_vib = Color::white(), OffSprite_vib = Color::white();
+  /// The Boss-mode end path, found in the loaded scenes.
+  Ref<LevelCompleteAnim1> anni;
+  /// Shown when the race starts.
+  Ref<GameObject> levelobj;
+  /// The rolling sound, muted while the player stands.
+  Ref<AudioSource> walk;
+  /// Ball and snow-trail look of the player characters.
+  Color normalBall = Color::white(), normalTrail = Color::white();
+  /// The race is over (won or lost).
+  bool levelCompleted = false;
+  /// The menu's start button.
+  Ref<Button> startButton;
+  /// State of the two menu switches.
+  bool music_on = true, vib_on = true;
+
+  /// Puts character `val` on the track.
+  void updatePlayer(int val);
+  /// Starts the race.
+  void startGameplay();
+  /// The player reached the finish (main, test, tutorial and Hurdles races).
+  void levelComplete();
+  /// The player reached the Boss-mode finish.
+  void levelCompleteDefeat();
+  /// The Boss-mode win ball hit the gorilla.
+  void Dead_Gorilla();
+  /// The closing routine of every win.
+  Routine Victory();
+  /// The Boss-mode loss.
+  void levelfailedDefeat();
+  /// Reloads the race scene through the loading screen.
+  void Home();
+  /// Shows the item shop and hides the menu, or the reverse.
+  void openShop();
+  void closeShop();
+  /// Pause panel on, time scale 0; and back.
+  void pause();
+  void Resume();
+  /// The menu's two switches.
+  void Music_ON();
+  void Vib_ON();
+  /// Loads the race scene directly; the Boss variant requests a Boss race first.
+  void StartHardMode();
+  void StartDefeatMode();
+  /// Does nothing (a wired control).
+  void buttonClicked() {}
+
+  /// The mode this race started in, kept for the completion event after the flags are cleared.
+  enum class RaceMode { Main, Tutorial, Test, Boss, Hurdles };
+  RaceMode raceMode = RaceMode::Main;
+
+  /// Becomes the instance; shows the fade cover.
+  void Awake() override;
+  /// The opening routine.
+  void Start() override;
+  /// Clears the instance and the race hooks it set.
+  void OnDestroy() override;
+
+ private:
+  Routine opening();
+  void loadLevelScene();
+  void setLevel();
+  void setAiPos();
+  void setAnimalPos();
+  void wireRaceHooks();
+};
+
+}  // namespace flurry

@@ -1,1 +1,0 @@
-#include "race/ride_spot.h"
