@@ -1,38 +1,456 @@
 #include "flow/game_play_manager.h"
 
+#include <algorithm>
+
+#include "ads/max_ad_manager.h"
+#include "audio/sound_manager.h"
+#include "flow/game_manager.h"
+#include "flow/level_complete_anim.h"
 #include "flow/level_complete_anim1.h"
+#include "flow/ui.h"
+#include "platform/analytics.h"
+#include "platform/animation.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/scene.h"
+#include "platform/scene_loader.h"
+#include "platform/tween.h"
 #include "race/ai_controller.h"
+#include "race/ball_trigger.h"
+#include "race/cameramovement.h"
+#include "race/finishtrigger.h"
 #include "race/player_controller.h"
+#include "race/quarn_manager.h"
+#include "race/race_hooks.h"
 #include "state/level_behaiour.h"
+#include "state/level_manager.h"
+#include "state/levels_number_manager.h"
+#include "state/my_player_prefs.h"
 
 namespace flurry {
 
-void GamePlayManager::Awake() { instance = this; }
-void GamePlayManager::Start() {}
-void GamePlayManager::OnDestroy() {
-  if (instance.get() == this) instance = nullptr;
+namespace {
+int tutorialDone() { return PlayerPrefs::GetInt(MyPlayerPrefs::Tutorial, 0); }
+
+void setCountdownRunning(bool on) {
+  if (QuarnManager::instance) QuarnManager::instance->isTimerRunning = on;
 }
-void GamePlayManager::updatePlayer(int) {}
-void GamePlayManager::startGameplay() {}
-void GamePlayManager::levelComplete() {}
-void GamePlayManager::levelCompleteDefeat() {}
-void GamePlayManager::Dead_Gorilla() {}
-Routine GamePlayManager::Victory() { co_return; }
-void GamePlayManager::levelfailedDefeat() {}
-void GamePlayManager::Home() {}
-void GamePlayManager::openShop() {}
-void GamePlayManager::closeShop() {}
-void GamePlayManager::pause() {}
-void GamePlayManager::Resume() {}
-void GamePlayManager::Music_ON() {}
-void GamePlayManager::Vib_ON() {}
-void GamePlayManager::StartHardMode() {}
-void GamePlayManager::StartDefeatMode() {}
-Routine GamePlayManager::opening() { co_return; }
-void GamePlayManager::loadLevelScene() {}
-void GamePlayManager::setLevel() {}
-void GamePlayManager::setAiPos() {}
-void GamePlayManager::setAnimalPos() {}
-void GamePlayManager::wireRaceHooks() {}
+
+void show(const Ref<GameObject>& g, bool on) {
+  if (g) g->SetActive(on);
+}
+}  // namespace
+
+void GamePlayManager::Awake() {
+  levelCompleted = false;
+  instance = this;
+  if (fadeImage) {
+    fadeImage->gameObject()->SetActive(true);
+    Color c = fadeImage->color;
+    c.a = 1.0f;
+    fadeImage->color = c;
+  }
+  wireRaceHooks();
+}
+
+void GamePlayManager::Start() { startRoutine(opening()); }
+
+void GamePlayManager::OnDestroy() {
+  if (instance.get() != this) return;
+  instance = nullptr;
+  RaceHooks::clear();
+  finishtrigger::onPlayerFinished = nullptr;
+  Ball_trigger::onBallHit = nullptr;
+}
+
+// The race manager is the one place that knows the race's members; everything the racers need
+// from it goes through these hooks, which die with it.
+void GamePlayManager::wireRaceHooks() {
+  RaceHooks::clear();
+  RaceHooks::levelComplete = [] {
+    if (instance) instance->levelComplete();
+  };
+  RaceHooks::currentLevel = []() -> LevelBehaiour* { return instance ? instance->currentLevel.get() : nullptr; };
+  RaceHooks::setWalkMuted = [](bool muted) {
+    if (instance && instance->walk) instance->walk->mute = muted;
+  };
+  RaceHooks::stopRaceTimers = [] { setCountdownRunning(false); };
+  RaceHooks::playerBallAnim = []() -> GameObject* {
+    return instance && instance->playerBallAnim ? instance->playerBallAnim->gameObject() : nullptr;
+  };
+  RaceHooks::playerBallAnimD = []() -> GameObject* {
+    return instance && instance->playerBallAnimD ? instance->playerBallAnimD->gameObject() : nullptr;
+  };
+  RaceHooks::showBallCamera = [](GameObject* lookAt) {
+    if (!instance) return;
+    if (instance->playerVCam) instance->playerVCam->gameObject()->SetActive(false);
+    if (instance->ballVCam) {
+      if (lookAt) {
+        instance->ballVCam->follow = lookAt->transform();
+        instance->ballVCam->lookAt = lookAt->transform();
+      }
+      instance->ballVCam->gameObject()->SetActive(true);
+    }
+  };
+  RaceHooks::victory = [] {
+    if (instance) instance->startRoutine(instance->Victory());
+  };
+  RaceHooks::rampCompleteInterstitial = [] {
+    if (MaxAdManager::Instance && MaxAdManager::Instance->showInterOnRampComp && GameManager::instance)
+      GameManager::instance->ShowGamePlayInterstitial();
+  };
+  RaceHooks::ballScaleOf = [](GameObject* g) -> float {
+    if (!g || !g->CompareTag("Bot")) return -1.0f;
+    auto* bot = g->GetComponent<AIcontroller>();
+    return bot ? bot->currentBallScale : -1.0f;
+  };
+  finishtrigger::onPlayerFinished = [] {
+    if (instance) instance->levelCompleteDefeat();
+  };
+  Ball_trigger::onBallHit = [] {
+    if (instance) instance->Dead_Gorilla();
+  };
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening
+
+Routine GamePlayManager::opening() {
+  player.clear();
+  playerController.clear();
+  if (playerParent) {
+    for (int i = 0; i < playerParent->childCount(); ++i) {
+      GameObject* g = playerParent->child(i)->gameObject();
+      player.push_back(g);
+      playerController.push_back(g->GetComponent<PLayerController>());
+      g->SetActive(false);
+    }
+  }
+  co_await nextFrame();
+
+  loadLevelScene();
+  co_await seconds(0.1f);
+
+  if (fadeImage) {
+    Ref<Image> fade = fadeImage;
+    Tween::kill(fade.get());
+    Tween::to([fade] { return fade ? fade->color.a : 0.0f; },
+              [fade](float a) {
+                if (fade) fade->color.a = a;
+              },
+              0.0f, 0.5f, fade.get())
+        .setDelay(0.5f)
+        .onComplete([fade] {
+          if (fade) fade->gameObject()->SetActive(false);
+        });
+  }
+
+  setLevel();
+  if (!player.empty()) {
+    currentPlayer = std::clamp(MyPlayerPrefs::getSelectedPlayer(), 0, int(player.size()) - 1);
+    updatePlayer(currentPlayer);
+  }
+  if (cameramovement::Instance) cameramovement::Instance->setVal();
+
+  if (istestLevel || isBossMode || isHurdlesMode) {
+    startGameplay();
+    istestLevel = isBossMode = isHurdlesMode = false;
+  }
+
+  if (startButton) {
+    startButton->onClick.RemoveAllListeners();
+    const bool shopFirst = MaxAdManager::Instance && MaxAdManager::Instance->showinteronplaybutton && tutorialDone() == 1;
+    if (shopFirst) {
+      startButton->onClick.AddListener([this] { openShop(); });
+      show(shopButtonMenu, false);
+    } else {
+      startButton->onClick.AddListener([this] { startGameplay(); });
+    }
+  }
+}
+
+void GamePlayManager::loadLevelScene() {
+  const LevelsNumberManager& cat = GameManager::instance && GameManager::instance->levelNumberManager
+                                       ? *GameManager::instance->levelNumberManager
+                                       : LevelsNumberManager::shipped();
+  const int levelScenes = SceneManager::sceneCountInBuildSettings() - levelMarginScenes;
+  // A main level whose catalogue entry points past the level scenes in the build would open
+  // nothing (or another scene): fall back to the first level.
+  auto mainLevelScene = [&](int levelIndex) {
+    const int offset = levelIndex >= 0 && levelIndex < int(cat.levels.size()) ? cat.levels[size_t(levelIndex)] : -1;
+    if (offset < 0 || offset >= levelScenes) {
+      Log::error("race: level " + std::to_string(levelIndex) + " points at no level scene in the build (offset " +
+                 std::to_string(offset) + ", " + std::to_string(levelScenes) + " level scenes); opening the first level");
+      return levelMarginScenes + (cat.levels.empty() ? 0 : std::clamp(cat.levels[0], 0, std::max(0, levelScenes - 1)));
+    }
+    return levelMarginScenes + offset;
+  };
+
+  const int selected = MyPlayerPrefs::getSelectedLevel();
+  if (tutorialDone() == 0) {
+    raceMode = RaceMode::Tutorial;
+    SceneManager::LoadScene("Tutorial", LoadSceneMode::Additive);
+  } else if (istestLevel) {
+    raceMode = RaceMode::Test;
+    currentLevelNum = mainLevelScene(testLevelNum);
+    SceneManager::LoadScene(currentLevelNum, LoadSceneMode::Additive);
+  } else if (isBossMode) {
+    raceMode = RaceMode::Boss;
+    SceneManager::LoadScene("Boss Mode", LoadSceneMode::Additive);
+  } else if (isHurdlesMode) {
+    raceMode = RaceMode::Hurdles;
+    SceneManager::LoadScene("New Levels", LoadSceneMode::Additive);
+    PlayerPrefs::SetInt(MyPlayerPrefs::HurdlePlayed, 1);
+  } else {
+    raceMode = RaceMode::Main;
+    currentLevelNum = mainLevelScene(selected);
+    SceneManager::LoadScene(currentLevelNum, LoadSceneMode::Additive);
+  }
+
+  for (const Ref<PLayerController>& pc : playerController) {
+    if (!pc) continue;
+    if (pc->ballScaler)
+      if (auto* mr = pc->ballScaler->gameObject()->GetComponentInChildren<MeshRenderer>()) mr->material.color = normalBall;
+    if (auto* tp = pc->gameObject()->GetComponentInChildren<TrailPoints>()) tp->color = normalTrail;
+  }
+
+  if (levelText) {
+    if (istestLevel) levelText->text = "LEVEL " + std::to_string(testLevelNum + 1);
+    else if (isBossMode) levelText->text = "BOSS FIGHT";
+    else if (isHurdlesMode) levelText->text = "LEVEL " + std::to_string(MyPlayerPrefs::getHurdlesLevel() + 1);
+    else if (tutorialDone() == 0) levelText->text = "TUTORIAL";
+    else levelText->text = "LEVEL " + std::to_string(selected + 1);
+  }
+}
+
+void GamePlayManager::setLevel() {
+  currentLevel = LevelManager::instance ? LevelManager::instance->currentLevel : Ref<LevelBehaiour>();
+  if (currentLevel) currentLevel->gameObject()->SetActive(true);
+  anni = LevelCompleteAnim1::instance;
+  // The tile groups are authored on the racers in a scene; here the layout arrives with the
+  // level scene, so the roster takes them now.
+  for (const Ref<PLayerController>& pc : playerController) {
+    if (!pc) continue;
+    pc->mytargetparents.clear();
+    if (currentLevel)
+      for (const Ref<ColorPlacer>& t : currentLevel->tilesManager)
+        if (t) pc->mytargetparents.push_back(t->gameObject());
+  }
+  if (!currentLevel) Log::error("race: the level scene brought no layout to race on");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Racers
+
+namespace {
+Transform* startPosition(LevelBehaiour* level, int i) {
+  if (!level || !level->startPoint) return nullptr;
+  const auto& list = level->startPoint->startPositions;
+  return i >= 0 && i < int(list.size()) ? list[size_t(i)].get() : nullptr;
+}
+
+Stairs* stairOf(LevelBehaiour* level, int stage, int index) {
+  if (!level || stage < 0 || stage >= int(level->eliminaters.size())) return nullptr;
+  Eliminater* gate = level->eliminaters[size_t(stage)].get();
+  if (!gate || index < 0 || index >= int(gate->Stairs_.size())) return nullptr;
+  return gate->Stairs_[size_t(index)].get();
+}
+
+void placeAt(GameObject* g, Transform* spot) {
+  if (!g || !spot) return;
+  g->transform()->setPosition(spot->position());
+  g->transform()->setRotation(spot->rotation());
+}
+}  // namespace
+
+void GamePlayManager::updatePlayer(int val) {
+  if (val < 0 || val >= int(player.size())) {
+    Log::error("race: no character " + std::to_string(val) + " in the roster");
+    return;
+  }
+  if (currentPlayer >= 0 && currentPlayer < int(player.size()) && player[size_t(currentPlayer)])
+    player[size_t(currentPlayer)]->SetActive(false);
+  GameObject* g = player[size_t(val)].get();
+  if (!g) return;
+  placeAt(g, startPosition(currentLevel.get(), 0));
+  g->SetActive(true);
+  if (PLayerController* pc = playerController[size_t(val)].get()) {
+    pc->assignedStairIndex = 1;
+    // Past the last gate the stair stays what it was.
+    if (Stairs* st = stairOf(currentLevel.get(), pc->stage, 1)) pc->assignStair = st;
+    pc->joystick = joystick;
+  }
+  if (playerVCam) {
+    playerVCam->follow = g->transform();
+    playerVCam->lookAt = g->transform();
+    playerVCam->snap();
+  }
+  currentPlayer = val;
+}
+
+void GamePlayManager::setAiPos() {
+  aiController.assign(ai.size(), Ref<AIcontroller>());
+  for (int i = 0; i < int(ai.size()); ++i) {
+    GameObject* g = ai[size_t(i)].get();
+    if (!g) continue;
+    placeAt(g, startPosition(currentLevel.get(), i + 1));
+    g->SetActive(true);
+    AIcontroller* bot = g->GetComponent<AIcontroller>();
+    aiController[size_t(i)] = bot;
+    if (!bot) continue;
+    bot->assignedStairIndex = i == 0 ? 0 : i + 1;
+    bot->assignStair = stairOf(currentLevel.get(), bot->stage, bot->assignedStairIndex);
+    bot->setMyTargetTiles();
+  }
+}
+
+void GamePlayManager::setAnimalPos() {
+  for (int i = 0; i < int(ai.size()) && i < int(animals.size()); ++i) {
+    GameObject* g = animals[size_t(i)].get();
+    if (!g) continue;
+    placeAt(g, startPosition(currentLevel.get(), i + 1));
+    g->SetActive(true);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The race
+
+void GamePlayManager::startGameplay() {
+  show(levelobj, true);
+  if (joystick) joystick->gameObject()->SetActive(true);
+  raceLevelIndex = raceMode == RaceMode::Hurdles ? MyPlayerPrefs::getHurdlesLevel() : MyPlayerPrefs::getSelectedLevel();
+  if (!isBossMode) setAiPos();
+  if (isBossMode) {
+    Analytics::logEvent("Boss_Mode_Level_Start");
+    setAnimalPos();
+  } else {
+    Analytics::logEvent("Normal_Mode_Level" + std::to_string(MyPlayerPrefs::getSelectedLevel()) + "_Start");
+    for (const Ref<AIcontroller>& bot : aiController)
+      if (bot) bot->startAi();
+  }
+  show(menuPanel, false);
+  setCountdownRunning(true);
+  raceStarted = true;
+}
+
+void GamePlayManager::levelComplete() {
+  levelCompleted = true;
+  if (joystick) joystick->gameObject()->SetActive(false);
+  const int selected = MyPlayerPrefs::getSelectedLevel();
+  const int levelScenes = SceneManager::sceneCountInBuildSettings() - levelMarginScenes;
+  const int next = selected + 1 < levelScenes ? selected + 1 : 0;
+  MyPlayerPrefs::setOwnLevel(next, 1);
+  if (tutorialDone() == 1) {
+    MyPlayerPrefs::setSelectedLevel(next);
+  } else {
+    PlayerPrefs::SetInt(MyPlayerPrefs::Tutorial, 1);
+    if (ui::instance) ui::instance->isTutorial = true;
+  }
+  for (const Ref<AIcontroller>& bot : aiController)
+    if (bot) bot->stopAi();
+  PLayerController* pc = currentPlayer < int(playerController.size()) ? playerController[size_t(currentPlayer)].get() : nullptr;
+  LevelCompleteAnim* end = currentLevel ? currentLevel->levelCompleteAnim.get() : nullptr;
+  if (pc) pc->playLevelWin(end && end->playerEndPos ? end->playerEndPos->transform() : nullptr);
+  if (playerBallAnim && end) {
+    playerBallAnim->spline = end->splinePath;
+    playerBallAnim->follow = false;
+  }
+}
+
+void GamePlayManager::levelCompleteDefeat() {
+  levelCompleted = true;
+  if (joystick) joystick->gameObject()->SetActive(false);
+  const int d = MyPlayerPrefs::getSelectedLeveldefeat();
+  MyPlayerPrefs::setSelectedLeveldefeat(d + 1 < 6 ? d + 1 : 0);
+  PLayerController* pc = currentPlayer < int(playerController.size()) ? playerController[size_t(currentPlayer)].get() : nullptr;
+  if (pc) pc->playLevelWinD(anni && anni->playerEndPos ? anni->playerEndPos->transform() : nullptr);
+  if (playerBallAnimD && anni) {
+    playerBallAnimD->spline = anni->splinePath;
+    playerBallAnimD->follow = false;
+  }
+}
+
+void GamePlayManager::Dead_Gorilla() {
+  if (playerBallAnimD && playerBallAnimD->transform()->childCount() > 0)
+    playerBallAnimD->transform()->child(0)->gameObject()->SetActive(false);
+  if (LevelCompleteAnim1::instance && LevelCompleteAnim1::instance->Gorilla_Monster)
+    if (auto* a = LevelCompleteAnim1::instance->Gorilla_Monster->GetComponent<Animator>()) a->Play("Death");
+  if (SoundManager::instance) SoundManager::instance->PlaySound(SoundManager::instance->Gorilla);
+  startRoutine(Victory());
+}
+
+Routine GamePlayManager::Victory() {
+  co_await realtime(1.0f);
+  // The mode flags are cleared as a requested race starts, so the event goes by the mode the
+  // race was opened in.
+  switch (raceMode) {
+    case RaceMode::Boss: Analytics::logEvent("Boss_Mode_Level_Complete"); break;
+    case RaceMode::Hurdles:
+      Analytics::logEvent("Hurdles_Mode_Level_" + std::to_string(raceLevelIndex) + "_Complete");
+      break;
+    default: Analytics::logEvent("Normal_Mode_Level" + std::to_string(raceLevelIndex) + "_Complete"); break;
+  }
+  const bool tutorial = ui::instance && ui::instance->isTutorial;
+  if (!tutorial && cameramovement::Instance) show(cameramovement::Instance->won, true);
+  MyPlayerPrefs::addCoins(1000);
+  if (ui::instance) ui::instance->UpdateEarning();
+  victoryDone = true;
+}
+
+void GamePlayManager::levelfailedDefeat() {
+  if (joystick) joystick->gameObject()->SetActive(false);
+  if (cameramovement::Instance) show(cameramovement::Instance->gamelostdefeat, true);
+  isBossMode = isHurdlesMode = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Controls
+
+void GamePlayManager::pause() {
+  isPaused = true;
+  show(pausePanel, true);
+  Time::timeScale = 0.0f;
+  setCountdownRunning(false);
+}
+
+void GamePlayManager::Resume() {
+  isPaused = false;
+  show(pausePanel, false);
+  Time::timeScale = 1.0f;
+  setCountdownRunning(true);
+}
+
+void GamePlayManager::Home() { SceneLoader::load("GamePlay"); }
+
+void GamePlayManager::openShop() {
+  show(shopPanel, true);
+  show(menuPanel, false);
+}
+
+void GamePlayManager::closeShop() {
+  show(shopPanel, false);
+  show(menuPanel, true);
+}
+
+void GamePlayManager::StartHardMode() {
+  SceneManager::LoadScene("GamePlay");
+  show(ModeSelectionPanel, false);
+}
+
+void GamePlayManager::StartDefeatMode() {
+  isBossMode = true;
+  SceneManager::LoadScene("GamePlay");
+}
+
+void GamePlayManager::Music_ON() {
+  music_on = !music_on;
+  if (musicImage) musicImage->color = music_on ? OnSprite_music : OffSprite_music;
+}
+
+void GamePlayManager::Vib_ON() {
+  vib_on = !vib_on;
+  if (vibImage) vibImage->color = vib_on ? OnSprite_vib : OffSprite_vib;
+}
 
 }  // namespace flurry

@@ -71,7 +71,7 @@ class GamePlayManager : public Component, public ModeFlags {
   /// The rolling sound, muted while the player stands.
   Ref<AudioSource> walk;
   /// Ball and snow-trail look of the player characters.
-  Color normalBall = Color::white(), normalTrail = Color::white();
+  Color normalBall = Color::hex(0xFDFEFF), normalTrail = Color(0.72f, 0.82f, 0.95f, 0.9f);
   /// The race is over (won or lost).
   bool levelCompleted = false;
   /// The menu's start button.
@@ -113,6 +113,12 @@ class GamePlayManager : public Component, public ModeFlags {
   /// The mode this race started in, kept for the completion event after the flags are cleared.
   enum class RaceMode { Main, Tutorial, Test, Boss, Hurdles };
   RaceMode raceMode = RaceMode::Main;
+  /// Level index the race started on (the Hurdles level in a Hurdles race).
+  int raceLevelIndex = 0;
+  /// startGameplay() has run.
+  bool raceStarted = false;
+  /// Victory() has paid the win and shown its panel: the win sequence is over.
+  bool victoryDone = false;
 
   /// Becomes the instance; shows the fade cover.
   void Awake() override;

@@ -1,6 +1,10 @@
 #include "scenes/build_list.h"
 
+#include <string>
+#include <vector>
+
 #include "platform/scene.h"
+#include "scenes/gameplay_scene.h"
 #include "scenes/level_scenes.h"
 
 namespace flurry::scenes {
@@ -9,12 +13,14 @@ void buildStartup(Scene& s);
 
 void registerGameScenes() {
   SceneManager::registerScene("Startup", buildStartup);
-  // Level scenes are loadable by name now; they join the build list from index 3 on once the
-  // race scene and the other two non-level scenes stand before them (the catalogue addresses
-  // main levels as 3 + offset).
-  registerLevelScenes();
-  // The test yard registers itself; it is the place the start-up opens until the race exists.
-  SceneManager::setBuildList({"Startup", "TestYard"});
+  SceneManager::registerScene(kGamePlayScene, buildGamePlay);
+  SceneManager::registerScene(kLobbyScene, buildLobby);
+  // The catalogue addresses main level i as build index 3 + its offset, so exactly three
+  // scenes stand before the level scenes; the named mode scenes stay out of the list (and out
+  // of the level count the race wraps at).
+  std::vector<std::string> list = {"Startup", kGamePlayScene, kLobbyScene};
+  for (const std::string& name : registerLevelScenes()) list.push_back(name);
+  SceneManager::setBuildList(list);
 }
 
 }  // namespace flurry::scenes

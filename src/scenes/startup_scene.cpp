@@ -31,8 +31,7 @@ struct Drift : Component {
 void buildStartup(Scene&) {
   GameObject* splash = GameObject::create("Splash");
   splash->AddComponent<Drift>();
-  // The race scene does not exist yet: the yard stands where it will be opened.
-  splash->AddComponent<Splash>()->nextSceneName = "TestYard";
+  splash->AddComponent<Splash>()->nextSceneName = "GamePlay";
   AudioSetup::createAudioManager();
   GameObject* ads = GameObject::create("MaxAdManager");
   auto* max = ads->AddComponent<MaxAdManager>();

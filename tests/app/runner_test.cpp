@@ -24,16 +24,16 @@ struct RunnerTest : ::testing::Test {
 }  // namespace
 
 TEST_F(RunnerTest, RunSecondsPrintsSummaryAndSameSeedGivesSameHash) {
-  auto a = runFlurry("--headless --run-seconds 5 --seed 42 " + dataDir());
+  auto a = runFlurry("--headless --run-seconds 5 --seed 42 --scene TestYard " + dataDir());
   ASSERT_EQ(a.exitCode, 0) << a.out;
   EXPECT_EQ(jsonField(a.out, "frames"), "300");
   EXPECT_EQ(jsonField(a.out, "sim_seconds"), "5.000");
   EXPECT_FALSE(jsonField(a.out, "scene").empty());
   EXPECT_EQ(jsonField(a.out, "hash").size(), 16u);
   EXPECT_TRUE(fs::exists(dir / "prefs.sqlite")) << "the data folder is made and holds the store";
-  auto b = runFlurry("--headless --run-seconds 5 --seed 42 " + dataDir());
+  auto b = runFlurry("--headless --run-seconds 5 --seed 42 --scene TestYard " + dataDir());
   EXPECT_EQ(jsonField(a.out, "hash"), jsonField(b.out, "hash"));
-  auto c = runFlurry("--headless --run-seconds 5 --seed 43 " + dataDir());
+  auto c = runFlurry("--headless --run-seconds 5 --seed 43 --scene TestYard " + dataDir());
   EXPECT_NE(jsonField(a.out, "hash"), jsonField(c.out, "hash")) << "the seed reaches the world";
 }
 

@@ -147,7 +147,7 @@ TEST_F(WindowRun, ScreenshotShowsAColourfulScene) {
   XServer x;
   if (x.display().empty()) GTEST_SKIP() << "no X server: DISPLAY is unset and Xvfb cannot be started";
   std::string png = (dir / "shot.png").string(), err = (dir / "stderr.txt").string();
-  int rc = runProgram({FLURRY_BINARY, "--screenshot", png, "--run-seconds", "2", "--data-dir", dir.string()},
+  int rc = runProgram({FLURRY_BINARY, "--screenshot", png, "--run-seconds", "2", "--scene", "TestYard", "--data-dir", dir.string()},
                       {"DISPLAY=" + x.display(), "LIBGL_ALWAYS_SOFTWARE=1", asanForWindowRuns()}, {"WAYLAND_DISPLAY"}, err);
   ASSERT_EQ(rc, 0) << readFile(err);
   int w = 0, h = 0, n = 0;

@@ -9,6 +9,7 @@
 #include "platform/object.h"
 #include "platform/toast.h"
 #include "platform/text.h"
+#include "scenes/test_yard.h"
 #include "scenes/build_list.h"
 #include "scenes/test_yard.h"
 #include "state/my_player_prefs.h"
@@ -73,8 +74,11 @@ TEST(YardShowcase, FreeCoinsOfferPaysThroughARewardedVideo) {
   AdSandbox::setFillOverride(1.0f);
   ASSERT_TRUE(SceneManager::LoadScene("Startup"));  // the ad service lives there
   e.flushSceneLoads();
-  // The hand-over to the yard, then the ad service starts and loads its rewarded video.
-  e.runFor(3.0);
+  e.runFor(2.0);  // past the hand-over to the race scene
+  ASSERT_TRUE(SceneManager::LoadScene(kTestYardScene));
+  e.flushSceneLoads();
+  // The ad service starts and loads its rewarded video.
+  e.runFor(2.0);
   for (int i = 0; i < 60 * 30 && !(MaxAdManager::Instance && MaxAdManager::Instance->IsRewardReady()); ++i)
     e.frame(1.0f / 60.0f);
   ASSERT_NE(findButton("ShowFreeCoinsButton"), nullptr);

@@ -1,0 +1,233 @@
+#include "scenes/gameplay_scene.h"
+
+#include "audio/audio_setup.h"
+#include "flow/game_manager.h"
+#include "flow/game_play_manager.h"
+#include "flow/hub_panels.h"
+#include "flow/ui.h"
+#include "platform/button.h"
+#include "platform/camera.h"
+#include "platform/character_visual.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "platform/joystick.h"
+#include "platform/mesh_renderer.h"
+#include "platform/physics.h"
+#include "platform/render_world.h"
+#include "platform/scene_loader.h"
+#include "platform/spline.h"
+#include "platform/text.h"
+#include "platform/ui_builder.h"
+#include "race/ai_controller.h"
+#include "race/cameramovement.h"
+#include "race/quarn_manager.h"
+#include "scenes/player_factory.h"
+
+namespace flurry::scenes {
+
+namespace {
+
+const Color kInk = Color::hex(0x2B3A55);
+const Color kPanel = Color::hex(0x2B3A55, 0.85f);
+const Color kGo = Color::hex(0x6BD66B);
+const Color kShop = Color::hex(0xFFC845);
+const Color kPink = Color::hex(0xFF8FA3);
+const Color kCard = Color::hex(0xF4F8FF);
+
+// Escape (or a pad's Start) toggles the pause panel during a race.
+struct PauseKey : Component {
+  void Update() override {
+    GamePlayManager* gm = GamePlayManager::instance.get();
+    if (!gm || !Input::pausePressed() || !gm->raceStarted || gm->levelCompleted) return;
+    if (GamePlayManager::isPaused) gm->Resume();
+    else gm->pause();
+  }
+};
+
+GameObject* winBall(const std::string& name) {
+  GameObject* g = GameObject::create(name);
+  auto* f = g->AddComponent<SplineFollower>();
+  f->follow = false;
+  f->followSpeed = 4.0f;
+  f->applyRotation = false;
+  GameObject* roll = GameObject::create("Roll", g->transform());
+  auto* mr = roll->AddComponent<MeshRenderer>();
+  mr->shape = PrimitiveShape::Sphere;
+  mr->material.color = Color::hex(0xFDFEFF);
+  mr->castShadow = true;
+  // The roll touches the gorilla and the end-path walls.
+  roll->tag = "SnowBall";
+  auto* c = roll->AddComponent<SphereCollider>();
+  c->radius = 0.5f;
+  c->isTrigger = true;
+  roll->AddComponent<Rigidbody>()->isKinematic = true;
+  g->SetActive(false);
+  return g;
+}
+
+// Stand-in rivals until the bots' own bodies are built by their factory.
+GameObject* rival(int i, Transform* parent) {
+  static const Color kColors[3] = {Color::hex(0x3F8DE8), Color::hex(0x3DC98C), Color::hex(0x9A55D8)};
+  GameObject* g = GameObject::create("Bot" + std::to_string(i), parent);
+  g->tag = "Bot";
+  g->AddComponent<CharacterVisual>()->bodyColor = kColors[i % 3];
+  g->AddComponent<AIcontroller>();
+  g->SetActive(false);
+  return g;
+}
+
+GameObject* animal(int i, Transform* parent) {
+  GameObject* g = GameObject::create("Animal" + std::to_string(i), parent);
+  auto* cv = g->AddComponent<CharacterVisual>();
+  cv->bodyColor = Color::hex(0x8A6A4A);
+  cv->showHat = false;
+  g->SetActive(false);
+  return g;
+}
+
+void buildMenu(GameObject* canvas, GamePlayManager* gm) {
+  GameObject* menu = UiBuilder::fill(canvas, "MenuPanel");
+  gm->menuPanel = menu;
+  UiBuilder::image(menu, "CaptionBar", {0.5f, 1.0f}, {640, 150}, {0, -330}, kPanel, 75);
+  gm->levelText = UiBuilder::text(menu, "LevelText", {0.5f, 1.0f}, {600, 130}, {0, -330}, "LEVEL 1", 84);
+  gm->startButton = UiBuilder::button(menu, "StartButton", {0.5f, 0.0f}, {620, 190}, {0, 420}, "PLAY", kGo);
+  gm->shopButtonMenu = UiBuilder::button(menu, "ShopButton", {0.0f, 0.0f}, {200, 160}, {150, 170}, "SHOP", kShop,
+                                         [gm = Ref<GamePlayManager>(gm)] {
+                                           if (gm) gm->openShop();
+                                         })
+                           ->gameObject();
+  Button* music = UiBuilder::button(menu, "MusicButton", {1.0f, 0.0f}, {220, 130}, {-380, 170}, "MUSIC", Color::white(),
+                                    [gm = Ref<GamePlayManager>(gm)] {
+                                      if (gm) gm->Music_ON();
+                                    });
+  Button* vib = UiBuilder::button(menu, "VibButton", {1.0f, 0.0f}, {220, 130}, {-140, 170}, "BUZZ", Color::white(),
+                                  [gm = Ref<GamePlayManager>(gm)] {
+                                    if (gm) gm->Vib_ON();
+                                  });
+  gm->musicImage = music->gameObject()->GetComponent<Image>();
+  gm->vibImage = vib->gameObject()->GetComponent<Image>();
+  gm->OnSprite_music = gm->OnSprite_vib = Color::hex(0x8FD3FF);
+  gm->OffSprite_music = gm->OffSprite_vib = Color::hex(0x9AA3B5);
+  if (gm->musicImage) gm->musicImage->color = gm->OnSprite_music;
+  if (gm->vibImage) gm->vibImage->color = gm->OnSprite_vib;
+
+  // The item shop comes with its own screen; until then the menu's shop is a card that can
+  // still start the race the way the shop's play button will.
+  GameObject* shop = UiBuilder::fill(canvas, "ShopPanel");
+  UiBuilder::image(shop, "Shade", {0.5f, 0.5f}, {1080, 1920}, {}, Color(0, 0, 0, 0.45f));
+  UiBuilder::image(shop, "Card", {0.5f, 0.5f}, {820, 760}, {}, kCard, 48);
+  Text* title = UiBuilder::text(shop, "Title", {0.5f, 0.5f}, {700, 120}, {0, 250}, "SHOP", 90);
+  title->color = kInk;
+  Text* note = UiBuilder::text(shop, "Note", {0.5f, 0.5f}, {700, 100}, {0, 110}, "New looks are on their way!", 46);
+  note->color = kInk;
+  UiBuilder::button(shop, "ShopPlayButton", {0.5f, 0.5f}, {460, 150}, {0, -70}, "PLAY", kGo,
+                    [gm = Ref<GamePlayManager>(gm)] {
+                      if (!gm) return;
+                      gm->closeShop();
+                      gm->startGameplay();
+                    });
+  UiBuilder::button(shop, "CloseShopButton", {0.5f, 0.5f}, {460, 130}, {0, -240}, "BACK", kPink,
+                    [gm = Ref<GamePlayManager>(gm)] {
+                      if (gm) gm->closeShop();
+                    });
+  shop->SetActive(false);
+  gm->shopPanel = shop;
+}
+
+void buildPause(GameObject* canvas, GamePlayManager* gm) {
+  UiBuilder::button(canvas, "PauseButton", {1.0f, 1.0f}, {130, 130}, {-100, -90}, "II", kPink,
+                    [gm = Ref<GamePlayManager>(gm)] {
+                      if (gm) gm->pause();
+                    });
+  GameObject* panel = UiBuilder::fill(canvas, "PausePanel");
+  UiBuilder::image(panel, "Shade", {0.5f, 0.5f}, {1080, 1920}, {}, Color(0, 0, 0, 0.45f));
+  UiBuilder::image(panel, "Card", {0.5f, 0.5f}, {700, 620}, {}, kCard, 48);
+  Text* title = UiBuilder::text(panel, "Title", {0.5f, 0.5f}, {600, 120}, {0, 190}, "Paused", 80);
+  title->color = kInk;
+  UiBuilder::button(panel, "ResumeButton", {0.5f, 0.5f}, {440, 140}, {0, -10}, "Resume", kGo,
+                    [gm = Ref<GamePlayManager>(gm)] {
+                      if (gm) gm->Resume();
+                    });
+  UiBuilder::button(panel, "HomeButton", {0.5f, 0.5f}, {440, 130}, {0, -180}, "Home", Color::hex(0x59B7FF),
+                    [gm = Ref<GamePlayManager>(gm)] {
+                      if (!gm) return;
+                      GamePlayManager::isPaused = false;
+                      Time::timeScale = 1.0f;
+                      gm->Home();
+                    });
+  panel->SetActive(false);
+  gm->pausePanel = panel;
+}
+
+}  // namespace
+
+void buildGamePlay(Scene&) {
+  Engine& engine = Engine::current();
+  RenderWorld::current().settings = RenderSettings{};
+  engine.beginDeferAwake();
+
+  AudioSetup::createSoundManager(nullptr, {"raceMusic"});
+  HubPanels::build();
+
+  GameObject* managerObj = GameObject::create("GamePlayManager");
+  auto* gm = managerObj->AddComponent<GamePlayManager>();
+  managerObj->AddComponent<PauseKey>();
+
+  GameObject* canvas = UiBuilder::canvas("GamePlayCanvas", 10);
+  canvas->AddComponent<ui>();
+  Joystick* stick = UiBuilder::joystick(canvas);
+  stick->gameObject()->SetActive(false);
+  gm->joystick = stick;
+  buildMenu(canvas, gm);
+  buildPause(canvas, gm);
+  GameObject* fade = UiBuilder::fill(canvas, "Fade");
+  gm->fadeImage = UiBuilder::image(fade, "FadeImage", {0.5f, 0.5f}, {1080 * 2, 1920 * 2}, {}, Color::hex(0xDCEEF8));
+
+  GameObject* rig = GameObject::create("CameraRig");
+  rig->AddComponent<cameramovement>();
+  GameObject::create("Countdown")->AddComponent<QuarnManager>();
+
+  GameObject* roster = GameObject::create("PlayerParent");
+  gm->playerParent = roster->transform();
+  for (int i = 0; i < 7; ++i) buildPlayerCharacter(i, roster->transform(), stick);
+
+  GameObject* bots = GameObject::create("Bots");
+  for (int i = 0; i < 3; ++i) gm->ai.push_back(rival(i, bots->transform()));
+  GameObject* animals = GameObject::create("Animals");
+  for (int i = 0; i < 3; ++i) gm->animals.push_back(animal(i, animals->transform()));
+
+  gm->playerBallAnim = winBall("PlayerBallAnim")->GetComponent<SplineFollower>();
+  gm->playerBallAnimD = winBall("PlayerBallAnimD")->GetComponent<SplineFollower>();
+
+  GameObject* vcam = GameObject::create("PlayerVCam");
+  auto* pc = vcam->AddComponent<FollowCamera>();
+  pc->followOffset = {0, 7.5f, -7.0f};
+  pc->damping = 0.12f;
+  pc->fieldOfView = 62.0f;
+  gm->playerVCam = pc;
+  GameObject* bcam = GameObject::create("BallVCam");
+  auto* bc = bcam->AddComponent<FollowCamera>();
+  bc->priority = 20;
+  bc->follow = gm->playerBallAnim->transform();
+  bc->lookAt = gm->playerBallAnim->transform();
+  bc->followOffset = {4.5f, 4.0f, -5.0f};
+  bc->damping = 0.2f;
+  bcam->SetActive(false);
+  gm->ballVCam = bc;
+
+  gm->levelobj = GameObject::create("LevelObjects");
+  gm->levelobj->SetActive(false);
+  engine.endDeferAwake();
+}
+
+void buildLobby(Scene&) {
+  RenderWorld::current().settings = RenderSettings{};
+  GameObject* canvas = UiBuilder::canvas("LobbyCanvas", 10);
+  UiBuilder::image(canvas, "Back", {0.5f, 0.5f}, {1080 * 2, 1920 * 2}, {}, Color::hex(0xDCEEF8));
+  Text* t = UiBuilder::text(canvas, "Title", {0.5f, 0.5f}, {900, 160}, {0, 200}, "The lobby is being built", 64);
+  t->color = kInk;
+  UiBuilder::button(canvas, "BackButton", {0.5f, 0.5f}, {480, 160}, {0, -60}, "RACE", kGo,
+                    [] { SceneLoader::load(kGamePlayScene); });
+}
+
+}  // namespace flurry::scenes

@@ -1,0 +1,23 @@
+#pragma once
+// The race scene "GamePlay": main menu and race in one. Its builder lays out the race manager,
+// the roster, the bots and Boss animals, the cameras, the win balls and the race's screens; the
+// manager loads the level scene into it when it opens.
+//
+// Object names of its controls (a scripted player presses buttons by name):
+//   "StartButton", "ShopButton", "ShopPlayButton", "CloseShopButton", "PauseButton",
+//   "ResumeButton", "HomeButton", "MusicButton", "VibButton"
+#include "platform/scene.h"
+
+namespace flurry::scenes {
+
+/// Registered name of the race scene.
+inline constexpr const char* kGamePlayScene = "GamePlay";
+/// Registered name of the lobby scene.
+inline constexpr const char* kLobbyScene = "Lobby";
+
+/// Builds the race scene into `scene` (a scene builder).
+void buildGamePlay(Scene& scene);
+/// Builds the lobby: a snowy square with the way back to the race, until the money area exists.
+void buildLobby(Scene& scene);
+
+}  // namespace flurry::scenes
