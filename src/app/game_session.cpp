@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/race_run.h"
 #include "platform/analytics.h"
 #include "platform/ads.h"
 #include "platform/log.h"
@@ -36,6 +37,7 @@ bool openSession(const Options& o, Session& s, std::string& error, bool openStar
   AdSandbox::setFillOverride(o.adFill);
   scenes::registerGameScenes();
   if (!openStartScene) return true;
+  applyRaceRequest(o);
   s.engine = std::make_unique<Engine>();
   RenderWorld::install();
   if (!openFirstScene(o)) {

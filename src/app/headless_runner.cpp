@@ -1,11 +1,13 @@
 #include "app/headless_runner.h"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 
 #include "app/game_session.h"
+#include "app/race_run.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "scenes/bench_registry.h"
@@ -28,6 +30,18 @@ int runHeadless(const Options& o) {
   std::signal(SIGTERM, onSignal);
   const float dt = 1.0f / 60.0f;
   const long frames = o.runSeconds >= 0 ? long(o.runSeconds * 60.0 + 0.5) : -1;
+  if (isRaceRun(o)) {
+    RaceDriver race(o);
+    while (!gStop && (frames < 0 || s.frames < frames)) {
+      stepSession(s, dt);
+      if (race.step()) break;
+    }
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - s.startedAt).count();
+    std::printf("%s\n", race.step() ? race.resultLine(wall).c_str() : summaryLine(s).c_str());
+    std::fflush(stdout);
+    closeSession(s);
+    return 0;
+  }
   while (!gStop && (frames < 0 || s.frames < frames)) stepSession(s, dt);
   std::printf("%s\n", summaryLine(s).c_str());
   std::fflush(stdout);

@@ -8,7 +8,9 @@ namespace flurry::app {
 
 std::string usageLine() {
   return "usage: flurry [--headless] [--data-dir DIR] [--seed N] [--run-seconds S] [--prefs dump] "
-         "[--bench NAME [--frames N]] [--screenshot FILE] [--size WxH] [--fullscreen] [--ad-fill F] [--scene NAME] [--help]";
+         "[--bench NAME [--frames N]] [--screenshot FILE] [--size WxH] [--fullscreen] [--ad-fill F] [--scene NAME] "
+         "[--level I] [--mode tutorial|boss|hurdles [--layout K]] [--walk-to-finish] [--autoplay pilot|idle] "
+         "[--soak N] [--script FILE] [--help]";
 }
 
 std::string helpText() {
@@ -27,6 +29,16 @@ std::string helpText() {
          "  --fullscreen        start fullscreen (F11 toggles)\n"
          "  --ad-fill F         fill rate 0..1 of the test ad network for this run\n"
          "  --scene NAME        open a scene by name instead of the start-up (\"Level 3\", \"TestYard\")\n"
+         "  --level I           race main level index I (from 0) as a returning player would\n"
+         "  --mode M            tutorial, boss or hurdles: open that race instead of a main level\n"
+         "  --layout K          the Boss or Hurdles layout (from 0) for --mode boss|hurdles\n"
+         "  --walk-to-finish    a fixed route walks the player to the finish (the bots stay put);\n"
+         "                      prints {\"result\":\"won\"|\"stuck\",...} and exits\n"
+         "  --autoplay P        pilot: the autopilot steers the player; idle: the player stands;\n"
+         "                      prints the race's result line and exits\n"
+         "  --soak N            play N races across all levels and modes with the autopilot\n"
+         "  --script FILE       run the steps of FILE (wait S, press NAME, stick H V, autoplay P,\n"
+         "                      shot FILE, quit)\n"
          "  --help              this text\n";
 }
 
@@ -112,6 +124,35 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--scene") {
       if (!value(v)) return false;
       o.scene = v;
+    } else if (a == "--level" || a == "--layout" || a == "--soak") {
+      long long n;
+      if (!value(v)) return false;
+      if (!parseInt(v, n) || n < 0 || n > 100000) {
+        error = std::string(a) + " takes a whole number >= 0";
+        return false;
+      }
+      if (a == "--level") o.level = int(n);
+      else if (a == "--layout") o.layout = int(n);
+      else o.soak = int(n);
+    } else if (a == "--mode") {
+      if (!value(v)) return false;
+      o.mode = v;
+      if (o.mode != "tutorial" && o.mode != "boss" && o.mode != "hurdles") {
+        error = "--mode takes: tutorial, boss or hurdles";
+        return false;
+      }
+    } else if (a == "--walk-to-finish") {
+      o.walkToFinish = true;
+    } else if (a == "--autoplay") {
+      if (!value(v)) return false;
+      o.autoplay = v;
+      if (o.autoplay != "pilot" && o.autoplay != "idle" && o.autoplay != "off") {
+        error = "--autoplay takes: pilot, idle or off";
+        return false;
+      }
+    } else if (a == "--script") {
+      if (!value(v)) return false;
+      o.script = v;
     } else if (a == "--size") {
       if (!value(v)) return false;
       int w = 0, h = 0;

@@ -22,8 +22,18 @@ struct Options {
   bool fullscreen = false;
   std::string scene;              ///< open this scene by name instead of the start-up scene
   std::optional<float> adFill;    ///< overrides the test ad network's fill rate (0..1) for this run
+  std::optional<int> level;       ///< main level index to race, as a returning player would
+  std::string mode;               ///< "", "tutorial", "boss" or "hurdles": the race scene's mode
+  int layout = 0;                 ///< Boss or Hurdles layout (from 0) for --mode boss|hurdles
+  bool walkToFinish = false;      ///< a fixed route walks the player to the finish, bots idle
+  std::string autoplay;           ///< "", "pilot", "idle" or "off": who steers the player
+  int soak = 0;                   ///< > 0: play that many races across all levels and modes
+  std::string script;             ///< a file of scripted steps (wait, press, stick, autoplay, shot, quit)
   bool help = false;
 };
+
+/// True when the options ask for a race run that ends with its own result line.
+inline bool isRaceRun(const Options& o) { return o.walkToFinish || (!o.autoplay.empty() && o.autoplay != "off"); }
 
 /// Parses argv. On a bad or unknown option returns false and sets `error` to one line.
 bool parseOptions(int argc, char** argv, Options& out, std::string& error);

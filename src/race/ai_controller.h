@@ -20,6 +20,8 @@ class AIcontroller : public Component {
   bool move = false;
   /// Ball scale shown now; compared in collisions.
   float currentBallScale = 0.0f;
+  /// This bot reached the finish first.
+  bool finished = false;
   /// The level's tile groups, one per stage.
   std::vector<Ref<GameObject>> mytargetparents;
 

@@ -136,7 +136,19 @@ void PLayerController::rollWinBall() {
 // player then walks the last stretch itself.
 void PLayerController::walkToWinPos() {
   if (!walkingToWin_) return;
-  if (playerAgent && playerAgent->isActiveAndEnabled() && (playerAgent->hasPath() || playerAgent->pathPending())) return;
+  if (playerAgent && playerAgent->isActiveAndEnabled() && (playerAgent->hasPath() || playerAgent->pathPending())) {
+    // A win that begins off the mesh (on a ramp filled after the mesh was built) leaves the
+    // agent holding a path it cannot walk: when it makes no headway, the player walks instead.
+    const Vector3 now = transform()->position();
+    if (Vector3::Distance(now, winWalkCheckPos_) > 0.05f) {
+      winWalkCheckPos_ = now;
+      winWalkStill_ = 0.0f;
+      return;
+    }
+    winWalkStill_ += Time::deltaTime;
+    if (winWalkStill_ < 0.75f) return;
+    playerAgent->ResetPath();
+  }
   Vector3 to = playerWinPos - transform()->position();
   to.y = 0.0f;
   const float dist = to.magnitude();
@@ -273,6 +285,9 @@ void PLayerController::OnTriggerExit(Collider* other) {
   if (other->CompareTag("gate")) {
     stage += 1;
     if (stage <= 2 && stage < int(mytargetparents.size())) mytiles = mytargetparents[size_t(stage)];
+    // A staircase crossed by its gate also moves the player on to its lane at the next gate;
+    // without it the player's own ramp there would never take its snow.
+    if (Stairs* next = stairAt(stage, assignedStairIndex)) assignStair = next;
   } else if (other->CompareTag("nth")) {
     callThischar(other->gameObject());
   }
@@ -375,6 +390,8 @@ void PLayerController::startWinWalk(Transform* playerLocation) {
   look.y = 0.0f;
   if (look.sqrMagnitude() > 1e-10f) transform()->setRotation(Quaternion::LookRotation(look));
   walkingToWin_ = true;
+  winWalkCheckPos_ = transform()->position();
+  winWalkStill_ = 0.0f;
 }
 
 void PLayerController::playLevelWin(Transform* playerLocation) {

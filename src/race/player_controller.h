@@ -188,6 +188,8 @@ class PLayerController : public Component {
   Vector3 winBallPrevious_{};
   std::set<Object*> botsTouched_;  // bots touching last step, for the collision's first step
   bool walkingToWin_ = false;
+  Vector3 winWalkCheckPos_{};  // where the win walk last made headway
+  float winWalkStill_ = 0.0f;  // seconds since then
   bool routineBusy_ = false;  // a ride hand-off is under way
 };
 

@@ -206,6 +206,14 @@ void stair(Transform* gate, int lane, const StageSetup& s) {
                              {0.08f, 0.08f, slopeLength}, kPost);
     rail->transform()->localRotation = slope;
   }
+  // Whatever the lane shows, its sides are walls up the whole slope: a racer on a half-built
+  // ramp or a staircase cannot step off into the gap below.
+  for (float side : {-1.0f, 1.0f}) {
+    GameObject* w = node("LaneWall", g->transform(), Vector3{side * 0.8f, 0.6f, 0} + slope * Vector3{0, 0, slopeLength * 0.5f});
+    w->transform()->localRotation = slope;
+    w->transform()->localScale = {0.12f, 1.6f, slopeLength};
+    solid(w, false);
+  }
 
   // Ramp: the guide rails show the ramp to come; the body grows along its local z.
   GameObject* ramp = node("Ramp", looks->transform());

@@ -21,7 +21,9 @@ void LevelManager::setLevel() {
       Log::error("level manager '" + gameObject()->name + "': Boss race asked for, but it holds no layouts");
       return;
     }
-    currentLevel = transform()->child(Random::range(0, n))->gameObject()->GetComponent<LevelBehaiour>();
+    const int pick = bossLayoutRequest >= 0 && bossLayoutRequest < n ? bossLayoutRequest : Random::range(0, n);
+    if (bossLayoutRequest >= n) Log::error("level manager: no Boss layout " + std::to_string(bossLayoutRequest) + " of " + std::to_string(n));
+    currentLevel = transform()->child(pick)->gameObject()->GetComponent<LevelBehaiour>();
   } else if (!ModeFlags::isHurdlesMode) {
     if (!normalLevel) {
       Log::error("level manager '" + gameObject()->name + "': no normal layout");

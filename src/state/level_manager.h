@@ -13,6 +13,8 @@ class LevelManager : public Component {
  public:
   /// The newest one created; null once it is destroyed.
   static inline Ref<LevelManager> instance;
+  /// The Boss layout (child index) the next Boss race takes, for runs that pick one; -1: a random one.
+  static inline int bossLayoutRequest = -1;
 
   /// The layout chosen for this race.
   Ref<LevelBehaiour> currentLevel;
