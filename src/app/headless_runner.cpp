@@ -8,6 +8,7 @@
 
 #include "app/game_session.h"
 #include "app/race_run.h"
+#include "app/script_run.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "scenes/bench_registry.h"
@@ -20,6 +21,7 @@ void onSignal(int) { gStop = true; }
 }  // namespace
 
 int runHeadless(const Options& o) {
+  if (!o.script.empty()) return runScript(o);
   Session s;
   std::string error;
   if (!openSession(o, s, error)) {

@@ -36,6 +36,26 @@ void applyRaceRequest(const Options& o) {
 }
 
 namespace {
+std::string gAutoplay;
+
+PLayerController* racer(GamePlayManager& gm);
+}  // namespace
+
+void setAutoplay(const std::string& mode) {
+  gAutoplay = mode == "pilot" ? mode : "";
+  if (gAutoplay.empty()) Joystick::clearScripted();
+  autoplayFrame();
+}
+
+void autoplayFrame() {
+  GamePlayManager* gm = GamePlayManager::instance.get();
+  if (!gm || !gm->currentLevel) return;
+  PLayerController* p = racer(*gm);
+  if (!p) return;
+  (void)p;
+}
+
+namespace {
 Button* shownButton(const std::string& name) {
   GameObject* g = GameObject::Find(name);
   if (!g || !g->activeInHierarchy()) return nullptr;

@@ -12,6 +12,12 @@ namespace flurry::app {
 /// "selectedLevelId" for --level, the mode flags and the layout for --mode. No race option: nothing.
 void applyRaceRequest(const Options& o);
 
+/// Who steers the player from now on: "pilot" the autopilot, "idle" or "off" nobody (the
+/// stick is let go). Applies to the character on the track as it changes.
+void setAutoplay(const std::string& mode);
+/// Keeps the autoplay choice on the character on the track; call after every frame.
+void autoplayFrame();
+
 /// Watches (and, where the options say, steers) the race of the current race scene.
 class RaceDriver {
  public:

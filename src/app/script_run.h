@@ -1,0 +1,38 @@
+#pragma once
+// A scripted player for end-to-end runs: reads one step a line and plays the game with it from
+// the start-up scene on.
+//
+//   wait S          S seconds of unscaled frame time (so it also passes while the game is frozen)
+//   press NAME      clicks the shown, interactable button whose object is named NAME; prints
+//                   {"press":"NAME","ok":true} or {"press":"NAME","ok":false,"why":…}
+//   stick H V       holds the joystick at H, V (-1..1)
+//   autoplay P      pilot: the autopilot steers the player; idle or off: it lets go
+//   shot FILE       writes a screenshot (headless runs skip it with a note)
+//   quit            prints the run's summary line and ends
+//
+// Blank lines and lines starting with # are skipped; a line it cannot read is reported and skipped.
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+
+namespace flurry::app {
+
+struct ScriptStep {
+  std::string verb;        ///< wait, press, stick, autoplay, shot, quit
+  std::string text;        ///< the name, mode or file
+  float a = 0.0f, b = 0.0f;  ///< seconds, or the stick's two values
+  int line = 0;            ///< line number in the file, for messages
+};
+
+/// Reads a script. Bad lines get one log line each (file, line, reason) and are left out;
+/// false when the file cannot be read at all.
+bool readScript(const std::string& path, std::vector<ScriptStep>& out, std::string& error);
+
+/// Clicks the button object `name` as a player would; returns the JSON line of the result.
+std::string pressButton(const std::string& name);
+
+/// Runs the game headless under `o.script`. Returns the exit code.
+int runScript(const Options& o);
+
+}  // namespace flurry::app
