@@ -22,6 +22,7 @@ void onSignal(int) { gStop = true; }
 
 int runHeadless(const Options& o) {
   if (!o.script.empty()) return runScript(o);
+  if (o.soak > 0) return runSoak(o);
   Session s;
   std::string error;
   if (!openSession(o, s, error)) {

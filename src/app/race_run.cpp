@@ -1,8 +1,17 @@
 #include "app/race_run.h"
 
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <chrono>
 #include <cstdio>
 
+#include "app/game_session.h"
 #include "flow/game_play_manager.h"
+#include "platform/random.h"
+#include "platform/scene.h"
+#include "scenes/bench_registry.h"
 #include "platform/button.h"
 #include "platform/joystick.h"
 #include "platform/log.h"
@@ -42,8 +51,8 @@ PLayerController* racer(GamePlayManager& gm);
 }  // namespace
 
 void setAutoplay(const std::string& mode) {
-  gAutoplay = mode == "pilot" ? mode : "";
-  if (gAutoplay.empty()) Joystick::clearScripted();
+  gAutoplay = mode == "pilot" ? mode : "idle";
+  if (gAutoplay != "pilot") Joystick::clearScripted();
   autoplayFrame();
 }
 
@@ -51,8 +60,18 @@ void autoplayFrame() {
   GamePlayManager* gm = GamePlayManager::instance.get();
   if (!gm || !gm->currentLevel) return;
   PLayerController* p = racer(*gm);
-  if (!p) return;
-  (void)p;
+  if (!p || !p->gameObject()->activeInHierarchy()) return;
+  auto* pilot = p->gameObject()->GetComponent<RouteWalker>();
+  if (gAutoplay.empty()) return;  // nobody asked: whatever steers the player stays
+  if (gAutoplay != "pilot") {
+    if (pilot) Destroy(pilot);
+    return;
+  }
+  if (!pilot && gm->raceStarted) {
+    pilot = p->gameObject()->AddComponent<RouteWalker>();
+    pilot->racer = p;
+    pilot->level = gm->currentLevel;
+  }
 }
 
 namespace {
@@ -101,7 +120,31 @@ bool RaceDriver::begin() {
     walker->racer = p;
     walker->level = gm->currentLevel;
   }
+  if (!o_.autoplay.empty()) setAutoplay(o_.autoplay);
+  windowStart_ = Time::time;
+  windowFrom_.clear();
   return true;
+}
+
+// Every 30 game seconds, each racer still in the race must have moved.
+void RaceDriver::watchHeadway() {
+  GamePlayManager* gm = GamePlayManager::instance.get();
+  if (!gm || gm->levelCompleted) return;
+  std::vector<GameObject*> racers;
+  if (PLayerController* p = racer(*gm); p && !p->levelWin) racers.push_back(p->gameObject());
+  for (const Ref<GameObject>& g : gm->ai)
+    if (g && g->activeInHierarchy()) racers.push_back(g.get());
+  for (const Ref<GameObject>& g : gm->animals)
+    if (g && g->activeInHierarchy()) racers.push_back(g.get());
+  if (Time::time - windowStart_ < 30.0f && !windowFrom_.empty()) return;
+  for (auto& [g, from] : windowFrom_)
+    if (g && g->activeInHierarchy() && Vector3::Distance(g->transform()->position(), from) < 0.5f) {
+      if (!stuckRacer_) Log::error("race: " + g->name + " made no headway for 30 s");
+      stuckRacer_ = true;
+    }
+  windowFrom_.clear();
+  for (GameObject* g : racers) windowFrom_.push_back({g, g->transform()->position()});
+  windowStart_ = Time::time;
 }
 
 bool RaceDriver::step() {
@@ -113,6 +156,8 @@ bool RaceDriver::step() {
     return true;
   }
   if (PLayerController* p = racer(*gm)) stage_ = p->stage;
+  watchHeadway();
+  autoplayFrame();
   if (gm->victoryDone) {
     result_ = "won";
     winner_ = "PLAYER";
@@ -129,6 +174,7 @@ bool RaceDriver::step() {
     result_ = o_.walkToFinish ? "stuck" : "timeout";
   }
   if (!result_.empty()) endedAt_ = Time::time;
+  if (!result_.empty() && !o_.autoplay.empty()) setAutoplay("off");
   return !result_.empty();
 }
 
@@ -144,3 +190,133 @@ std::string RaceDriver::resultLine(double wallSeconds) const {
 }
 
 }  // namespace flurry::app
+
+namespace flurry::app {
+
+namespace {
+// One race of the soak: main levels mostly, with the tutorial, Boss and Hurdles layouts mixed in.
+Options soakRace(const Options& base, int i) {
+  Options o = base;
+  o.soak = 0;
+  o.autoplay = "pilot";
+  o.walkToFinish = false;
+  o.level.reset();
+  o.mode.clear();
+  o.layout = 0;
+  const LevelsNumberManager& cat = LevelsNumberManager::shipped();
+  const int pick = Random::range(0, 20);
+  if (pick == 0) o.mode = "tutorial";
+  else if (pick < 3 && !cat.bossFiles.empty()) o.mode = "boss", o.layout = Random::range(0, int(cat.bossFiles.size()));
+  else if (pick < 6 && !cat.hurdlesFiles.empty()) o.mode = "hurdles", o.layout = Random::range(0, int(cat.hurdlesFiles.size()));
+  else o.level = std::max(0, i % std::max(1, int(cat.levels.size())));
+  if (!o.mode.empty()) o.level = Random::range(0, std::max(1, int(cat.levels.size())));
+  return o;
+}
+
+void openRace(const Options& o) {
+  ModeFlags::clearAll();
+  applyRaceRequest(o);
+  Time::timeScale = 1.0f;
+  SceneManager::LoadScene("GamePlay");
+  Engine::current().flushSceneLoads();
+}
+}  // namespace
+
+int runSoak(const Options& base) {
+  Session s;
+  std::string error;
+  if (!openSession(base, s, error)) {
+    std::fprintf(stderr, "flurry: %s\n", error.c_str());
+    return 1;
+  }
+  const float dt = 1.0f / 60.0f;
+  stepSession(s, dt);
+  int won = 0, lost = 0, timeout = 0, stuck = 0;
+  for (int i = 0; i < base.soak; ++i) {
+    Options o = soakRace(base, i);
+    openRace(o);
+    RaceDriver race(o);
+    // Now and then a thumb slips: the stick goes somewhere random for a moment.
+    float noiseLeft = 0.0f;
+    for (long f = 0; f < 60L * 60 * 10; ++f) {
+      stepSession(s, dt);
+      if (race.step()) break;
+      GamePlayManager* gm = GamePlayManager::instance.get();
+      PLayerController* p = gm ? racer(*gm) : nullptr;
+      RouteWalker* pilot = p ? p->gameObject()->GetComponent<RouteWalker>() : nullptr;
+      if (!pilot) continue;
+      if (noiseLeft > 0.0f) {
+        noiseLeft -= dt;
+        if (noiseLeft <= 0.0f) pilot->setEnabled(true);
+      } else if (Random::range(0.0f, 1.0f) < 0.004f) {
+        noiseLeft = Random::range(0.2f, 1.0f);
+        pilot->setEnabled(false);
+        Joystick::setScripted(Random::range(-1.0f, 1.0f), Random::range(-1.0f, 1.0f));
+      }
+    }
+    const std::string& r = race.result();
+    if (r == "won") ++won;
+    else if (r == "lost") ++lost;
+    else ++timeout;
+    if (race.sawStuckRacer()) ++stuck;
+  }
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - s.startedAt).count();
+  std::printf("{\"races\":%d,\"won\":%d,\"lost\":%d,\"timeout\":%d,\"stuck\":%d,\"crashes\":0,\"wall_seconds\":%.3f}\n",
+              base.soak, won, lost, timeout, stuck, wall);
+  std::fflush(stdout);
+  closeSession(s);
+  return 0;
+}
+
+std::string runRaceBench(const std::string& dataDir) {
+  Options o;
+  o.headless = true;
+  o.dataDir = dataDir;
+  o.seed = 1;
+  o.level = 0;
+  o.autoplay = "pilot";
+  Session s;
+  std::string error;
+  if (!openSession(o, s, error)) return "";
+  const float dt = 1.0f / 60.0f;
+  stepSession(s, dt);
+  openRace(o);
+  RaceDriver race(o);
+  // Time only the race itself: from its start to its result.
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point started{};
+  bool timing = false;
+  long raceFrames = 0;
+  while (s.frames < 60L * 600) {
+    const bool racing = GamePlayManager::instance && GamePlayManager::instance->raceStarted;
+    if (racing && !timing) started = Clock::now(), timing = true;
+    stepSession(s, dt);
+    if (timing) ++raceFrames;
+    if (race.step()) break;
+  }
+  const double wall = timing ? std::chrono::duration<double>(Clock::now() - started).count() : 0.0;
+  const double sim = double(raceFrames) * dt;
+  std::string result = race.result();
+  closeSession(s);
+  if (wall <= 0.0) return "";
+  char buf[256];
+  std::snprintf(buf, sizeof buf, "{\"bench\":\"race\",\"level\":0,\"result\":\"%s\",\"sim_seconds\":%.2f,\"wall_seconds\":%.4f,\"ratio\":%.1f}",
+                result.c_str(), sim, wall, sim / wall);
+  return buf;
+}
+
+}  // namespace flurry::app
+
+namespace {
+flurry::bench::Registrar gRaceBench("race", [](const flurry::bench::BenchOptions& o) {
+  std::string dir = o.dataDir;
+  if (dir.empty()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "flurry-race-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return std::string();
+    dir = pattern;
+  }
+  std::string line = flurry::app::runRaceBench(dir);
+  if (o.dataDir.empty()) std::filesystem::remove_all(dir);
+  return line;
+});
+}  // namespace

@@ -3,6 +3,10 @@
 // saved progress would, --walk-to-finish and --autoplay steer the player, and the driver watches
 // the race manager until the race and its closing sequence are over.
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/object.h"
 
 #include "app/options.h"
 
@@ -18,6 +22,13 @@ void setAutoplay(const std::string& mode);
 /// Keeps the autoplay choice on the character on the track; call after every frame.
 void autoplayFrame();
 
+/// Plays o.soak races across every level and mode with the autopilot and random stick noise in
+/// one session, and prints {"races":…,"won":…,"lost":…,"timeout":…,"stuck":…,"crashes":0,…}.
+int runSoak(const Options& o);
+
+/// One race of main level 0 with the autopilot, timed: {"bench":"race","ratio":…,…}; "" on failure.
+std::string runRaceBench(const std::string& dataDir);
+
 /// Watches (and, where the options say, steers) the race of the current race scene.
 class RaceDriver {
  public:
@@ -28,10 +39,15 @@ class RaceDriver {
   std::string resultLine(double wallSeconds) const;
   /// "won", "lost", "timeout" or "stuck" once step() returned true.
   const std::string& result() const { return result_; }
+  /// Game seconds from the start of the race to its result.
+  float raceSeconds() const { return endedAt_ - startedAt_; }
+  /// Some racer made no headway for 30 game seconds while the race was on.
+  bool sawStuckRacer() const { return stuckRacer_; }
 
  private:
   bool begin();
   float timeLimit() const;
+  void watchHeadway();
 
   Options o_;
   bool started_ = false;
@@ -41,6 +57,9 @@ class RaceDriver {
   int stage_ = 0;
   int level_ = 0;
   float endedAt_ = 0.0f;
+  bool stuckRacer_ = false;
+  float windowStart_ = 0.0f;
+  std::vector<std::pair<Ref<GameObject>, Vector3>> windowFrom_;
 };
 
 }  // namespace flurry::app

@@ -111,7 +111,7 @@ void Engine::forEachObject(const std::function<void(GameObject*)>& fn) const {
 void Engine::queueStart(Component* c) {
   if (c->started_ || c->startQueued_) return;
   c->startQueued_ = true;
-  startQueue_.push_back(c);
+  startQueue_.push_back({c, c->anchor()});
 }
 
 void Engine::queueDestroy(Object* obj) {
@@ -122,7 +122,7 @@ void Engine::queueDestroy(Object* obj) {
     if (c->destroyed_) return;
     c->destroyed_ = true;
   }
-  destroyQueue_.push_back(obj);
+  destroyQueue_.push_back({obj, obj->anchor()});
   listsDirty_ = true;
 }
 
@@ -169,10 +169,13 @@ void Engine::rebuildLists() {
 void Engine::runStarts() {
   // Starts may create components that need their own Start in this same pass.
   while (!startQueue_.empty()) {
-    std::vector<Component*> q;
-    q.swap(startQueue_);
-    std::sort(q.begin(), q.end(), [](Component* a, Component* b) { return a->order_ < b->order_; });
-    for (Component* c : q) {
+    auto q = std::move(startQueue_);
+    startQueue_.clear();
+    // Freed before its first frame (its scene was unloaded): nothing to start.
+    std::erase_if(q, [](const auto& e) { return !e.second->target; });
+    std::sort(q.begin(), q.end(), [](const auto& a, const auto& b) { return a.first->order_ < b.first->order_; });
+    for (auto& [c, anchor] : q) {
+      if (!anchor->target) continue;
       c->startQueued_ = false;
       if (c->started_ || c->destroyed_) continue;
       if (!c->isActiveAndEnabled()) continue;  // queued again when it comes back
@@ -338,16 +341,15 @@ void Engine::flushDestroys() {
     return;
   }
   while (!destroyQueue_.empty()) {
-    std::vector<Object*> q;
-    q.swap(destroyQueue_);
-    // A queued object may have been freed as part of an earlier subtree: go by anchors.
-    std::vector<std::shared_ptr<detail::Anchor>> anchors;
-    for (Object* o : q) anchors.push_back(o->anchor());
-    for (size_t i = 0; i < q.size(); ++i) {
-      if (!anchors[i]->target) continue;
-      if (auto* g = dynamic_cast<GameObject*>(q[i])) {
+    auto q = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    // A queued object may have been freed since (an earlier subtree, an unloaded scene): go by
+    // the anchors taken when it was queued.
+    for (auto& [o, anchor] : q) {
+      if (!anchor->target) continue;
+      if (auto* g = dynamic_cast<GameObject*>(o)) {
         destroyNow(g);
-      } else if (auto* c = dynamic_cast<Component*>(q[i])) {
+      } else if (auto* c = dynamic_cast<Component*>(o)) {
         destroyComponentNow(c);
       }
     }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "platform/scene.h"
@@ -17,6 +18,9 @@ class GameObject;
 class Object;
 class RoutineScheduler;
 class TweenManager;
+namespace detail {
+struct Anchor;
+}
 
 /// A piece of the engine that runs beside the components (physics, navigation, audio...).
 /// Hooks run in ascending `order()` among systems.
@@ -138,8 +142,10 @@ class Engine {
 
   bool listsDirty_ = true;
   std::vector<Component*> fixedList_, updateList_, lateList_;
-  std::vector<Component*> startQueue_;
-  std::vector<Object*> destroyQueue_;
+  std::vector<std::pair<Component*, std::shared_ptr<detail::Anchor>>> startQueue_;  // anchored, as above
+  // Each queued object with its anchor, taken when it was queued: a scene unloaded before the
+  // flush frees the object, and only the anchor can tell.
+  std::vector<std::pair<Object*, std::shared_ptr<detail::Anchor>>> destroyQueue_;
   std::vector<LoadRequest> loadRequests_;
   std::vector<std::function<void(Scene&, LoadSceneMode)>> loadedListeners_;
   int awakeDeferral_ = 0;

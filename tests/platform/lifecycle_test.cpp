@@ -118,6 +118,23 @@ TEST(Lifecycle, DestroyIsDeferredAndHandlesReadNull) {
   EXPECT_EQ(GameObject::Find("child"), nullptr);
 }
 
+// A scene opened between a Destroy and the end of the frame frees the queued objects with the old
+// scene; the deferred destroy must then find nothing left to do.
+TEST(Lifecycle, ObjectsQueuedForDestroyAndFreedByASceneChangeAreSkipped) {
+  Engine e;
+  SceneManager::registerScene("LifeNext", [](Scene&) { GameObject::create("next"); });
+  e.createScene("Old");
+  auto* g = GameObject::create("old");
+  auto* c = g->AddComponent<Probe>();
+  Destroy(c);
+  Destroy(GameObject::create("alsoOld"));
+  ASSERT_TRUE(SceneManager::LoadScene("LifeNext"));
+  e.flushSceneLoads();
+  e.frame(0.01f);
+  EXPECT_NE(GameObject::Find("next"), nullptr);
+  EXPECT_EQ(GameObject::Find("old"), nullptr);
+}
+
 namespace {
 struct Holder : Component {
   Ref<Transform> inside;   // points into the copied tree
