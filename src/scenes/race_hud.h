@@ -60,7 +60,8 @@ inline constexpr int kLevelCoins = 1000;
 /// Builds the race's screens under `canvas` (null: a canvas of its own, "RaceHudCanvas", sort
 /// order 20: over the race menu, under the hub's curtains and toasts). With `rig` set its panel
 /// fields point at the panels. `lobbyOpen` makes the win panel's lobby button interactable.
-/// Every panel starts hidden.
+/// Every panel starts hidden. The countdown and the coin counter live on `root` under the
+/// canvas, so a given canvas must never be hidden: hiding it would stop the countdown for good.
 RaceHud buildRaceHud(GameObject* canvas = nullptr, cameramovement* rig = nullptr, bool lobbyOpen = false);
 
 /// Puts the floating name tag (an EmojiController on a world-space canvas) on a racer: its name,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/object.h"
 #include "platform/random.h"
 #include "platform/render_world.h"
+#include "platform/snow_trail.h"
 #include "platform/ui.h"
 #include "race/cameramovement.h"
 #include "race/emoji_controller.h"
@@ -144,6 +146,25 @@ TEST_F(RaceCamera, AReactionsTimerHidesTheNextOne) {
   EXPECT_EQ(shown(tag).size(), 1u);
   run(0.2);
   EXPECT_TRUE(shown(tag).empty());
+}
+
+// The player fills its meter with the snow stock every frame and reacts on its own tag.
+TEST_F(RaceCamera, ThePlayerDrivesItsTag) {
+  GameObject* g = GameObject::create("Player");
+  auto* trail = g->AddComponent<SnowTrail>();
+  auto* player = g->AddComponent<PLayerController>();
+  player->trailRenderer = trail;
+  auto* tag = attachEmoji(g)->GetComponent<EmojiController>();
+  run(0.05);
+  trail->totalLengthDrawn = 0.4f;
+  run(0.05);
+  EXPECT_FLOAT_EQ(tag->ballScale->fillAmount, 0.4f);
+  player->Death();
+  auto icons = shown(tag);
+  ASSERT_EQ(icons.size(), 1u);
+  EXPECT_NE(std::find(tag->hitEmojis.begin(), tag->hitEmojis.end(), Ref<GameObject>(icons[0])), tag->hitEmojis.end());
+  run(0.05);
+  EXPECT_FLOAT_EQ(tag->ballScale->fillAmount, 0.0f) << "a knock-down spends the stock";
 }
 
 TEST_F(RaceCamera, TagTurnsToThePlayerCamera) {
