@@ -8,6 +8,7 @@
 #include "flow/game_manager.h"
 #include "flow/game_play_manager.h"
 #include "flow/ui.h"
+#include "platform/log.h"
 #include "platform/toast.h"
 #include "platform/ui.h"
 #include "race/cameramovement.h"
@@ -301,7 +302,10 @@ RaceHud buildRaceHud(GameObject* canvas, cameramovement* rig, bool lobbyOpen) {
 }
 
 GameObject* attachEmoji(GameObject* racer) {
-  if (!racer) return nullptr;
+  if (!racer) {
+    Log::error("attachEmoji: no racer to put a name tag on");
+    return nullptr;
+  }
   // A world-space card above the head: faces on top, the name plate, the snow meter below.
   GameObject* tag = GameObject::create("EmojiTag", racer->transform());
   tag->transform()->localPosition = {0, 2.5f, 0};

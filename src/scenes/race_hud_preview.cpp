@@ -22,7 +22,12 @@ Routine popFaces(float delay) {
     if (i % 3 == 0) e->win();
     else if (i % 3 == 1) e->hit();
     else e->cheer();
-    if (e->ballScale) e->ballScale->fillAmount = 0.65f;
+    // The yard's racers are no players, so the meter is shown here by hand on the first.
+    if (e->ballScale && i == 0) {
+      e->ballScale->fillAmount = 0.65f;
+      if (Transform* meter = e->ballScale->transform()->parent()) meter->gameObject()->SetActive(true);
+      if (e->name) e->name->text = "PLAYER";
+    }
     ++i;
   }
 }
