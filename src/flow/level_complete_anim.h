@@ -1,6 +1,7 @@
 #pragma once
 // The end of a main level: the path the win ball rolls down, its markers and where the player
 // kicks the ball from. The result-screen code adds the crossing handlers.
+#include <functional>
 #include <vector>
 
 #include "platform/object.h"
@@ -18,6 +19,17 @@ class LevelCompleteAnim : public Component {
   Ref<GameObject> playerEndPos;
   /// Authored; nothing reads it in a race.
   int scs = 0;
+
+  /// Listens on every marker of the path: each crossing shrinks the player's win ball one step
+  /// and plays every confetti spot.
+  void Start() override;
+
+  /// Calls `onMarker` at every crossing of a marker of `path`'s first trigger group; a path
+  /// without one gets a log line naming `who`. Shared with the Boss path.
+  static void listenToMarkers(SplineComputer* path, const char* who, std::function<void()> onMarker);
+  /// The race manager's current player shrinks its win ball one step (the newest player when
+  /// there is no race manager; nothing when there is no player).
+  static void shrinkPlayerBall();
 };
 
 }  // namespace flurry

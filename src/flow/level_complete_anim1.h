@@ -19,7 +19,10 @@ class LevelCompleteAnim1 : public Component {
   /// The gorilla at the end of the path.
   Ref<GameObject> Gorilla_Monster;
 
+  /// Becomes the instance.
   void Awake() override { instance = this; }
+  /// Listens on every marker of the path: each crossing shrinks the player's win ball one step.
+  void Start() override;
 };
 
 }  // namespace flurry

@@ -1,6 +1,8 @@
 #pragma once
-// The race scene's coin counter and the transitions of the result panels.
+// The race scene's coin counter and the transitions of the result panels: next level, restart,
+// home and the lobby. It also grants a fresh install its starting coins.
 #include "platform/object.h"
+#include "platform/text.h"
 
 namespace flurry {
 
@@ -9,17 +11,50 @@ class ui : public Component {
   /// The newest one created; null once it is destroyed.
   static inline Ref<ui> instance;
 
+  /// Coins a fresh install starts with.
+  static constexpr int kStartingCoins = 500;
+  /// The race scene, which is also the main menu.
+  static constexpr const char* kRaceScene = "GamePlay";
+  /// The lobby money area.
+  static constexpr const char* kLobbyScene = "Lobby";
+
+  /// The coin counter; null: none shown.
+  Ref<Text> earningText;
   /// The tutorial level has just been won.
   bool isTutorial = false;
   /// Scenes in the build before the first level scene.
   int levelMarginScenes = 3;
 
-  /// Shows the stored coin balance.
+  /// Shows "$" and the stored coin balance.
   void UpdateEarning();
+  /// Takes `detuction` coins from the stored balance and shows the new one.
+  void DetuctEarning(int detuction);
+  /// Skips to the next main level (wrapping to 0 past the last) and opens the race scene.
+  void nextlevel();
+  /// Opens the race scene behind the loading screen.
+  void restartleveldefeat();
+  /// Time scale 1; reopens the active scene behind the loading screen.
+  void restartlevel();
+  /// restartlevel().
+  void reload();
+  /// restartlevel(), then the game hub's gameplay interstitial.
+  void newRestarAdLevel();
+  /// After the tutorial win only: the ad curtain and restartlevel(); otherwise nothing.
+  void next();
+  /// Time scale 1; the lobby, or the race scene again right after the tutorial win.
+  void Lobby();
+  /// Clears the Boss and Hurdles requests and reopens the active scene.
+  void home();
+
   /// Becomes the instance.
   void Awake() override;
+  /// The starting coins on a fresh install, then the counter.
+  void Start() override;
   /// Clears the instance.
   void OnDestroy() override;
+
+ private:
+  static void reopenActiveScene();
 };
 
 }  // namespace flurry

@@ -29,6 +29,10 @@ class cameramovement : public Component {
   void setVal();
   /// Becomes the instance unless one exists.
   void Awake() override;
+  /// Asks the ad service (when there is one) for the gameplay banner.
+  void Start() override;
+  /// Keeps the rig at the offset from the race manager's current player while following.
+  void FixedUpdate() override;
   /// Clears the instance.
   void OnDestroy() override;
 };

@@ -12,6 +12,7 @@
 #include "platform/spline.h"
 #include "platform/tween.h"
 #include "race/eliminater.h"
+#include "race/emoji_controller.h"
 #include "race/race_hooks.h"
 #include "state/level_behaiour.h"
 #include "state/my_player_prefs.h"
@@ -51,7 +52,10 @@ bool isOwnOrChild(const Collider* c, const GameObject* self) {
 
 }  // namespace
 
-void PLayerController::Awake() { instance = this; }
+void PLayerController::Awake() {
+  instance = this;
+  if (!emoji) emoji = gameObject()->GetComponentInChildren<EmojiController>(true);
+}
 
 void PLayerController::OnDestroy() {
   if (instance.get() == this) instance = nullptr;
@@ -88,7 +92,7 @@ void PLayerController::Update() {
 }
 
 void PLayerController::showSnowMeter() {
-  if (RaceHooks::emojiMeter && trailRenderer) RaceHooks::emojiMeter(emoji.get(), trailRenderer->totalLengthDrawn);
+  if (emoji && emoji->ballScale && trailRenderer) emoji->ballScale->fillAmount = trailRenderer->totalLengthDrawn;
 }
 
 void PLayerController::readJoystick() {
@@ -481,7 +485,12 @@ void PLayerController::setState(int s) {
 }
 
 void PLayerController::emojiCue(const char* what) {
-  if (RaceHooks::emojiCue) RaceHooks::emojiCue(emoji.get(), what);
+  EmojiController* tag = emoji.get();
+  if (!tag) return;
+  const std::string cue = what;
+  if (cue == "hit") tag->hit();
+  else if (cue == "cheer") tag->cheer();
+  else if (cue == "win") tag->win();
 }
 
 void PLayerController::hashState(Hasher& h) const {

@@ -19,6 +19,7 @@
 namespace flurry {
 
 class CharacterVisual;
+class EmojiController;
 
 class PLayerController : public Component {
  public:
@@ -57,8 +58,9 @@ class PLayerController : public Component {
   Ref<NavMeshAgent> playerAgent;
   /// The player's lane at every gate.
   int assignedStairIndex = 1;
-  /// The name tag (cues go through RaceHooks::emojiCue); null: none.
-  Ref<Component> emoji;
+  /// The name tag with its reactions and snow meter; found among the children when null at
+  /// creation. Null: none.
+  Ref<EmojiController> emoji;
   /// Shown while invincible.
   Ref<GameObject> shield;
   /// Where the win walk ends.

@@ -1,5 +1,5 @@
 #pragma once
-// What the player's racer needs from the race manager and its neighbours (name tag, ad layer).
+// What the player's racer needs from the race manager and its neighbours (the ad layer).
 // The race manager points these at its own members when it is created and clears them when it goes; a hook left empty makes its step a no-op.
 #include <functional>
 #include <string>
@@ -35,10 +35,6 @@ struct RaceHooks {
   static inline std::function<void()> rampCompleteInterstitial;
   /// The shown ball scale (currentBallScale) of a bot's object; negative when it is not a bot.
   static inline std::function<float(GameObject* bot)> ballScaleOf;
-  /// A cue for the racer's name tag (`what`: "hit", "cheer", "win"); `emoji` may be null.
-  static inline std::function<void(Component* emoji, const std::string& what)> emojiCue;
-  /// The name tag's snow meter, 0..1 fill (the snow stock).
-  static inline std::function<void(Component* emoji, float fill)> emojiMeter;
 
   /// Empties every hook (between races and tests).
   static void clear() {
@@ -53,8 +49,6 @@ struct RaceHooks {
     victory = nullptr;
     rampCompleteInterstitial = nullptr;
     ballScaleOf = nullptr;
-    emojiCue = nullptr;
-    emojiMeter = nullptr;
   }
 };
 

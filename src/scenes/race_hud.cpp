@@ -1,0 +1,351 @@
+#include "scenes/race_hud.h"
+
+#include <string>
+
+#include "ads/max_ad_manager.h"
+#include "audio/sound_manager.h"
+#include "flow/demo_toast.h"
+#include "flow/game_manager.h"
+#include "flow/game_play_manager.h"
+#include "flow/ui.h"
+#include "platform/log.h"
+#include "platform/toast.h"
+#include "platform/ui.h"
+#include "race/cameramovement.h"
+#include "race/emoji_controller.h"
+#include "race/player_controller.h"
+#include "race/quarn_manager.h"
+#include "scenes/emoji_faces.h"
+#include "scenes/panel_pop.h"
+
+namespace flurry {
+
+namespace {
+
+const Color kShade(0.05f, 0.07f, 0.14f, 0.62f);
+const Color kCard = Color::hex(0xF4F8FF);
+const Color kCardEdge = Color::hex(0xC9D8F0);
+const Color kInk = Color::hex(0x27324A);
+const Color kSoftInk = Color::hex(0x5A6A88);
+const Color kGo = Color::hex(0x4CC46A);
+const Color kGold = Color::hex(0xFFC234);
+const Color kRed = Color::hex(0xEF5A4C);
+const Color kBlue = Color::hex(0x3FA3F5);
+const Color kPurple = Color::hex(0x9B5CF0);
+const Color kOrange = Color::hex(0xFF9A3C);
+const Color kGrey = Color::hex(0x9AA6BC);
+const Color kNight = Color::hex(0x2B3A55, 0.88f);
+
+// Every button clicks before its step.
+void clickSound() {
+  if (SoundManager* s = SoundManager::instance.get()) s->ButtonsSFX();
+}
+
+// Dark text on the light cards (the builder's text is white with an outline, for the scene).
+Text* cardText(GameObject* parent, const std::string& name, Vector2 offset, Vector2 size, const std::string& s, float fontSize,
+               Color color = kInk) {
+  Text* t = UiBuilder::text(parent, name, {0.5f, 0.5f}, size, offset, s, fontSize);
+  t->color = color;
+  t->outlineWidth = 0;
+  return t;
+}
+
+// A bold button with an icon left of its label (or the icon alone, centred, for an empty one).
+Button* iconButton(GameObject* parent, const std::string& name, Vector2 size, Vector2 offset, const std::string& label,
+                   const std::string& icon, Color color, std::function<void()> onClick) {
+  Button* b = UiBuilder::button(parent, name, {0.5f, 0.5f}, size, offset, "", color, [step = std::move(onClick)] {
+    clickSound();
+    if (step) step();
+  });
+  GameObject* g = b->gameObject();
+  // A darker lip under the face gives the button its chunky look.
+  Image* lip = UiBuilder::image(g, "Lip", {0.5f, 0.0f}, {size.x, 16}, {0, 8}, Color(0, 0, 0, 0.18f), 8);
+  lip->raycastTarget = false;
+  const float iconSide = size.y * 0.52f;
+  const float iconX = -size.x * 0.5f + size.y * 0.55f;
+  if (!icon.empty()) {
+    Vector2 at = label.empty() ? Vector2{} : Vector2{iconX, 4};
+    Image* i = UiBuilder::image(g, "Icon", {0.5f, 0.5f}, {iconSide, iconSide}, at, Color::white(), 0, icon);
+    i->raycastTarget = false;
+  }
+  if (!label.empty()) {
+    // The label takes the room right of the icon.
+    const float left = icon.empty() ? -size.x * 0.5f + 20 : iconX + iconSide * 0.5f + 12;
+    const float right = size.x * 0.5f - 20;
+    Text* t = UiBuilder::text(g, "Label", {0.5f, 0.5f}, {right - left, size.y}, {(left + right) * 0.5f, 4}, label,
+                              std::min(size.y * 0.42f, 64.0f));
+    t->bestFit = true;
+    t->outlineWidth = t->fontSize * 0.07f;
+    t->outlineColor = Color(0, 0, 0, 0.35f);
+  }
+  return b;
+}
+
+// A rewarded offer not open yet: greyed out and deaf to presses.
+void placeholder(Button* b) { b->interactable = false; }
+
+struct Panel {
+  GameObject* root = nullptr;
+  GameObject* card = nullptr;
+};
+
+// A full-screen panel: a shade that takes every touch, a rounded card that pops in when the panel
+// shows, and a coloured ribbon across the top of the card carrying the title.
+Panel panel(GameObject* canvas, const std::string& name, const std::string& title, Color ribbon, Vector2 cardSize) {
+  Panel p;
+  p.root = UiBuilder::fill(canvas, name);
+  UiBuilder::image(p.root, "Shade", {0.5f, 0.5f}, {1080 * 3, 1920 * 3}, {}, kShade);
+  GameObject* card = UiBuilder::rect(p.root, "Card", {0.5f, 0.5f}, cardSize, {0, 20});
+  UiBuilder::image(card, "Edge", {0.5f, 0.5f}, {cardSize.x + 16, cardSize.y + 16}, {0, -8}, kCardEdge, 78);
+  UiBuilder::image(card, "Face", {0.5f, 0.5f}, cardSize, {}, kCard, 70);
+  const float top = cardSize.y * 0.5f;
+  UiBuilder::image(card, "RibbonShadow", {0.5f, 0.5f}, {cardSize.x - 40, 170}, {0, top - 14}, Color(0, 0, 0, 0.15f), 60);
+  UiBuilder::image(card, "Ribbon", {0.5f, 0.5f}, {cardSize.x - 40, 170}, {0, top}, ribbon, 60);
+  Text* t = UiBuilder::text(card, "Title", {0.5f, 0.5f}, {cardSize.x - 90, 150}, {0, top + 4}, title, 76);
+  t->bestFit = true;
+  t->minFontSize = 40;
+  t->outlineWidth = 5;
+  t->outlineColor = Color(0, 0, 0, 0.28f);
+  p.root->AddComponent<PanelPop>()->body = card->transform();
+  p.card = card;
+  return p;
+}
+
+// A face on a soft halo: the mood of a panel at a glance.
+void mood(GameObject* card, const std::string& face, Vector2 at, float side, Color halo) {
+  UiBuilder::image(card, "Halo", {0.5f, 0.5f}, {side * 1.3f, side * 1.3f}, at, halo, 0, "circle");
+  Image* i = UiBuilder::image(card, "Mood", {0.5f, 0.5f}, {side, side}, at, Color::white());
+  i->sprite = EmojiFaces::get(face);
+}
+
+// The reward row: a coin and the amount.
+void coinsRow(GameObject* card, Vector2 at, const std::string& amount) {
+  UiBuilder::image(card, "CoinsBack", {0.5f, 0.5f}, {420, 130}, at, Color::hex(0xFFF1C7), 65);
+  UiBuilder::image(card, "Coin", {0.5f, 0.5f}, {104, 104}, {at.x - 130, at.y}, Color::white(), 0, "coin");
+  cardText(card, "Coins", {at.x + 50, at.y}, {260, 110}, amount, 80, Color::hex(0xB7790B));
+}
+
+// The rewarded skip of a lost level: a video (or, with ads switched off remotely, at once) that
+// skips to the next level. No video, no skip: the ad service says so and the panel stays.
+void skipLevel(Ref<ui> screens) {
+  auto reward = [screens] {
+    if (DemoToast* t = DemoToast::instance.get()) t->ShowToastMessage(GameManager::kRewardGranted);
+    else Toast::show(GameManager::kRewardGranted);
+    Time::timeScale = 1;
+    if (ui* u = screens.get()) u->nextlevel();
+  };
+  MaxAdManager* ads = MaxAdManager::Instance.get();
+  if (ads && !ads->disableAllAds36) ads->ShowRewardedAd(reward);
+  else reward();
+}
+
+void buildWon(GameObject* canvas, RaceHud& hud, Ref<ui> screens, bool lobbyOpen) {
+  Panel p = panel(canvas, "WonPanel", "LEVEL COMPLETE!", kGold, {880, 1120});
+  GameObject* c = p.card;
+  for (int i = 0; i < 3; ++i) {
+    const float x = float(i - 1) * 190, y = i == 1 ? 330.0f : 300.0f, side = i == 1 ? 200.0f : 160.0f;
+    UiBuilder::image(c, "StarShadow", {0.5f, 0.5f}, {side, side}, {x, y - 8}, Color::hex(0xD9962A), 0, "star");
+    UiBuilder::image(c, "Star", {0.5f, 0.5f}, {side, side}, {x, y}, kGold, 0, "star");
+  }
+  coinsRow(c, {0, 120}, "+" + std::to_string(kLevelCoins));
+  placeholder(iconButton(c, "DoubleCoinsButton", {520, 130}, {0, -40}, "x2 COINS", "video", kPurple, {}));
+  iconButton(c, "NextButton", {600, 170}, {0, -230}, "NEXT", "play", kGo, [screens] {
+    // The race manager has stored the next level already; reopening the race scene plays it.
+    if (ui* u = screens.get()) {
+      if (u->isTutorial) u->next();
+      else u->restartlevel();
+    }
+  });
+  iconButton(c, "HomeButton", {150, 150}, {-200, -430}, "", "home", kBlue, [screens] {
+    if (ui* u = screens.get()) u->home();
+  });
+  Button* lobby = iconButton(c, "LobbyButton", {340, 150}, {90, -430}, "LOBBY", "bag", kOrange, [screens] {
+    if (ui* u = screens.get()) u->Lobby();
+  });
+  if (!lobbyOpen) placeholder(lobby);
+  hud.lobbyButton = lobby;
+  p.root->SetActive(false);
+  hud.won = p.root;
+}
+
+void buildLost(GameObject* canvas, RaceHud& hud, Ref<ui> screens) {
+  Panel p = panel(canvas, "GameLostPanel", "LEVEL FAILED", kRed, {880, 1060});
+  GameObject* c = p.card;
+  mood(c, "ouch", {0, 250}, 250, Color::hex(0xFFE1DC));
+  cardText(c, "Message", {0, 60}, {760, 90}, "So close! Try again?", 56, kSoftInk);
+  iconButton(c, "SkipLevelButton", {600, 150}, {0, -90}, "SKIP LEVEL", "video", kPurple, [screens] { skipLevel(screens); });
+  iconButton(c, "RestartButton", {600, 170}, {0, -270}, "RETRY", "restart", kGo, [screens] {
+    if (ui* u = screens.get()) u->restartlevel();
+  });
+  iconButton(c, "HomeButton", {150, 150}, {0, -440}, "", "home", kBlue, [screens] {
+    if (ui* u = screens.get()) u->home();
+  });
+  p.root->SetActive(false);
+  hud.gamelost = p.root;
+}
+
+void buildBossLost(GameObject* canvas, RaceHud& hud, Ref<ui> screens) {
+  Panel p = panel(canvas, "BossLostPanel", "THE BOSS WINS!", Color::hex(0x7A4FD6), {880, 1000});
+  GameObject* c = p.card;
+  mood(c, "angry", {0, 230}, 250, Color::hex(0xEEE3FF));
+  cardText(c, "Message", {0, 40}, {760, 90}, "Grow a bigger ball!", 56, kSoftInk);
+  iconButton(c, "RestartButton", {600, 170}, {0, -140}, "TRY AGAIN", "restart", kGo, [screens] {
+    // A Boss loss has cleared the request; ask for another Boss race.
+    GamePlayManager::isBossMode = true;
+    if (ui* u = screens.get()) u->restartleveldefeat();
+  });
+  iconButton(c, "HomeButton", {420, 150}, {0, -330}, "HOME", "home", kBlue, [screens] {
+    if (ui* u = screens.get()) u->home();
+  });
+  p.root->SetActive(false);
+  hud.gamelostdefeat = p.root;
+}
+
+void buildBossWon(GameObject* canvas, RaceHud& hud, Ref<ui> screens) {
+  Panel p = panel(canvas, "BossWonPanel", "BOSS DEFEATED!", kGold, {880, 1060});
+  GameObject* c = p.card;
+  mood(c, "crown", {0, 270}, 250, Color::hex(0xFFF1C7));
+  coinsRow(c, {0, 20}, "+" + std::to_string(kLevelCoins));
+  iconButton(c, "NextButton", {600, 170}, {0, -180}, "NEXT", "play", kGo, [screens] {
+    if (ui* u = screens.get()) u->restartlevel();
+  });
+  iconButton(c, "HomeButton", {420, 150}, {0, -360}, "HOME", "home", kBlue, [screens] {
+    if (ui* u = screens.get()) u->home();
+  });
+  p.root->SetActive(false);
+  hud.wondefeat = p.root;
+}
+
+void buildTutorialDone(GameObject* canvas, RaceHud& hud, Ref<ui> screens) {
+  Panel p = panel(canvas, "TutorialDonePanel", "WELL DONE!", kGo, {880, 940});
+  GameObject* c = p.card;
+  mood(c, "stars", {0, 210}, 250, Color::hex(0xDDF6E3));
+  cardText(c, "Message", {0, 20}, {760, 90}, "You are ready to race!", 56, kSoftInk);
+  iconButton(c, "ContinueButton", {600, 170}, {0, -180}, "LET'S GO", "play", kGo, [screens] {
+    if (ui* u = screens.get()) u->next();
+  });
+  p.root->SetActive(false);
+  hud.tutorialDone = p.root;
+}
+
+void buildTimeOut(GameObject* canvas, RaceHud& hud, Ref<QuarnManager> countdown) {
+  Panel p = panel(canvas, "TimeOutPanel", "TIME'S UP!", kBlue, {880, 1000});
+  GameObject* c = p.card;
+  // A clock face.
+  UiBuilder::image(c, "ClockRim", {0.5f, 0.5f}, {250, 250}, {0, 230}, kBlue, 0, "circle");
+  UiBuilder::image(c, "ClockFace", {0.5f, 0.5f}, {206, 206}, {0, 230}, Color::white(), 0, "circle");
+  UiBuilder::image(c, "HandLong", {0.5f, 0.5f}, {16, 86}, {0, 230 + 36}, kInk, 8);
+  UiBuilder::image(c, "HandShort", {0.5f, 0.5f}, {62, 16}, {26, 230}, kInk, 8);
+  UiBuilder::image(c, "Pin", {0.5f, 0.5f}, {30, 30}, {0, 230}, kRed, 0, "circle");
+  cardText(c, "Message", {0, 40}, {780, 110}, "Watch a video for 100 more seconds", 50, kSoftInk)->wrap = true;
+  Button* more = iconButton(c, "MoreTimeButton", {600, 170}, {0, -140}, "+100 SEC", "video", kPurple, {});
+  more->onClick.RemoveAllListeners();
+  more->onClick.AddListener([countdown] {
+    if (QuarnManager* q = countdown.get()) q->rewardedTime();
+  });
+  // The countdown plays the click itself on both choices, so these two skip the wrapper's.
+  UiBuilder::button(c, "MissOutButton", {0.5f, 0.5f}, {420, 130}, {0, -330}, "NO THANKS", kGrey, [countdown] {
+    if (QuarnManager* q = countdown.get()) q->missOut();
+  });
+  p.root->SetActive(false);
+  hud.timeOutPanel = p.root;
+}
+
+}  // namespace
+
+RaceHud buildRaceHud(GameObject* canvas, cameramovement* rig, bool lobbyOpen) {
+  if (!canvas) canvas = UiBuilder::canvas("RaceHudCanvas", 20);
+  RaceHud hud;
+
+  GameObject* root = UiBuilder::fill(canvas, "RaceScreens");
+  hud.root = root;
+  ui* screens = root->AddComponent<ui>();
+  QuarnManager* countdown = root->AddComponent<QuarnManager>();
+  hud.screens = screens;
+  hud.countdown = countdown;
+
+  // The coin counter, top centre.
+  GameObject* coins = UiBuilder::rect(root, "CoinCounter", {0.5f, 1.0f}, {340, 110}, {0, -95});
+  UiBuilder::image(coins, "Back", {0.5f, 0.5f}, {340, 110}, {}, kNight, 55);
+  UiBuilder::image(coins, "Coin", {0.5f, 0.5f}, {92, 92}, {-118, 0}, Color::white(), 0, "coin");
+  Text* coinText = UiBuilder::text(coins, "CoinText", {0.5f, 0.5f}, {230, 96}, {40, 2}, "$0", 60);
+  coinText->bestFit = true;
+  screens->earningText = coinText;
+  hud.coinText = coinText;
+
+  // The countdown in its frame, under the counter; the frame hides on the tutorial level.
+  Image* frame = UiBuilder::image(root, "TimerFrame", {0.5f, 1.0f}, {250, 96}, {0, -222}, Color::hex(0xFFFFFF, 0.92f), 48);
+  UiBuilder::image(frame->gameObject(), "Dot", {0.5f, 0.5f}, {46, 46}, {-82, 0}, kRed, 0, "circle");
+  Text* timerText = UiBuilder::text(frame->gameObject(), "TimerText", {0.5f, 0.5f}, {170, 90}, {28, 2}, "00:00", 56);
+  timerText->color = kInk;
+  timerText->outlineWidth = 0;
+  countdown->timer = timerText;
+  hud.timerFrame = frame->gameObject();
+  hud.timerText = timerText;
+
+  Ref<ui> screensRef(screens);
+  buildTimeOut(canvas, hud, Ref<QuarnManager>(countdown));
+  countdown->timeOutPanel = hud.timeOutPanel;
+  buildWon(canvas, hud, screensRef, lobbyOpen);
+  buildLost(canvas, hud, screensRef);
+  buildBossLost(canvas, hud, screensRef);
+  buildBossWon(canvas, hud, screensRef);
+  buildTutorialDone(canvas, hud, screensRef);
+
+  if (rig) {
+    rig->won = hud.won;
+    rig->gamelost = hud.gamelost;
+    rig->gamelostdefeat = hud.gamelostdefeat;
+    rig->wondefeat = hud.wondefeat;
+  }
+  return hud;
+}
+
+GameObject* attachEmoji(GameObject* racer) {
+  if (!racer) {
+    Log::error("attachEmoji: no racer to put a name tag on");
+    return nullptr;
+  }
+  // A world-space card above the head: faces on top, the name plate, the snow meter below.
+  GameObject* tag = GameObject::create("EmojiTag", racer->transform());
+  tag->transform()->localPosition = {0, 2.5f, 0};
+  auto* canvas = tag->AddComponent<Canvas>();
+  canvas->worldSpace = true;
+  canvas->worldSize = {300, 260};
+  canvas->worldScale = 0.006f;
+  auto* emoji = tag->AddComponent<EmojiController>();
+
+  const bool player = racer->GetComponent<PLayerController>() != nullptr;
+  GameObject* meter = UiBuilder::image(tag, "SnowMeter", {0.5f, 0.0f}, {220, 34}, {0, 20}, Color::hex(0x1B2540, 0.75f), 17)
+                          ->gameObject();
+  Image* fill = UiBuilder::image(meter, "SnowFill", {0.5f, 0.5f}, {208, 22}, {}, Color::hex(0x9FE3FF), 11);
+  fill->fillMethod = UiFill::Horizontal;
+  fill->fillAmount = 0;
+  meter->SetActive(false);  // shown by the tag itself on the player
+  emoji->ballScale = fill;
+
+  Image* plate = UiBuilder::image(tag, "Plate", {0.5f, 0.0f}, {250, 62}, {0, 72},
+                                  player ? Color::hex(0xFF8A3D, 0.92f) : Color::hex(0x2B3A55, 0.8f), 31);
+  Text* name = UiBuilder::text(plate->gameObject(), "Name", {0.5f, 0.5f}, {236, 56}, {0, 1}, "", 40);
+  name->bestFit = true;
+  name->outlineWidth = 3;
+  name->outlineColor = Color(0, 0, 0, 0.45f);
+  emoji->name = name;
+  // A racer awake already has looked for its tag before it existed.
+  if (auto* pc = racer->GetComponent<PLayerController>(); pc && !pc->emoji) pc->emoji = emoji;
+
+  auto icons = [&](const std::vector<std::string>& faces, const char* prefix, std::vector<Ref<GameObject>>& into) {
+    for (const std::string& face : faces) {
+      Image* i = UiBuilder::image(tag, std::string(prefix) + "_" + face, {0.5f, 0.0f}, {130, 130}, {0, 182}, Color::white());
+      i->sprite = EmojiFaces::get(face);
+      i->raycastTarget = false;
+      into.push_back(i->gameObject());
+    }
+  };
+  icons(EmojiFaces::hitFaces(), "Hit", emoji->hitEmojis);
+  icons(EmojiFaces::cheerFaces(), "Cheer", emoji->cheerEmojis);
+  icons(EmojiFaces::winFaces(), "Win", emoji->winEmojis);
+  return tag;
+}
+
+}  // namespace flurry
