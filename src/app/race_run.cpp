@@ -20,6 +20,7 @@
 #include "race/ai_controller.h"
 #include "race/cameramovement.h"
 #include "race/player_controller.h"
+#include "race/quarn_manager.h"
 #include "race/route_walker.h"
 #include "state/level_behaiour.h"
 #include "state/level_manager.h"
@@ -108,6 +109,7 @@ bool RaceDriver::begin() {
   if (!gm->raceStarted) return false;
   started_ = true;
   startedAt_ = Time::time;
+  startedAtUnscaled_ = Time::unscaledTime;
   level_ = gm->raceLevelIndex;
   if (o_.walkToFinish) {
     // The route proves the layout; nobody races it.
@@ -169,8 +171,11 @@ bool RaceDriver::step() {
       AIcontroller* bot = gm->ai[i] ? gm->ai[i]->GetComponent<AIcontroller>() : nullptr;
       if (bot && bot->finished) winner_ = "bot" + std::to_string(i);
     }
-  } else if (Time::time - startedAt_ > timeLimit() + 15.0f) {
-    // The level's time plus the closing sequence.
+  } else if ((QuarnManager::instance && QuarnManager::instance->timeOutPanel &&
+              QuarnManager::instance->timeOutPanel->activeInHierarchy()) ||
+             Time::unscaledTime - startedAtUnscaled_ > timeLimit() + 15.0f) {
+    // The level's clock ran out (the game freezes on its time-out panel), or the race went on
+    // past the level's time plus the closing sequence.
     result_ = o_.walkToFinish ? "stuck" : "timeout";
   }
   if (!result_.empty()) endedAt_ = Time::time;

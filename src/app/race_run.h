@@ -52,6 +52,7 @@ class RaceDriver {
   Options o_;
   bool started_ = false;
   float startedAt_ = 0.0f;
+  float startedAtUnscaled_ = 0.0f;
   std::string result_;
   std::string winner_;
   int stage_ = 0;

@@ -391,8 +391,11 @@ Routine GamePlayManager::Victory() {
       break;
     default: Analytics::logEvent("Normal_Mode_Level" + std::to_string(raceLevelIndex) + "_Complete"); break;
   }
+  // The won panel stays hidden after the tutorial; without a way on the new player would be
+  // left on a finished course, so the tutorial's own panel takes its place.
   const bool tutorial = ui::instance && ui::instance->isTutorial;
   if (!tutorial && cameramovement::Instance) show(cameramovement::Instance->won, true);
+  if (tutorial) show(tutorialDonePanel, true);
   MyPlayerPrefs::addCoins(1000);
   if (ui::instance) ui::instance->UpdateEarning();
   victoryDone = true;

@@ -66,6 +66,8 @@ class GamePlayManager : public Component, public ModeFlags {
   Color OnSprite_vib = Color::white(), OffSprite_vib = Color::white();
   /// The Boss-mode end path, found in the loaded scenes.
   Ref<LevelCompleteAnim1> anni;
+  /// Shown instead of the win panel once the tutorial is won: its button goes on to level 1.
+  Ref<GameObject> tutorialDonePanel;
   /// Shown when the race starts.
   Ref<GameObject> levelobj;
   /// The rolling sound, muted while the player stands.

@@ -22,6 +22,7 @@
 #include "race/cameramovement.h"
 #include "race/quarn_manager.h"
 #include "scenes/player_factory.h"
+#include "scenes/race_hud.h"
 
 namespace flurry::scenes {
 
@@ -174,7 +175,6 @@ void buildGamePlay(Scene&) {
   managerObj->AddComponent<PauseKey>();
 
   GameObject* canvas = UiBuilder::canvas("GamePlayCanvas", 10);
-  canvas->AddComponent<ui>();
   Joystick* stick = UiBuilder::joystick(canvas);
   stick->gameObject()->SetActive(false);
   gm->joystick = stick;
@@ -184,15 +184,18 @@ void buildGamePlay(Scene&) {
   gm->fadeImage = UiBuilder::image(fade, "FadeImage", {0.5f, 0.5f}, {1080 * 2, 1920 * 2}, {}, Color::hex(0xDCEEF8));
 
   GameObject* rig = GameObject::create("CameraRig");
-  rig->AddComponent<cameramovement>();
-  GameObject::create("Countdown")->AddComponent<QuarnManager>();
+  RaceHud hud = buildRaceHud(nullptr, rig->AddComponent<cameramovement>());
+  gm->tutorialDonePanel = hud.tutorialDone;
 
   GameObject* roster = GameObject::create("PlayerParent");
   gm->playerParent = roster->transform();
-  for (int i = 0; i < 7; ++i) buildPlayerCharacter(i, roster->transform(), stick);
+  for (int i = 0; i < 7; ++i) attachEmoji(buildPlayerCharacter(i, roster->transform(), stick));
 
   GameObject* bots = GameObject::create("Bots");
-  for (int i = 0; i < 3; ++i) gm->ai.push_back(rival(i, bots->transform()));
+  for (int i = 0; i < 3; ++i) {
+    gm->ai.push_back(rival(i, bots->transform()));
+    attachEmoji(gm->ai.back().get());
+  }
   GameObject* animals = GameObject::create("Animals");
   for (int i = 0; i < 3; ++i) gm->animals.push_back(animal(i, animals->transform()));
 
