@@ -11,6 +11,7 @@
 #include "platform/tween.h"
 #include "race/add_materials.h"
 #include "race/arrow_indicator_tween.h"
+#include "race/death_enemey.h"
 #include "race/lightning.h"
 #include "race/obstacle.h"
 #include "race/obstacle_wall.h"
@@ -338,6 +339,14 @@ void HazardBuilder::build(Transform* layout, const LevelSetup& setup) {
         if (tile->gameObject()->CompareTag("cude")) tile->gameObject()->AddComponent<AddMaterials>();
   }
   if (setup.endWall) endWall(layout, setup);
+  // The gorilla's death switches on a sensing volume round it.
+  if (Transform* gorilla = setup.boss ? layout->Find("Finish/LevelEnd/Gorilla") : nullptr) {
+    auto* box = gorilla->gameObject()->AddComponent<BoxCollider>();
+    box->size = {3.0f, 4.0f, 2.6f};
+    box->center = {0, 2.0f, 0};
+    box->setEnabled(false);
+    gorilla->gameObject()->AddComponent<DeathEnemey>()->boxcollider = box;
+  }
 }
 
 }  // namespace flurry

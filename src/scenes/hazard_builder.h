@@ -15,6 +15,7 @@
 //     Tiles/Tile                 each with AddMaterials
 //   Finish/LevelEnd/Chute
 //     EndWall                    with `end.wall`: ObstacleWall, Brick (intact), Pieces (loose)
+//   Finish/LevelEnd/Gorilla      Boss layouts: DeathEnemey with its sensing box, off
 #include "platform/object.h"
 #include "scenes/level_file.h"
 
