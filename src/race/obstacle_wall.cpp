@@ -1,5 +1,6 @@
 #include "race/obstacle_wall.h"
 
+#include "audio/sound_manager.h"
 #include "platform/random.h"
 #include "platform/rendering.h"
 
@@ -19,7 +20,12 @@ void ObstacleWall::burst() {
     Particles::burst(effect->transform()->position(), c, 60, 5.0f, 1.2f);
   }
   if (auto* own = gameObject()->GetComponent<Collider>()) own->setEnabled(false);
-  if (canPlaySound && bricks) bricks->Play();
+  if (canPlaySound && bricks) {
+    // Through the effects channel, so the sound setting silences it like every other effect.
+    SoundManager* sm = SoundManager::instance.get();
+    if (!bricks->outputAudioMixerGroup && sm && sm->audioSource) bricks->outputAudioMixerGroup = sm->audioSource->outputAudioMixerGroup;
+    bricks->Play();
+  }
 }
 
 Routine ObstacleWall::fallEffect() {

@@ -15,6 +15,7 @@
 #include "platform/rendering.h"
 #include "platform/snow_trail.h"
 #include "race/enemy_health_bars.h"
+#include "race/finishtrigger.h"
 #include "race/obstacle.h"
 #include "race/obstacle_collider.h"
 #include "race/obstacle_wall.h"
@@ -248,6 +249,29 @@ TEST_F(Hazards, TheHealthBarIgnoresAGlanceShowsAfterHalfASecondAndLetsGoAfterLoo
   EXPECT_EQ(bars->healthBarSlider->value(), 0.0f);
   seconds(0.6f);
   EXPECT_FALSE(canvas->activeSelf());
+}
+
+TEST_F(Hazards, TheFirstArrivalAtTheBossFinishDecidesTheRaceForPlayerAndAnimalAlike) {
+  int won = 0, lost = 0;
+  finishtrigger::onPlayerFinished = [&] { ++won; };
+  finishtrigger::onAnimalFinished = [&] { ++lost; };
+  for (bool animalFirst : {true, false}) {
+    SCOPED_TRACE(animalFirst ? "animal first" : "player first");
+    won = lost = 0;
+    GameObject* fin = GameObject::create("FinishTrigger");
+    fin->AddComponent<finishtrigger>();
+    fin->AddComponent<BoxCollider>()->isTrigger = true;
+    const std::string first = animalFirst ? finishtrigger::kAnimalTag : "Player";
+    const std::string second = animalFirst ? "Player" : finishtrigger::kAnimalTag;
+    GameObject* a = roll(first, {0, 0, -5}, {0, 0, 0});
+    GameObject* b = roll(second, {0, 0, -5}, {0, 0, 0});
+    EXPECT_EQ(won, animalFirst ? 0 : 1);
+    EXPECT_EQ(lost, animalFirst ? 1 : 0);
+    Destroy(fin), Destroy(a), Destroy(b);
+    frames(1);
+  }
+  finishtrigger::onPlayerFinished = nullptr;
+  finishtrigger::onAnimalFinished = nullptr;
 }
 
 TEST_F(Hazards, ALevelFileWithABadHazardOrEndWallIsRefusedWithOneLineNamingTheField) {
