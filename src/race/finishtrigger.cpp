@@ -5,7 +5,14 @@
 namespace flurry {
 
 void finishtrigger::OnTriggerEnter(Collider* other) {
-  if (other && other->CompareTag("Player") && onPlayerFinished) onPlayerFinished();
+  if (!other || decided) return;
+  if (other->CompareTag("Player") && onPlayerFinished) {
+    decided = true;
+    onPlayerFinished();
+  } else if (other->CompareTag(kAnimalTag) && onAnimalFinished) {
+    decided = true;
+    onAnimalFinished();
+  }
 }
 
 }  // namespace flurry

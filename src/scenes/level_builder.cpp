@@ -17,6 +17,7 @@
 #include "race/ride_manager.h"
 #include "race/slide_manager.h"
 #include "race/stairs.h"
+#include "scenes/hazard_builder.h"
 #include "state/color_placer.h"
 #include "state/level_behaiour.h"
 #include "state/levels_number_manager.h"
@@ -452,6 +453,7 @@ GameObject* LevelBuilder::build(const LevelSetup& setup, const std::string& name
   }
   finishAndEnd(layout, use, at);
   scenery(layout, at.z + use.finishLength + use.endLength, at.y);
+  HazardBuilder::build(layout, use);
   // Added last so it is the layout's own component after the transform, as a scene would have it.
   root->AddComponent<LevelBehaiour>();
   engine.endDeferAwake();

@@ -1,5 +1,6 @@
 #include "scenes/level_file.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -37,7 +38,29 @@ bool readGate(JsonReader& r, const Json& stage, const std::string& path, GateSet
   return true;
 }
 
-bool readStage(JsonReader& r, const Json& stage, const std::string& path, StageSetup& s) {
+bool readHazard(JsonReader& r, const Json& h, const std::string& hp, int stageIndex, const StageSetup& s, HazardSetup& out) {
+  if (!h.is_object()) return r.fail(hp, "wrong type: expected an object");
+  const float halfWidth = float(s.cols) * 0.4f;
+  if (!r.text(h, "kind", hp, out.kind)) return false;
+  if (!HazardKinds::known(out.kind)) {
+    std::string all;
+    for (const char* k : HazardKinds::kAll) all += std::string(all.empty() ? "" : ", ") + k;
+    return r.fail(JsonReader::join(hp, "kind"), "unknown kind '" + out.kind + "', expected one of " + all);
+  }
+  if (!r.number(h, "x", hp, out.x, -halfWidth, halfWidth) || !r.number(h, "z", hp, out.z, 0.0f, float(s.rows) * 0.8f + 3.0f))
+    return false;
+  float from = 0.0f, to = 0.0f;
+  HazardKinds::snowField(stageIndex, s.rows, from, to);
+  if (HazardKinds::onTheField(out.kind) && (out.z < from || out.z > to)) {
+    char range[64];
+    std::snprintf(range, sizeof range, "%.1f to %.1f", double(from), double(to));
+    return r.fail(JsonReader::join(hp, "z"), "a " + out.kind + " must stand on the snow tiles (z " + range +
+                                                 "), clear of the start line and the gate's lanes");
+  }
+  return true;
+}
+
+bool readStage(JsonReader& r, const Json& stage, const std::string& path, int stageIndex, StageSetup& s) {
   if (!stage.is_object()) return r.fail(path, "wrong type: expected an object");
   const Json* tiles = r.object(stage, "tiles", path);
   if (!tiles) return false;
@@ -48,15 +71,9 @@ bool readStage(JsonReader& r, const Json& stage, const std::string& path, StageS
   if (!stage.contains("hazards")) return true;
   const Json* hz = r.array(stage, "hazards", path, 0, 8);
   if (!hz) return false;
-  const float halfWidth = float(s.cols) * 0.4f;
   for (std::size_t i = 0; i < hz->size(); ++i) {
-    const std::string hp = JsonReader::index(JsonReader::join(path, "hazards"), i);
-    const Json& h = (*hz)[i];
-    if (!h.is_object()) return r.fail(hp, "wrong type: expected an object");
     HazardSetup out;
-    if (!r.text(h, "kind", hp, out.kind) || !r.number(h, "x", hp, out.x, -halfWidth, halfWidth) ||
-        !r.number(h, "z", hp, out.z, 0.0f, float(s.rows) * 0.8f + 3.0f))
-      return false;
+    if (!readHazard(r, (*hz)[i], JsonReader::index(JsonReader::join(path, "hazards"), i), stageIndex, s, out)) return false;
     s.hazards.push_back(out);
   }
   return true;
@@ -67,7 +84,7 @@ bool readLevel(JsonReader& r, const Json& doc, LevelSetup& out) {
   if (!stages) return false;
   for (std::size_t i = 0; i < stages->size(); ++i) {
     StageSetup s;
-    if (!readStage(r, (*stages)[i], JsonReader::index("stages", i), s)) return false;
+    if (!readStage(r, (*stages)[i], JsonReader::index("stages", i), int(i), s)) return false;
     out.stages.push_back(s);
   }
   if (doc.contains("start")) {
@@ -90,6 +107,10 @@ bool readLevel(JsonReader& r, const Json& doc, LevelSetup& out) {
   if (!end || !r.integer(*end, "markers", "end", out.endMarkers, L::kMinMarkers, L::kMaxMarkers) ||
       !r.number(*end, "length", "end", out.endLength, 8.0f, 30.0f))
     return false;
+  if (end->contains("wall")) {
+    if (!(*end)["wall"].is_boolean()) return r.fail("end.wall", "wrong type: expected true or false");
+    out.endWall = (*end)["wall"].get<bool>();
+  }
   if (doc.contains("boss")) {
     if (!doc["boss"].is_boolean()) return r.fail("boss", "wrong type: expected true or false");
     out.boss = doc["boss"].get<bool>();
@@ -97,6 +118,22 @@ bool readLevel(JsonReader& r, const Json& doc, LevelSetup& out) {
   return true;
 }
 }  // namespace
+
+bool HazardKinds::known(const std::string& kind) {
+  for (const char* k : kAll)
+    if (kind == k) return true;
+  return false;
+}
+
+bool HazardKinds::onTheField(const std::string& kind) {
+  return kind == "roller" || kind == "swing" || kind == "sweeper" || kind == "spikes" || kind == "blocker";
+}
+
+void HazardKinds::snowField(int stageIndex, int rows, float& fromZ, float& toZ) {
+  // The builder leaves 2.4 units for the start line on stage 0 and a 1-unit landing on the others.
+  fromZ = stageIndex == 0 ? 2.4f : 1.0f;
+  toZ = fromZ + float(rows) * 0.8f;
+}
 
 std::optional<LevelSetup> parseLevelFile(const std::string& text, const std::string& fileName) {
   JsonReader r(fileName);

@@ -32,10 +32,26 @@ struct GateSetup {
 
 /// A spot kept for a hazard or power-up; the hazard code gives it its behaviour.
 struct HazardSetup {
-  /// What stands there ("roller", "swing", "powerup"...).
+  /// What stands there: one of HazardKinds.
   std::string kind;
   /// Stage-local units: x across (0 the middle), z from the stage's near edge.
   float x = 0.0f, z = 0.0f;
+};
+
+/// The kinds a hazard spot may hold.
+struct HazardKinds {
+  /// Every kind, as a file names it: the moving obstacles "roller" (a snow log rolling across),
+  /// "swing" (a pendulum), "sweeper" (a turning bar), "spikes" (ice spikes popping up); "blocker"
+  /// (a barrier the bots walk round while it stands); "lightning" (a storm cloud beside the
+  /// stage); "pond" (a frozen pond beside it); "powerup" (kept for a power-up point).
+  static constexpr const char* kAll[] = {"roller", "swing", "sweeper", "spikes", "blocker", "lightning", "pond", "powerup"};
+  /// True for a known kind.
+  static bool known(const std::string& kind);
+  /// True for a kind that stands on the snow field, in the racers' way.
+  static bool onTheField(const std::string& kind);
+  /// The stage-local z range of a stage's snow tiles: a racer-side hazard stands inside it, so
+  /// the start line and the lanes' approach to the gate stay clear. Matches the level builder.
+  static void snowField(int stageIndex, int rows, float& fromZ, float& toZ);
 };
 
 struct StageSetup {
@@ -58,6 +74,8 @@ struct LevelSetup {
   int endMarkers = 5;
   /// Length of the end path in units.
   float endLength = 14.0f;
+  /// A brick wall across the end path that the win ball bursts.
+  bool endWall = false;
   /// A Boss layout: it ends at the gorilla instead of the finish line.
   bool boss = false;
 };

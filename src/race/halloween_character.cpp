@@ -1,0 +1,7 @@
+#include "race/halloween_character.h"
+
+namespace flurry {
+
+void HalloweenCharacter::Awake() { gameObject()->SetActive(false); }
+
+}  // namespace flurry
