@@ -36,12 +36,13 @@ GameObject* block(const std::string& name, Transform* parent, Vector3 pos, Vecto
   return g;
 }
 
-// A box from a to b (parent-local) of cross-section w × h.
-void beam(const std::string& name, Transform* parent, Vector3 a, Vector3 b, float w, float h, Color c) {
+// A box from a to b (parent-local) of cross-section w × h, `overlap` longer at each end so
+// the pieces of a curve meet without gaps at the bends.
+void beam(const std::string& name, Transform* parent, Vector3 a, Vector3 b, float w, float h, Color c, float overlap = 0.0f) {
   Vector3 d = b - a;
   float len = d.magnitude();
   if (len < 1e-4f) return;
-  GameObject* g = block(name, parent, (a + b) * 0.5f, {w, h, len}, c);
+  GameObject* g = block(name, parent, (a + b) * 0.5f, {w, h, len + 2.0f * overlap}, c);
   g->transform()->localRotation = Quaternion::LookRotation(d);
 }
 
@@ -123,7 +124,7 @@ GameObject* buildLift(Transform* stair, const GateSetup& gate, Color laneColor) 
   // Above the doorways a fascia; the entry door waits behind it until it drops shut.
   for (float z : {-half - 0.05f, half + 0.05f})
     block("Fascia", c, {0, (door + height) * 0.5f + 0.05f, z}, {half * 2.0f, height - door - 0.1f, 0.04f}, lighter(laneColor, 0.3f));
-  block("Sign", c, {0, (door + height) * 0.5f + 0.05f, -half - 0.08f}, {0.5f, 0.5f, 0.02f}, kWhite, PrimitiveShape::Cylinder)
+  block("Sign", c, {0, (door + height) * 0.5f + 0.05f, -half - 0.08f}, {0.5f, 0.02f, 0.5f}, kWhite, PrimitiveShape::Cylinder)
       ->transform()->localRotation = Quaternion::Euler({90, 0, 0});
   block("Arrow", c, {0, (door + height) * 0.5f + 0.1f, -half - 0.1f}, {0.16f, 0.22f, 0.02f}, laneColor);
 
@@ -179,8 +180,10 @@ GameObject* buildRide(Transform* stair, const GateSetup& gate, Color laneColor) 
   const Vector3 start = curve.front() + Vector3{0, hanger, 0};
   block("StartWheel", pt, start + Vector3{0, 0.1f, -0.05f}, {0.45f, 0.06f, 0.45f}, kSteel, PrimitiveShape::Cylinder)
       ->transform()->localRotation = Quaternion::Euler({0, 0, 90});
-  block("StartPole", pt, {0.75f, (start.y - 1.6f) * 0.5f, start.z}, {0.09f, start.y + 1.6f, 0.09f}, laneColor);
-  block("StartArm", pt, {0.38f, start.y + 0.15f, start.z}, {0.8f, 0.08f, 0.08f}, laneColor);
+  // The bottom wheel hangs from an arm off a post on the next stage's lip.
+  const Vector3 postTop{0.75f, start.y + 0.25f, L + 0.2f};
+  block("StartPole", pt, {postTop.x, (postTop.y + rise) * 0.5f, postTop.z}, {0.09f, postTop.y - rise, 0.09f}, laneColor);
+  beam("StartBoom", pt, postTop, {0, start.y + 0.25f, start.z}, 0.08f, 0.08f, laneColor);
 
   // The chair: the ride object itself travels; the seat is the racer's stop.
   GameObject* g = node("Ride", stair, route.front());
@@ -215,25 +218,25 @@ GameObject* buildSlide(Transform* stair, const GateSetup& gate, Color laneColor)
   // A wiggle down from the tower's deck to a kicker over the next stage's lip.
   const std::vector<Vector3> route = {
       {0, deckY, deckZ},
-      {0.3f, deckY - 0.35f, L + 0.15f},
-      {-0.3f, rise + 0.8f, L + 1.0f},
-      {0.1f, rise + 0.45f, L + 1.8f},
+      {0.2f, deckY - 0.35f, L + 0.15f},
+      {-0.2f, rise + 0.8f, L + 1.0f},
+      {0.08f, rise + 0.45f, L + 1.8f},
       {0, rise + 0.55f, L + 2.4f},
   };
   SplineComputer* path = pathThrough("SlidePath", stair, route, {0, rise, L + RideBuilder::kLandingZ + 0.8f}, laneColor);
 
   // The chute: a trough along the curve, its floor just under the racer's feet.
-  const std::vector<Vector3> curve = sampled(*path, stair, 16);
+  const std::vector<Vector3> curve = sampled(*path, stair, 24);
   Transform* pt = path->transform();
   for (size_t i = 0; i + 1 < curve.size(); ++i) {
     Vector3 a = curve[i] - Vector3{0, 0.05f, 0}, b = curve[i + 1] - Vector3{0, 0.05f, 0};
-    beam("Chute", pt, a, b, 0.9f, 0.06f, i % 2 ? laneColor : lighter(laneColor, 0.3f));
+    beam("Chute", pt, a, b, 0.9f, 0.06f, (i / 2) % 2 ? laneColor : lighter(laneColor, 0.3f), 0.02f);
     Vector3 side = Vector3::Cross(Vector3::up(), (b - a).normalized()).normalized() * 0.45f;
     for (float s : {-1.0f, 1.0f})
-      beam("Rim", pt, a + side * s + Vector3{0, 0.12f, 0}, b + side * s + Vector3{0, 0.12f, 0}, 0.07f, 0.24f, kWhite);
+      beam("Rim", pt, a + side * s + Vector3{0, 0.12f, 0}, b + side * s + Vector3{0, 0.12f, 0}, 0.07f, 0.24f, kWhite, 0.04f);
   }
   // Stilts under the chute, standing on the next stage.
-  for (size_t i : {size_t(8), size_t(12)})
+  for (size_t i : {size_t(12), size_t(18)})
     if (i < curve.size()) {
       float h = curve[i].y - 0.05f - rise;
       if (h > 0.1f) block("Stilt", pt, {curve[i].x, rise + h * 0.5f, curve[i].z}, {0.08f, h, 0.08f}, kSteel);

@@ -353,7 +353,11 @@ Walk walkToFinish(const LevelSetup& s, bool fullRamps) {
   auto* lb = root->GetComponent<LevelBehaiour>();
   // A lane ending in a lift is ridden, not walked: the walker arriving in the cabin is put out
   // where the lift, left at the top, lets it step off.
-  std::vector<std::pair<Vector3, Vector3>> lifts;
+  struct Lift {
+    Vector3 stop, out;
+    bool boarding = false;
+  };
+  std::vector<Lift> lifts;
   if (fullRamps)
     for (auto& gate : lb->eliminaters)
       for (auto& st : gate->Stairs_) {
@@ -383,12 +387,19 @@ Walk walkToFinish(const LevelSetup& s, bool fullRamps) {
   for (int f = 0; f < 60 * 40 && !w.reached; ++f) {
     engine.frame(1.0f / 60.0f);
     Vector3 p = walker->transform()->position();
-    for (auto& [stop, out] : lifts)
-      if (Vector3::Distance(p, stop) < 1.2f) {
-        agent->Warp(out);
-        agent->SetDestination(finish->position() + Vector3{0, -1.0f, 1.0f});
-        p = out;
+    for (Lift& l : lifts) {
+      // Stopped short of a gate whose lanes all end in lifts: board the nearest.
+      if (!l.boarding && std::abs(p.y - l.stop.y) < 0.5f && p.z < l.stop.z && l.stop.z - p.z < 12.0f &&
+          f > 60 && agent->velocity().magnitude() < 0.01f) {
+        l.boarding = true;
+        agent->SetDestination(l.stop);
       }
+      if (Vector3::Distance(p, l.stop) < 1.2f) {
+        agent->Warp(l.out);
+        agent->SetDestination(finish->position() + Vector3{0, -1.0f, 1.0f});
+        p = l.out;
+      }
+    }
     Vector3 mn, mx;
     fc->bounds(mn, mx);
     w.reached = p.x > mn.x && p.x < mx.x && p.z > mn.z && p.z < mx.z && p.y > mn.y - 0.5f && p.y < mx.y;
