@@ -44,6 +44,12 @@ Vector3 rideArcVector(Vector3 start, Vector3 destination, float arcFactor) {
 Routine throwRacer(Ref<Transform> target, Vector3 start, Vector3 destination, float duration, float arcFactor,
                    std::function<void(Transform*)> landed) {
   const Vector3 arc = rideArcVector(start, destination, arcFactor);
+  // A body let go for the throw would gather speed from gravity under the arc and be dragged
+  // off it between frames, then hit the landing at free-fall speed: the throw carries it.
+  auto carry = [&target](Vector3 p) {
+    target->setPosition(p);
+    if (auto* rb = target->gameObject()->GetComponent<Rigidbody>()) rb->setVelocity({});
+  };
   const Vector3 mid = (start + destination) * 0.5f;
   const double half = double(duration) * 0.5;
   const double tEnd = Time::time + double(duration), tHalf = Time::time + half;
@@ -51,13 +57,13 @@ Routine throwRacer(Ref<Transform> target, Vector3 start, Vector3 destination, fl
   while (Time::time < tHalf) {
     if (!target) co_return;
     const float u = float(std::clamp(1.0 - (tHalf - Time::time) / half, 0.0, 1.0));
-    target->setPosition(start + (mid - start) * u + arc * std::clamp(std::sin(u * kPi * 0.5f), 0.0f, 1.0f));
+    carry(start + (mid - start) * u + arc * std::clamp(std::sin(u * kPi * 0.5f), 0.0f, 1.0f));
     co_await nextFrame();
   }
   while (Time::time < tEnd) {
     if (!target) co_return;
     const float u = float(std::clamp(1.0 - (tEnd - Time::time) / half, 0.0, 1.0));
-    target->setPosition(mid + (destination - mid) * u + arc * std::clamp(std::cos(u * kPi * 0.5f), 0.0f, 1.0f));
+    carry(mid + (destination - mid) * u + arc * std::clamp(std::cos(u * kPi * 0.5f), 0.0f, 1.0f));
     co_await nextFrame();
   }
   if (target && landed) landed(target.get());

@@ -185,6 +185,13 @@ TEST_F(Rides, AnArrivalNoticeBelowNineTenthsStillLandsTheRacer) {
     Transform* stop = kind == "ride" ? st->rideManager->playerStopPos.get() : st->slideManager->playerStopPos.get();
     Transform* landing = kind == "ride" ? st->rideManager->playerEndPos.get() : nullptr;
     GameObject* r = racer("Untagged", stop->position());
+    // A body let go for the throw must not drag the racer off its arc (a trigger, so only
+    // gravity acts on it).
+    auto* ball = r->AddComponent<SphereCollider>();
+    ball->isTrigger = true;
+    ball->center = {0, 0.5f, 0};
+    auto* body = r->AddComponent<Rigidbody>();
+    body->isKinematic = true;
     if (kind == "ride") {
       st->rideManager->startActivity(r->transform());
       EXPECT_TRUE(playedClip(sounds->chairLift));
@@ -206,6 +213,7 @@ TEST_F(Rides, AnArrivalNoticeBelowNineTenthsStillLandsTheRacer) {
     EXPECT_GT(Vector3::Distance(from, landing->position()), 1.0f);
     EXPECT_TRUE(onSecondStage(r->transform()->position()));
     EXPECT_EQ(r->GetComponent<SplineFollower>(), nullptr);
+    EXPECT_FALSE(body->isKinematic);
     Destroy(level->gameObject());
     Destroy(r);
     Destroy(sounds->gameObject());
