@@ -163,8 +163,9 @@ bool RaceDriver::step() {
   if (gm->victoryDone) {
     result_ = "won";
     winner_ = "PLAYER";
-  } else if (cameramovement::Instance && cameramovement::Instance->gamelost &&
-             cameramovement::Instance->gamelost->activeInHierarchy()) {
+  } else if (cameramovement::Instance &&
+             ((cameramovement::Instance->gamelost && cameramovement::Instance->gamelost->activeInHierarchy()) ||
+              (cameramovement::Instance->gamelostdefeat && cameramovement::Instance->gamelostdefeat->activeInHierarchy()))) {
     result_ = "lost";
     winner_ = "bot0";
     for (std::size_t i = 0; i < gm->ai.size(); ++i) {

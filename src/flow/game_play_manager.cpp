@@ -18,6 +18,7 @@
 #include "race/ai_controller.h"
 #include "race/ball_trigger.h"
 #include "race/cameramovement.h"
+#include "race/death_enemey.h"
 #include "race/finishtrigger.h"
 #include "race/player_controller.h"
 #include "race/quarn_manager.h"
@@ -44,6 +45,7 @@ void show(const Ref<GameObject>& g, bool on) {
 void GamePlayManager::Awake() {
   levelCompleted = false;
   instance = this;
+  checkStoredLevel();
   if (fadeImage) {
     fadeImage->gameObject()->SetActive(true);
     Color c = fadeImage->color;
@@ -55,11 +57,31 @@ void GamePlayManager::Awake() {
 
 void GamePlayManager::Start() { startRoutine(opening()); }
 
+const LevelsNumberManager& GamePlayManager::catalogue() const {
+  return GameManager::instance && GameManager::instance->levelNumberManager ? *GameManager::instance->levelNumberManager
+                                                                            : LevelsNumberManager::shipped();
+}
+
+// A stored level whose catalogue entry points past the level scenes in the build would open
+// nothing (or another scene), and the clock and the events would name a level that does not
+// exist: the race opens the first level instead, before anything reads the stored one.
+void GamePlayManager::checkStoredLevel() {
+  const LevelsNumberManager& cat = catalogue();
+  const int levelScenes = SceneManager::sceneCountInBuildSettings() - levelMarginScenes;
+  const int selected = MyPlayerPrefs::getSelectedLevel();
+  const int offset = selected >= 0 && selected < int(cat.levels.size()) ? cat.levels[size_t(selected)] : -1;
+  if (levelScenes <= 0 || (offset >= 0 && offset < levelScenes)) return;
+  Log::error("race: stored level " + std::to_string(selected) + " points at no level scene in the build (offset " +
+             std::to_string(offset) + ", " + std::to_string(levelScenes) + " level scenes); opening the first level");
+  MyPlayerPrefs::setSelectedLevel(0);
+}
+
 void GamePlayManager::OnDestroy() {
   if (instance.get() != this) return;
   instance = nullptr;
   RaceHooks::clear();
   finishtrigger::onPlayerFinished = nullptr;
+  finishtrigger::onAnimalFinished = nullptr;
   Ball_trigger::onBallHit = nullptr;
 }
 
@@ -106,6 +128,13 @@ void GamePlayManager::wireRaceHooks() {
   };
   finishtrigger::onPlayerFinished = [] {
     if (instance) instance->levelCompleteDefeat();
+  };
+  // The first animal into the Boss finish ends the race against the player.
+  finishtrigger::onAnimalFinished = [] {
+    if (instance && !instance->levelCompleted) {
+      instance->levelCompleted = true;
+      instance->levelfailedDefeat();
+    }
   };
   Ball_trigger::onBallHit = [] {
     if (instance) instance->Dead_Gorilla();
@@ -170,9 +199,7 @@ Routine GamePlayManager::opening() {
 }
 
 void GamePlayManager::loadLevelScene() {
-  const LevelsNumberManager& cat = GameManager::instance && GameManager::instance->levelNumberManager
-                                       ? *GameManager::instance->levelNumberManager
-                                       : LevelsNumberManager::shipped();
+  const LevelsNumberManager& cat = catalogue();
   const int levelScenes = SceneManager::sceneCountInBuildSettings() - levelMarginScenes;
   // A main level whose catalogue entry points past the level scenes in the build would open
   // nothing (or another scene): fall back to the first level.
@@ -377,6 +404,7 @@ void GamePlayManager::Dead_Gorilla() {
   if (LevelCompleteAnim1::instance && LevelCompleteAnim1::instance->Gorilla_Monster)
     if (auto* a = LevelCompleteAnim1::instance->Gorilla_Monster->GetComponent<Animator>()) a->Play("Death");
   if (SoundManager::instance) SoundManager::instance->PlaySound(SoundManager::instance->Gorilla);
+  if (DeathEnemey::instance) DeathEnemey::instance->EnemeyDeathEvent();
   startRoutine(Victory());
 }
 

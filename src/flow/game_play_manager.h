@@ -20,6 +20,7 @@ namespace flurry {
 class AIcontroller;
 class LevelBehaiour;
 class LevelCompleteAnim1;
+class LevelsNumberManager;
 class PLayerController;
 
 class GamePlayManager : public Component, public ModeFlags {
@@ -131,6 +132,8 @@ class GamePlayManager : public Component, public ModeFlags {
 
  private:
   Routine opening();
+  const LevelsNumberManager& catalogue() const;
+  void checkStoredLevel();
   void loadLevelScene();
   void setLevel();
   void setAiPos();

@@ -46,14 +46,38 @@ void RouteWalker::planSweep() {
     return;
   }
   std::sort(tiles.begin(), tiles.end(), [](Vector3 a, Vector3 b) { return a.z < b.z - 0.01f || (std::abs(a.z - b.z) <= 0.01f && a.x < b.x); });
+  // Tiles under a hazard that stays in its place (ice spikes, a sweeper's circle) are left out:
+  // a player rolls round those rather than through.
+  // Hazards that sweep across the stage (rollers, swings) leave their strip of rows out too: it
+  // is crossed once, quickly, between rows.
+  std::vector<std::pair<Vector3, float>> keepOut;
+  std::vector<Vector3> strips;
+  for (GameObject* o : GameObject::FindGameObjectsWithTag("Obstacle")) {
+    if (o->name == "Spikes") keepOut.push_back({o->transform()->position(), 2.0f});
+    else if (o->name == "Bar" && o->transform()->parent())
+      keepOut.push_back({o->transform()->parent()->position(), o->transform()->localScale.x + 0.9f});
+    else if (o->name == "Roller" || o->name == "Head") strips.push_back(o->transform()->position());
+  }
+  auto blocked = [&](Vector3 p) {
+    for (auto& [c, r] : keepOut)
+      if (std::abs(c.y - p.y) < 2.5f && Vector3::Distance(flat(c), flat(p)) < r) return true;
+    for (Vector3 c : strips)
+      if (std::abs(c.y - p.y) < 3.5f && std::abs(c.z - p.z) < 1.3f) return true;
+    return false;
+  };
   bool leftToRight = tiles.front().x >= racer->transform()->position().x;
   for (std::size_t i = 0; i < tiles.size();) {
     std::size_t j = i;
     while (j < tiles.size() && std::abs(tiles[j].z - tiles[i].z) <= 0.01f) ++j;
-    Vector3 a = tiles[i], b = tiles[j - 1];
-    if (!leftToRight) std::swap(a, b);
-    waypoints_.push_back(a);
-    waypoints_.push_back(b);
+    std::vector<Vector3> row(tiles.begin() + long(i), tiles.begin() + long(j));
+    if (!leftToRight) std::reverse(row.begin(), row.end());
+    // Both ends of each clear run of the row.
+    for (std::size_t k = 0; k < row.size(); ++k) {
+      if (blocked(row[k])) continue;
+      const bool runStart = k == 0 || blocked(row[k - 1]);
+      const bool runEnd = k + 1 == row.size() || blocked(row[k + 1]);
+      if (runStart || runEnd) waypoints_.push_back(row[k]);
+    }
     leftToRight = !leftToRight;
     i = j;
   }
@@ -61,7 +85,24 @@ void RouteWalker::planSweep() {
 
 void RouteWalker::steerTo(Vector3 target) { steerAlong(flat(target - transform()->position())); }
 
+// Hazards near the racer push the way it steers aside, the way a player dodges a roller it
+// sees coming; a hit would cost the whole snow stock.
+Vector3 RouteWalker::dodge(Vector3 dir) const {
+  const Vector3 at = transform()->position();
+  Vector3 push{};
+  for (GameObject* o : GameObject::FindGameObjectsWithTag("Obstacle")) {
+    Vector3 away = flat(at - o->transform()->position());
+    if (std::abs(o->transform()->position().y - at.y) > 2.5f) continue;
+    const float d = away.magnitude();
+    if (d > kDodgeRadius || d < 1e-3f) continue;
+    push = push + away * ((kDodgeRadius - d) / (kDodgeRadius * d));
+  }
+  const float m = dir.magnitude();
+  return m > 1e-4f ? dir / m + push * 1.6f : push;
+}
+
 void RouteWalker::steerAlong(Vector3 dir) {
+  dir = dodge(dir);
   const float m = dir.magnitude();
   if (m < 1e-4f) {
     Joystick::setScripted(0, 0);
@@ -104,8 +145,10 @@ void RouteWalker::Update() {
         stepTime_ = 0.0f;
         break;
       }
-      if (Vector3::Distance(flat(at), flat(waypoints_[next_])) < reach) {
+      // A waypoint under a hazard is given up after a while: the next one sweeps on.
+      if (Vector3::Distance(flat(at), flat(waypoints_[next_])) < reach || stepTime_ > 4.0f) {
         ++next_;
+        stepTime_ = 0.0f;
         break;
       }
       steerTo(waypoints_[next_]);

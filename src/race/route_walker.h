@@ -34,6 +34,8 @@ class RouteWalker : public Component {
   void planSweep();
   void steerTo(Vector3 target);
   void steerAlong(Vector3 dir);
+  Vector3 dodge(Vector3 dir) const;
+  static constexpr float kDodgeRadius = 1.8f;
 
   Step step_ = Step::Sweep;
   int stage_ = 0;

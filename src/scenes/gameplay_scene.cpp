@@ -21,6 +21,8 @@
 #include "race/ai_controller.h"
 #include "race/cameramovement.h"
 #include "race/quarn_manager.h"
+#include "race/obstacle_collider.h"
+#include "scenes/animal_factory.h"
 #include "scenes/player_factory.h"
 #include "scenes/race_hud.h"
 
@@ -73,15 +75,6 @@ GameObject* rival(int i, Transform* parent) {
   g->tag = "Bot";
   g->AddComponent<CharacterVisual>()->bodyColor = kColors[i % 3];
   g->AddComponent<AIcontroller>();
-  g->SetActive(false);
-  return g;
-}
-
-GameObject* animal(int i, Transform* parent) {
-  GameObject* g = GameObject::create("Animal" + std::to_string(i), parent);
-  auto* cv = g->AddComponent<CharacterVisual>();
-  cv->bodyColor = Color::hex(0x8A6A4A);
-  cv->showHat = false;
   g->SetActive(false);
   return g;
 }
@@ -189,15 +182,24 @@ void buildGamePlay(Scene&) {
 
   GameObject* roster = GameObject::create("PlayerParent");
   gm->playerParent = roster->transform();
-  for (int i = 0; i < 7; ++i) attachEmoji(buildPlayerCharacter(i, roster->transform(), stick));
+  for (int i = 0; i < 7; ++i) {
+    GameObject* p = buildPlayerCharacter(i, roster->transform(), stick);
+    p->AddComponent<ObstacleCollider>();
+    attachEmoji(p);
+  }
 
   GameObject* bots = GameObject::create("Bots");
   for (int i = 0; i < 3; ++i) {
     gm->ai.push_back(rival(i, bots->transform()));
+    gm->ai.back()->AddComponent<ObstacleCollider>();
     attachEmoji(gm->ai.back().get());
   }
   GameObject* animals = GameObject::create("Animals");
-  for (int i = 0; i < 3; ++i) gm->animals.push_back(animal(i, animals->transform()));
+  for (int i = 0; i < 3; ++i) {
+    GameObject* a = buildAnimal(i, animals->transform());
+    a->SetActive(false);
+    gm->animals.push_back(a);
+  }
 
   gm->playerBallAnim = winBall("PlayerBallAnim")->GetComponent<SplineFollower>();
   gm->playerBallAnimD = winBall("PlayerBallAnimD")->GetComponent<SplineFollower>();
@@ -217,6 +219,7 @@ void buildGamePlay(Scene&) {
   bc->damping = 0.2f;
   bcam->SetActive(false);
   gm->ballVCam = bc;
+  buildAnimalHealthBar(pc);
 
   gm->levelobj = GameObject::create("LevelObjects");
   gm->levelobj->SetActive(false);

@@ -13,11 +13,9 @@
 #include "race/eliminater.h"
 #include "race/finish_line.h"
 #include "race/finishtrigger.h"
-#include "race/lift_manager.h"
-#include "race/ride_manager.h"
-#include "race/slide_manager.h"
 #include "race/stairs.h"
 #include "scenes/hazard_builder.h"
+#include "scenes/ride_builder.h"
 #include "state/color_placer.h"
 #include "state/level_behaiour.h"
 #include "state/levels_number_manager.h"
@@ -154,19 +152,8 @@ void sideFences(Transform* parent, float width, float length, float zFrom = 0.0f
   }
 }
 
-GameObject* rideSpot(Transform* stair, const std::string& kind, float slopeLength, Quaternion slope, int lane) {
-  std::string name = kind == "lift" ? "Lift" : kind == "ride" ? "Ride" : "Slide";
-  GameObject* g = node(name, stair);
-  GameObject* stop = node("PlayerStopPos", g->transform(), {0, 0, -0.6f});
-  if (kind == "lift") g->AddComponent<LiftManager>()->playerStopPos = stop->transform();
-  else if (kind == "ride") g->AddComponent<RideManager>()->playerStopPos = stop->transform();
-  else g->AddComponent<SlideManager>()->playerStopPos = stop->transform();
-  // A pad at the stop in the lane's colour and a pennant at the ramp's top mark the spot.
-  block("Pad", stop->transform(), {0, 0.02f, 0}, {1.0f, 0.03f, 1.0f}, lighter(kLane[lane], 0.2f), PrimitiveShape::Cylinder);
-  Vector3 top = slope * Vector3{0, 0, slopeLength};
-  block("Pole", g->transform(), top + Vector3{0.8f, 0.9f, 0}, {0.08f, 0.9f, 0.08f}, kPost, PrimitiveShape::Cylinder);
-  block("Pennant", g->transform(), top + Vector3{0.8f, 1.6f, 0.25f}, {0.04f, 0.35f, 0.5f}, kLane[lane]);
-  return g;
+GameObject* rideSpot(Transform* stair, const GateSetup& gate, int lane) {
+  return RideBuilder::build(stair, gate, kLane[lane]);
 }
 
 void stair(Transform* gate, int lane, const StageSetup& s) {
@@ -237,7 +224,8 @@ void stair(Transform* gate, int lane, const StageSetup& s) {
   st->FillerCollider = fc;
 
   if (!gs.ride.kind.empty() && (gs.ride.allLanes || lane == 1)) {
-    GameObject* spotObj = rideSpot(g->transform(), gs.ride.kind, slopeLength, slope, lane);
+    GameObject* spotObj = rideSpot(g->transform(), gs, lane);
+    if (!spotObj) return;
     if (gs.ride.kind == "lift") st->isEndLift = true, st->liftManager = spotObj->GetComponent<LiftManager>();
     if (gs.ride.kind == "ride") st->isEndRide = true, st->rideManager = spotObj->GetComponent<RideManager>();
     if (gs.ride.kind == "slide") st->isEndSlide = true, st->slideManager = spotObj->GetComponent<SlideManager>();

@@ -13,7 +13,8 @@
 //                                the top step tagged "nth")
 //             Ramp               child 0 Guide, child 1 FillerBody (= fillerScalerParent)
 //                                  Surface (walkable), Tip / FillerCollider ("SnowFiller")
-//           Lift|Ride|Slide      optional LiftManager / RideManager / SlideManager, PlayerStopPos
+//           Lift|Ride|Slide      optional LiftManager / RideManager / SlideManager with their
+//                                paths and looks (ride_builder.h)
 //       GateTrigger              tagged "gate" (its collider on at staircase gates only)
 //       Starts (StartPoint)      stage 0 only
 //     Finish                     platform, fences, FinishTrigger tagged "Finish" (Boss: a

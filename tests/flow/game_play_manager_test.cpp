@@ -140,6 +140,8 @@ TEST_F(RaceScene, ACatalogueEntryPastTheLevelScenesOpensTheFirstLevel) {
   EXPECT_TRUE(gm.currentLevel);
   EXPECT_EQ(Log::errorCount(), errors + 1);
   EXPECT_NE(Log::last(LogLevel::Error).find("level 57"), std::string::npos) << Log::last(LogLevel::Error);
+  EXPECT_EQ(caption(gm), "LEVEL 1");
+  EXPECT_EQ(MyPlayerPrefs::getSelectedLevel(), 0);
 }
 
 TEST_F(RaceScene, TheCompletionEventNamesTheModeTheRaceWasOpenedIn) {

@@ -332,6 +332,11 @@ TEST_F(PlayerRace, ARideAtTheRampsEndTakesThePlayerToItsStopAndHandsItBack) {
     EXPECT_EQ(player->stage, 1);
     EXPECT_TRUE(player->alive);
     EXPECT_EQ(player->transform()->parent(), nullptr);
+    // Delivered onto the finish platform beyond the gap, standing on its top.
+    Vector3 lo, hi, at = player->transform()->position();
+    level->transform()->Find("Finish/Platform")->gameObject()->GetComponent<BoxCollider>()->bounds(lo, hi);
+    EXPECT_TRUE(at.x > lo.x && at.x < hi.x && at.z > lo.z && at.z < hi.z) << at.x << "," << at.z;
+    EXPECT_NEAR(at.y, hi.y, 0.15f);
   }
 }
 

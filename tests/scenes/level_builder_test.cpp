@@ -17,6 +17,7 @@
 #include "race/ball_trigger.h"
 #include "race/eliminater.h"
 #include "race/finishtrigger.h"
+#include "race/lift_manager.h"
 #include "race/stairs.h"
 #include "scenes/level_file.h"
 #include "state/level_behaiour.h"
@@ -350,11 +351,23 @@ Walk walkToFinish(const LevelSetup& s, bool fullRamps) {
   GameObject* root = LevelBuilder::build(s, "Layout");
   w.buildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   auto* lb = root->GetComponent<LevelBehaiour>();
+  // A lane ending in a lift is ridden, not walked: the walker arriving in the cabin is put out
+  // where the lift, left at the top, lets it step off.
+  struct Lift {
+    Vector3 stop, out;
+    bool boarding = false;
+  };
+  std::vector<Lift> lifts;
   if (fullRamps)
     for (auto& gate : lb->eliminaters)
       for (auto& st : gate->Stairs_) {
         st->fillerScalerParent->localScale.z = 1.0f;
         st->FillerCollider->setEnabled(false);
+        if (LiftManager* lift = st->isEndLift ? st->liftManager.get() : nullptr) {
+          Vector3 stop = lift->playerStopPos->position();
+          lift->liftMoveable->localPosition.y = LiftManager::kCabinTopY;
+          lifts.push_back({stop, lift->liftEndPoint->position()});
+        }
       }
   Transform* finish = LevelBuild::findTagged(root->transform(), "Finish");
   if (!finish) return w;
@@ -374,6 +387,19 @@ Walk walkToFinish(const LevelSetup& s, bool fullRamps) {
   for (int f = 0; f < 60 * 40 && !w.reached; ++f) {
     engine.frame(1.0f / 60.0f);
     Vector3 p = walker->transform()->position();
+    for (Lift& l : lifts) {
+      // Stopped short of a gate whose lanes all end in lifts: board the nearest.
+      if (!l.boarding && std::abs(p.y - l.stop.y) < 0.5f && p.z < l.stop.z && l.stop.z - p.z < 12.0f &&
+          f > 60 && agent->velocity().magnitude() < 0.01f) {
+        l.boarding = true;
+        agent->SetDestination(l.stop);
+      }
+      if (Vector3::Distance(p, l.stop) < 1.2f) {
+        agent->Warp(l.out);
+        agent->SetDestination(finish->position() + Vector3{0, -1.0f, 1.0f});
+        p = l.out;
+      }
+    }
     Vector3 mn, mx;
     fc->bounds(mn, mx);
     w.reached = p.x > mn.x && p.x < mx.x && p.z > mn.z && p.z < mx.z && p.y > mn.y - 0.5f && p.y < mx.y;
