@@ -36,8 +36,8 @@ bool openSession(const Options& o, Session& s, std::string& error, bool openStar
   AdSandbox::setHeadless(o.headless);
   AdSandbox::setFillOverride(o.adFill);
   scenes::registerGameScenes();
-  if (!openStartScene) return true;
   applyRaceRequest(o);
+  if (!openStartScene) return true;
   s.engine = std::make_unique<Engine>();
   RenderWorld::install();
   if (!openFirstScene(o)) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -14,6 +15,7 @@
 
 #include "app/audio_sdl.h"
 #include "app/game_session.h"
+#include "app/race_run.h"
 #include "app/gl.h"
 #include "app/input_sdl.h"
 #include "app/render_bench.h"
@@ -130,6 +132,10 @@ int runWindowed(const Options& o) {
   // Fixed frames for screenshots and timed runs: the same picture every time.
   const long fixedFrameCount = o.runSeconds >= 0 ? std::max(1L, std::lround(o.runSeconds * 60.0)) : 0;
   long framesRun = 0;
+  // A race run steers (or lets stand) the player in the window too; the window stays open on
+  // the result so it can be watched.
+  std::optional<RaceDriver> race;
+  if (isRaceRun(o)) race.emplace(o);
   auto last = std::chrono::steady_clock::now();
   bool running = true, firstFrame = true;
   while (running) {
@@ -160,6 +166,7 @@ int runWindowed(const Options& o) {
     if (fixedFrames) dt = 1.0f / 60.0f;
     beginUiFrame(world);
     stepSession(session, dt);
+    if (race) race->step();
     world.takeViewFromCameras();
     finishUiFrame(world);
     ++framesRun;

@@ -206,7 +206,7 @@ void buildGamePlay(Scene&) {
 
   GameObject* vcam = GameObject::create("PlayerVCam");
   auto* pc = vcam->AddComponent<FollowCamera>();
-  pc->followOffset = {0, 7.5f, -7.0f};
+  pc->followOffset = {0, 8.5f, -8.0f};
   pc->damping = 0.12f;
   pc->fieldOfView = 62.0f;
   gm->playerVCam = pc;

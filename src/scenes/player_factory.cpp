@@ -67,10 +67,12 @@ GameObject* buildPlayerCharacter(int index, Transform* parent, Joystick* joystic
   cv->showBag = look.bag;
   cv->height = look.height;
 
+  // The scaler sits on the ground just in front of the feet and the ball half a scale up and
+  // forward of it, so a growing ball stays on the snow and grows away from the racer.
   GameObject* scaler = GameObject::create("BallScaler", p->transform());
-  scaler->transform()->localPosition = {0, 0.45f, 0.9f};
+  scaler->transform()->localPosition = {0, 0.0f, 0.45f};
   scaler->transform()->localScale = {};
-  GameObject* roll = part("Ball", scaler->transform(), {}, {1, 1, 1}, Color::hex(0xFDFEFF), PrimitiveShape::Sphere);
+  GameObject* roll = part("Ball", scaler->transform(), {0, 0.5f, 0.5f}, {1, 1, 1}, Color::hex(0xFDFEFF), PrimitiveShape::Sphere);
   roll->GetComponent<MeshRenderer>()->castShadow = true;
   // A couple of darker clumps make the roll visible.
   part("Clump", roll->transform(), {0.3f, 0.25f, 0.2f}, {0.35f, 0.35f, 0.35f}, Color::hex(0xE3ECF7), PrimitiveShape::Sphere);
