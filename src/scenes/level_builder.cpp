@@ -220,9 +220,12 @@ void stair(Transform* gate, int lane, const StageSetup& s) {
                               lighter(laneColor, 0.5f));
   solid(surface, true);
   GameObject* tip = node("Tip", body->transform(), {0, 0, slopeLength});
-  GameObject* filler = node("FillerCollider", tip->transform(), {0, 0.8f, -0.25f});
+  // The filler's origin lies on the ramp's surface (its box stands on it): a bot glides to the
+  // origin, so it walks up the ramp instead of floating above it.
+  GameObject* filler = node("FillerCollider", tip->transform(), {0, 0, -0.25f});
   filler->tag = "SnowFiller";
   auto* fc = filler->AddComponent<BoxCollider>();
+  fc->center = {0, 0.8f, 0};
   fc->size = {B::kLaneWidth, 1.6f, 0.5f};
   st->fillerScalerParent = body->transform();
   st->FillerCollider = fc;
