@@ -246,6 +246,9 @@ void AIcontroller::Update() {
 }
 
 void AIcontroller::handleCollection() {
+  // A draw that found no tile farther than R leaves a bot without any target standing for good
+  // (a start point close to its stage's snow, R = 9): it draws again until one qualifies.
+  if (!TargetTile) GoToTile();
   if (!TargetTile) return;
   walkTo(TargetTile->position());
   Vector3 d = TargetTile->position() - transform()->position();

@@ -198,7 +198,9 @@ void PLayerController::touchContacts() {
 
   // The own ramp's tip is measured by its bounds: an empty ramp has a body of zero length, and a
   // flat box is not reliably reported by overlap queries though it still blocks the walk.
-  if (!assignStair) assignStair = stairAt(stage, assignedStairIndex);
+  // A staircase gate moves the stage on without advanceGate: the lane is read from the current
+  // gate, or the next ramp would never take the player's snow.
+  if (Stairs* current = stairAt(stage, assignedStairIndex)) assignStair = current;
   Collider* filler = assignStair ? assignStair->FillerCollider.get() : nullptr;
   if (filler && filler->isActiveAndEnabled() && filler->CompareTag("SnowFiller")) {
     Vector3 lo, hi;

@@ -80,6 +80,10 @@ GameObject* buildBot(int index, Transform* parent) {
   auto* trail = bot->AddComponent<SnowTrail>();
 
   auto* ai = bot->AddComponent<AIcontroller>();
+  // Glides as fast as the agent walks; a bot's ball may grow past the player's largest, so a
+  // bot that has gathered plenty is a threat to be kept clear of.
+  ai->speed = 4.5f;
+  ai->maxBallScale = 2.5f;
   ai->animator = anim;
   ai->agent = agent;
   ai->trailRenderer = trail;

@@ -168,6 +168,13 @@ GameObject* rideSpot(Transform* stair, const std::string& kind, float slopeLengt
   return g;
 }
 
+// Invisible walls down both sides of a lane over the gap (in a frame along the slope): a racer
+// turning on a ramp or a staircase slides along them instead of dropping into the gap.
+void laneWalls(Transform* alongSlope, float slopeLength) {
+  for (float side : {-1.0f, 1.0f})
+    wall(alongSlope, {side * (B::kLaneWidth * 0.5f + 0.1f), 0.6f, slopeLength * 0.5f}, {0.2f, 1.6f, slopeLength});
+}
+
 void stair(Transform* gate, int lane, const StageSetup& s) {
   const GateSetup& gs = s.gate;
   GameObject* g = node("Stair" + std::to_string(lane), gate, {B::laneX(lane), 0, 0});
@@ -201,6 +208,9 @@ void stair(Transform* gate, int lane, const StageSetup& s) {
   }
   const Quaternion slope = Quaternion::LookRotation({0, gs.rise, gs.length});
   const float slopeLength = std::sqrt(gs.rise * gs.rise + gs.length * gs.length);
+  GameObject* stairWalls = node("Walls", rails->transform());
+  stairWalls->transform()->localRotation = slope;
+  laneWalls(stairWalls->transform(), slopeLength);
   for (float side : {-1.0f, 1.0f}) {
     GameObject* rail = block("Rail", rails->transform(), Vector3{side * 0.74f, 0.75f, 0} + slope * Vector3{0, 0, slopeLength * 0.5f},
                              {0.08f, 0.08f, slopeLength}, kPost);
@@ -213,6 +223,7 @@ void stair(Transform* gate, int lane, const StageSetup& s) {
   guide->transform()->localRotation = slope;
   for (float side : {-1.0f, 1.0f})
     block("Rail", guide->transform(), {side * 0.74f, 0.05f, slopeLength * 0.5f}, {0.1f, 0.14f, slopeLength}, lighter(laneColor, 0.2f));
+  laneWalls(guide->transform(), slopeLength);
   GameObject* body = node("FillerBody", ramp->transform());
   body->transform()->localRotation = slope;
   body->transform()->localScale = {1, 1, gs.fill};

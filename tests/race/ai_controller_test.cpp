@@ -156,7 +156,7 @@ bool ridesHandBackAtOnce(BotRace& t) {
 }
 
 // With the player standing still, a bot reaches the finish within the level's time on every main
-// level and every Hurdles layout (whose time is twice a main level's; the shortest is taken).
+// level and every Hurdles layout.
 TEST_F(BotRace, ABotWinsEveryLevelWithinItsTimeWhileThePlayerStands) {
   const bool walkOverRides = ridesHandBackAtOnce(*this);
   const LevelsNumberManager& cat = LevelsNumberManager::shipped();
@@ -166,7 +166,9 @@ TEST_F(BotRace, ABotWinsEveryLevelWithinItsTimeWhileThePlayerStands) {
   };
   std::vector<Case> cases;
   for (int i = 0; i < cat.sceneCount(); ++i) cases.push_back({cat.levelFiles[size_t(i)], cat.levelsTime[size_t(i)]});
-  for (const std::string& f : cat.hurdlesFiles) cases.push_back({f, 2.0f * cat.levelsTime[0]});
+  // Hurdles mode opens once the first main level is won, so its shortest time is twice the
+  // second level's.
+  for (const std::string& f : cat.hurdlesFiles) cases.push_back({f, 2.0f * cat.levelsTime[size_t(cat.levels[1])]});
   ASSERT_FALSE(cases.empty());
   Random::seed(11);
   for (const Case& c : cases) {
