@@ -21,6 +21,7 @@
 #include "race/cameramovement.h"
 #include "race/player_controller.h"
 #include "race/quarn_manager.h"
+#include "race/autopilot.h"
 #include "race/route_walker.h"
 #include "state/level_behaiour.h"
 #include "state/level_manager.h"
@@ -62,17 +63,13 @@ void autoplayFrame() {
   if (!gm || !gm->currentLevel) return;
   PLayerController* p = racer(*gm);
   if (!p || !p->gameObject()->activeInHierarchy()) return;
-  auto* pilot = p->gameObject()->GetComponent<RouteWalker>();
+  auto* pilot = p->gameObject()->GetComponent<Autopilot>();
   if (gAutoplay.empty()) return;  // nobody asked: whatever steers the player stays
   if (gAutoplay != "pilot") {
     if (pilot) Destroy(pilot);
     return;
   }
-  if (!pilot && gm->raceStarted) {
-    pilot = p->gameObject()->AddComponent<RouteWalker>();
-    pilot->racer = p;
-    pilot->level = gm->currentLevel;
-  }
+  if (!pilot && gm->raceStarted) p->gameObject()->AddComponent<Autopilot>()->player = p;
 }
 
 namespace {
@@ -249,7 +246,7 @@ int runSoak(const Options& base) {
       if (race.step()) break;
       GamePlayManager* gm = GamePlayManager::instance.get();
       PLayerController* p = gm ? racer(*gm) : nullptr;
-      RouteWalker* pilot = p ? p->gameObject()->GetComponent<RouteWalker>() : nullptr;
+      Autopilot* pilot = p ? p->gameObject()->GetComponent<Autopilot>() : nullptr;
       if (!pilot) continue;
       if (noiseLeft > 0.0f) {
         noiseLeft -= dt;

@@ -214,7 +214,9 @@ void PLayerController::touchContacts() {
 
   // The own ramp's tip is measured by its bounds: an empty ramp has a body of zero length, and a
   // flat box is not reliably reported by overlap queries though it still blocks the walk.
-  if (!assignStair) assignStair = stairAt(stage, assignedStairIndex);
+  // A staircase gate moves the stage on without advanceGate: the lane is read from the current
+  // gate, or the next ramp would never take the player's snow.
+  if (Stairs* current = stairAt(stage, assignedStairIndex)) assignStair = current;
   Collider* filler = assignStair ? assignStair->FillerCollider.get() : nullptr;
   if (filler && filler->isActiveAndEnabled() && filler->CompareTag("SnowFiller")) {
     Vector3 lo, hi;
@@ -289,9 +291,6 @@ void PLayerController::OnTriggerExit(Collider* other) {
   if (other->CompareTag("gate")) {
     stage += 1;
     if (stage <= 2 && stage < int(mytargetparents.size())) mytiles = mytargetparents[size_t(stage)];
-    // A staircase crossed by its gate also moves the player on to its lane at the next gate;
-    // without it the player's own ramp there would never take its snow.
-    if (Stairs* next = stairAt(stage, assignedStairIndex)) assignStair = next;
   } else if (other->CompareTag("nth")) {
     callThischar(other->gameObject());
   }

@@ -23,6 +23,7 @@
 #include "race/quarn_manager.h"
 #include "race/obstacle_collider.h"
 #include "scenes/animal_factory.h"
+#include "scenes/bot_factory.h"
 #include "scenes/player_factory.h"
 #include "scenes/race_hud.h"
 
@@ -64,17 +65,6 @@ GameObject* winBall(const std::string& name) {
   c->radius = 0.5f;
   c->isTrigger = true;
   roll->AddComponent<Rigidbody>()->isKinematic = true;
-  g->SetActive(false);
-  return g;
-}
-
-// Stand-in rivals until the bots' own bodies are built by their factory.
-GameObject* rival(int i, Transform* parent) {
-  static const Color kColors[3] = {Color::hex(0x3F8DE8), Color::hex(0x3DC98C), Color::hex(0x9A55D8)};
-  GameObject* g = GameObject::create("Bot" + std::to_string(i), parent);
-  g->tag = "Bot";
-  g->AddComponent<CharacterVisual>()->bodyColor = kColors[i % 3];
-  g->AddComponent<AIcontroller>();
   g->SetActive(false);
   return g;
 }
@@ -190,7 +180,8 @@ void buildGamePlay(Scene&) {
 
   GameObject* bots = GameObject::create("Bots");
   for (int i = 0; i < 3; ++i) {
-    gm->ai.push_back(rival(i, bots->transform()));
+    gm->ai.push_back(buildBot(i, bots->transform()));
+    gm->ai.back()->SetActive(false);
     gm->ai.back()->AddComponent<ObstacleCollider>();
     attachEmoji(gm->ai.back().get());
   }

@@ -156,6 +156,13 @@ GameObject* rideSpot(Transform* stair, const GateSetup& gate, int lane) {
   return RideBuilder::build(stair, gate, kLane[lane]);
 }
 
+// Invisible walls down both sides of a lane over the gap (in a frame along the slope): a racer
+// turning on a ramp or a staircase slides along them instead of dropping into the gap.
+void laneWalls(Transform* alongSlope, float slopeLength) {
+  for (float side : {-1.0f, 1.0f})
+    wall(alongSlope, {side * (B::kLaneWidth * 0.5f + 0.1f), 0.6f, slopeLength * 0.5f}, {0.2f, 1.6f, slopeLength});
+}
+
 void stair(Transform* gate, int lane, const StageSetup& s) {
   const GateSetup& gs = s.gate;
   GameObject* g = node("Stair" + std::to_string(lane), gate, {B::laneX(lane), 0, 0});
@@ -189,18 +196,13 @@ void stair(Transform* gate, int lane, const StageSetup& s) {
   }
   const Quaternion slope = Quaternion::LookRotation({0, gs.rise, gs.length});
   const float slopeLength = std::sqrt(gs.rise * gs.rise + gs.length * gs.length);
+  GameObject* stairWalls = node("Walls", rails->transform());
+  stairWalls->transform()->localRotation = slope;
+  laneWalls(stairWalls->transform(), slopeLength);
   for (float side : {-1.0f, 1.0f}) {
     GameObject* rail = block("Rail", rails->transform(), Vector3{side * 0.74f, 0.75f, 0} + slope * Vector3{0, 0, slopeLength * 0.5f},
                              {0.08f, 0.08f, slopeLength}, kPost);
     rail->transform()->localRotation = slope;
-  }
-  // Whatever the lane shows, its sides are walls up the whole slope: a racer on a half-built
-  // ramp or a staircase cannot step off into the gap below.
-  for (float side : {-1.0f, 1.0f}) {
-    GameObject* w = node("LaneWall", g->transform(), Vector3{side * 0.8f, 0.6f, 0} + slope * Vector3{0, 0, slopeLength * 0.5f});
-    w->transform()->localRotation = slope;
-    w->transform()->localScale = {0.12f, 1.6f, slopeLength};
-    solid(w, false);
   }
 
   // Ramp: the guide rails show the ramp to come; the body grows along its local z.
@@ -209,6 +211,7 @@ void stair(Transform* gate, int lane, const StageSetup& s) {
   guide->transform()->localRotation = slope;
   for (float side : {-1.0f, 1.0f})
     block("Rail", guide->transform(), {side * 0.74f, 0.05f, slopeLength * 0.5f}, {0.1f, 0.14f, slopeLength}, lighter(laneColor, 0.2f));
+  laneWalls(guide->transform(), slopeLength);
   GameObject* body = node("FillerBody", ramp->transform());
   body->transform()->localRotation = slope;
   body->transform()->localScale = {1, 1, gs.fill};
@@ -216,9 +219,12 @@ void stair(Transform* gate, int lane, const StageSetup& s) {
                               lighter(laneColor, 0.5f));
   solid(surface, true);
   GameObject* tip = node("Tip", body->transform(), {0, 0, slopeLength});
-  GameObject* filler = node("FillerCollider", tip->transform(), {0, 0.8f, -0.25f});
+  // The filler's origin lies on the ramp's surface (its box stands on it): a bot glides to the
+  // origin, so it walks up the ramp instead of floating above it.
+  GameObject* filler = node("FillerCollider", tip->transform(), {0, 0, -0.25f});
   filler->tag = "SnowFiller";
   auto* fc = filler->AddComponent<BoxCollider>();
+  fc->center = {0, 0.8f, 0};
   fc->size = {B::kLaneWidth, 1.6f, 0.5f};
   st->fillerScalerParent = body->transform();
   st->FillerCollider = fc;
