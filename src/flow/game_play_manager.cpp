@@ -372,6 +372,8 @@ void GamePlayManager::levelComplete() {
     MyPlayerPrefs::setSelectedLevel(next);
   } else {
     PlayerPrefs::SetInt(MyPlayerPrefs::Tutorial, 1);
+    // Stays where it was (level index 0 for a new player), now on record.
+    MyPlayerPrefs::setSelectedLevel(selected);
     if (ui::instance) ui::instance->isTutorial = true;
   }
   for (const Ref<AIcontroller>& bot : aiController)

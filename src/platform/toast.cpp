@@ -4,6 +4,7 @@
 #include "platform/font.h"
 #include "platform/game_object.h"
 #include "platform/image.h"
+#include "platform/log.h"
 #include "platform/rect_transform.h"
 #include "platform/scene.h"
 #include "platform/text.h"
@@ -44,6 +45,8 @@ Toast* Toast::ensure() {
 }
 
 void Toast::show(const std::string& text) {
+  // What the player was told goes to the log too, so a run can be read back afterwards.
+  Log::info("toast: " + text);
   Toast* t = ensure();
   t->text_ = text;
   t->shownAt_ = Time::unscaledTime;
