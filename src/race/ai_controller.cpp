@@ -100,6 +100,8 @@ void AIcontroller::Start() {
   if (!trailRenderer) trailRenderer = gameObject()->GetComponent<SnowTrail>();
   if (!visual) visual = gameObject()->GetComponentInChildren<CharacterVisual>();
   if (!bodyCollider) bodyCollider = gameObject()->GetComponent<Collider>();
+  // A name tag added after the bot was made (the race scene gives each bot its own).
+  if (!emoji) emoji = gameObject()->GetComponentInChildren<EmojiController>(true);
   carethismany = drawCareThisMany();
   addstairscases();
   collection = true;
