@@ -407,6 +407,31 @@ TEST_F(BotRace, RampSpendingFillsOrSendsTheBotBackDown) {
   }
 }
 
+// A full ramp that ends in a lift: the bot glides to the lift's stop, hands itself over, and once
+// delivered walks on to the next stage with its agent back on.
+TEST_F(BotRace, AFullRampWithALiftHandsTheBotOverAndTakesItBack) {
+  buildShort(1, "lift");
+  finishTrigger()->setEnabled(false);
+  AIcontroller* b = placeBot(0, false);
+  b->trailRenderer->emitting = false;
+  b->trailRenderer->totalLengthDrawn = 1.5f;
+  b->transform()->setPosition(lane(0, 0)->fillerScalerParent->position() - Vector3{0, 0, 0.8f});
+  b->ChooseBCase();
+  b->startAi();
+  bool lifted = false;
+  for (int i = 0; i < 20 * 60 && b->stage == 0; ++i) {
+    frames(1);
+    lifted |= b->isLift;
+    if (b->isLift) EXPECT_FALSE(b->agent->enabled());
+  }
+  EXPECT_TRUE(lifted);
+  EXPECT_EQ(b->stage, 1);
+  EXPECT_GE(lane(0, 0)->fillerScalerParent->localScale.z, 1.0f);
+  EXPECT_FALSE(b->isLift || b->movetoplace || b->placeSnow);
+  EXPECT_TRUE(b->agent->enabled());
+  EXPECT_EQ(level->eliminaters[0]->colorgivento.back().get(), b->gameObject());
+}
+
 // The first bot into the finish ends the race: joystick hidden, timers stopped, camera on it, a
 // dance, then the lost panel and the freeze; a second bot a moment later changes nothing.
 TEST_F(BotRace, OnlyTheFirstBotAtTheFinishEndsTheRace) {
