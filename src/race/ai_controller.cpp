@@ -248,6 +248,9 @@ void AIcontroller::Update() {
 }
 
 void AIcontroller::handleCollection() {
+  // Every tile of the stage visited (or the layout came after the first frame): the snow is
+  // still there, so the stage's tiles are taken again.
+  if (MyTargets.empty()) addstairscases();
   // A draw that found no tile farther than R leaves a bot without any target standing for good
   // (a start point close to its stage's snow, R = 9): it draws again until one qualifies.
   if (!TargetTile) GoToTile();

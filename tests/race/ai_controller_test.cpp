@@ -515,6 +515,28 @@ TEST_F(BotRace, StopAiFreezesABotMidWalkAndMidGlide) {
   }
 }
 
+// A bot woken before the race's layout was known takes the stage's tiles once it is; so does one
+// that has visited every tile of its stage.
+TEST_F(BotRace, ABotWithNoTilesLeftTakesTheStagesTilesAgain) {
+  buildShort();
+  auto hook = RaceHooks::currentLevel;
+  RaceHooks::currentLevel = nullptr;
+  AIcontroller* b = placeBot(0, false);
+  ASSERT_TRUE(b->MyTargets.empty());
+  RaceHooks::currentLevel = hook;
+  b->startAi();
+  frames(2);
+  EXPECT_EQ(b->MyTargets.size(), level->tilesManager[0]->tiles.size());
+  ASSERT_TRUE(b->TargetTile);
+  const Vector3 from = b->transform()->position();
+  frames(30);
+  EXPECT_GT(Vector3::Distance(from, b->transform()->position()), 0.5f);
+
+  b->MyTargets.clear();
+  frames(1);
+  EXPECT_GE(b->MyTargets.size() + 1, level->tilesManager[0]->tiles.size());
+}
+
 TEST_F(BotRace, BallScaleOfReadsBotsOnly) {
   buildShort();
   AIcontroller* b = placeBot(0, false);
