@@ -100,6 +100,8 @@ void AIcontroller::Start() {
   if (!trailRenderer) trailRenderer = gameObject()->GetComponent<SnowTrail>();
   if (!visual) visual = gameObject()->GetComponentInChildren<CharacterVisual>();
   if (!bodyCollider) bodyCollider = gameObject()->GetComponent<Collider>();
+  // A name tag added after the bot was made (the race scene gives each bot its own).
+  if (!emoji) emoji = gameObject()->GetComponentInChildren<EmojiController>(true);
   carethismany = drawCareThisMany();
   addstairscases();
   collection = true;
@@ -246,6 +248,9 @@ void AIcontroller::Update() {
 }
 
 void AIcontroller::handleCollection() {
+  // Every tile of the stage visited (or the layout came after the first frame): the snow is
+  // still there, so the stage's tiles are taken again.
+  if (MyTargets.empty()) addstairscases();
   // A draw that found no tile farther than R leaves a bot without any target standing for good
   // (a start point close to its stage's snow, R = 9): it draws again until one qualifies.
   if (!TargetTile) GoToTile();

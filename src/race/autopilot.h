@@ -19,8 +19,8 @@ class PLayerController;
 class Autopilot : public Component {
  public:
   /// 1: a sharp player; towards 0 it wanders, hesitates, overshoots its snow and misses bots
-  /// coming at it. 0.5 plays like a casual player: it wins most races and loses some.
-  float skill = 0.5f;
+  /// coming at it. 0.6 plays like a casual player: it wins most races and loses some.
+  float skill = 0.6f;
   /// The least skill the tutorial race is played with (while the stored Tutorial is 0).
   float tutorialSkill = 1.0f;
   /// Stream seed; 0 takes one from the engine's Random when the autopilot starts.

@@ -62,7 +62,9 @@ GameObject* buildBot(int index, Transform* parent) {
   tp->color = Color(0.72f, 0.82f, 0.95f, 0.9f);
 
   auto* agent = bot->AddComponent<NavMeshAgent>();
-  agent->speed = 4.5f;
+  // A little quicker than the 4.5 a slow-down hands back: at 4.5 the slowest draws of the
+  // bots' tile trips come within a second or two of the level's time on the larger levels.
+  agent->speed = 5.0f;
   agent->acceleration = 20.0f;
   agent->radius = 0.4f;
   // The bot turns itself towards its targets.

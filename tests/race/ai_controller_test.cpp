@@ -407,6 +407,31 @@ TEST_F(BotRace, RampSpendingFillsOrSendsTheBotBackDown) {
   }
 }
 
+// A full ramp that ends in a lift: the bot glides to the lift's stop, hands itself over, and once
+// delivered walks on to the next stage with its agent back on.
+TEST_F(BotRace, AFullRampWithALiftHandsTheBotOverAndTakesItBack) {
+  buildShort(1, "lift");
+  finishTrigger()->setEnabled(false);
+  AIcontroller* b = placeBot(0, false);
+  b->trailRenderer->emitting = false;
+  b->trailRenderer->totalLengthDrawn = 1.5f;
+  b->transform()->setPosition(lane(0, 0)->fillerScalerParent->position() - Vector3{0, 0, 0.8f});
+  b->ChooseBCase();
+  b->startAi();
+  bool lifted = false;
+  for (int i = 0; i < 20 * 60 && b->stage == 0; ++i) {
+    frames(1);
+    lifted |= b->isLift;
+    if (b->isLift) EXPECT_FALSE(b->agent->enabled());
+  }
+  EXPECT_TRUE(lifted);
+  EXPECT_EQ(b->stage, 1);
+  EXPECT_GE(lane(0, 0)->fillerScalerParent->localScale.z, 1.0f);
+  EXPECT_FALSE(b->isLift || b->movetoplace || b->placeSnow);
+  EXPECT_TRUE(b->agent->enabled());
+  EXPECT_EQ(level->eliminaters[0]->colorgivento.back().get(), b->gameObject());
+}
+
 // The first bot into the finish ends the race: joystick hidden, timers stopped, camera on it, a
 // dance, then the lost panel and the freeze; a second bot a moment later changes nothing.
 TEST_F(BotRace, OnlyTheFirstBotAtTheFinishEndsTheRace) {
@@ -488,6 +513,28 @@ TEST_F(BotRace, StopAiFreezesABotMidWalkAndMidGlide) {
     EXPECT_EQ(b->transform()->position(), at);
     EXPECT_EQ(b->animator->poseName(), "Stand");
   }
+}
+
+// A bot woken before the race's layout was known takes the stage's tiles once it is; so does one
+// that has visited every tile of its stage.
+TEST_F(BotRace, ABotWithNoTilesLeftTakesTheStagesTilesAgain) {
+  buildShort();
+  auto hook = RaceHooks::currentLevel;
+  RaceHooks::currentLevel = nullptr;
+  AIcontroller* b = placeBot(0, false);
+  ASSERT_TRUE(b->MyTargets.empty());
+  RaceHooks::currentLevel = hook;
+  b->startAi();
+  frames(2);
+  EXPECT_EQ(b->MyTargets.size(), level->tilesManager[0]->tiles.size());
+  ASSERT_TRUE(b->TargetTile);
+  const Vector3 from = b->transform()->position();
+  frames(30);
+  EXPECT_GT(Vector3::Distance(from, b->transform()->position()), 0.5f);
+
+  b->MyTargets.clear();
+  frames(1);
+  EXPECT_GE(b->MyTargets.size() + 1, level->tilesManager[0]->tiles.size());
 }
 
 TEST_F(BotRace, BallScaleOfReadsBotsOnly) {

@@ -28,6 +28,9 @@ using namespace flurry;
 
 namespace {
 
+// Leaves the autopilot's own skill (a casual player's).
+constexpr float kDefaultSkill = -1.0f;
+
 struct AutopilotRace : ::testing::Test {
   Engine e;
   LevelBehaiour* level = nullptr;
@@ -109,7 +112,7 @@ struct AutopilotRace : ::testing::Test {
     player->shield = GameObject::create("Shield", p->transform());
     for (auto& t : level->tilesManager) player->mytargetparents.push_back(t->gameObject());
     pilot = p->AddComponent<Autopilot>();
-    pilot->skill = skill;
+    if (skill >= 0.0f) pilot->skill = skill;
 
     const int lanes[3] = {0, 2, 3};
     for (int i = 0; i < botCount; ++i) {
@@ -146,7 +149,7 @@ TEST_F(AutopilotRace, TheTutorialIsWon) {
   const std::string tutorial = LevelsNumberManager::shipped().tutorialFile;
   for (std::uint64_t seed : {1, 2, 3, 4, 5, 6, 7, 8}) {
     SCOPED_TRACE(seed);
-    race(tutorial, -1, 0.5f, seed);
+    race(tutorial, -1, kDefaultSkill, seed);
     EXPECT_TRUE(run(40.0f)) << "lost after " << finishedAt << " s";
   }
 }
@@ -157,7 +160,7 @@ TEST_F(AutopilotRace, ACasualPlayerWinsMostMainLevelsButNotAll) {
   int wins = 0, races = 0;
   for (int i = 0; i < cat.sceneCount(); ++i)
     for (std::uint64_t seed : {3, 4}) {
-      race(cat.levelFiles[size_t(i)], i, 0.5f, seed);
+      race(cat.levelFiles[size_t(i)], i, kDefaultSkill, seed);
       wins += run(cat.levelsTime[size_t(i)]) ? 1 : 0;
       ++races;
     }
