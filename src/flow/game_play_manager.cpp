@@ -121,11 +121,7 @@ void GamePlayManager::wireRaceHooks() {
     if (MaxAdManager::Instance && MaxAdManager::Instance->showInterOnRampComp && GameManager::instance)
       GameManager::instance->ShowGamePlayInterstitial();
   };
-  RaceHooks::ballScaleOf = [](GameObject* g) -> float {
-    if (!g || !g->CompareTag("Bot")) return -1.0f;
-    auto* bot = g->GetComponent<AIcontroller>();
-    return bot ? bot->currentBallScale : -1.0f;
-  };
+  RaceHooks::ballScaleOf = AIcontroller::ballScaleOf;
   finishtrigger::onPlayerFinished = [] {
     if (instance) instance->levelCompleteDefeat();
   };

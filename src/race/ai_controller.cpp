@@ -10,6 +10,7 @@
 #include "platform/follow_camera.h"
 #include "platform/hasher.h"
 #include "platform/log.h"
+#include "platform/physics.h"
 #include "platform/random.h"
 #include "platform/trail_points.h"
 #include "race/cameramovement.h"
@@ -133,7 +134,13 @@ void AIcontroller::afterRide(bool& flag) {
   movetoplace = false;
   trigger("Run");
   passGate();
-  if (agent) agent->setEnabled(true);
+  // The throw left the body to gravity; a falling, sliding body under a walking agent drags it
+  // to a crawl, so the body goes back to being carried, and the agent starts where it landed.
+  if (auto* rb = gameObject()->GetComponent<Rigidbody>()) rb->isKinematic = true;
+  if (agent) {
+    agent->setEnabled(true);
+    agent->Warp(transform()->position());
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -447,6 +454,9 @@ void AIcontroller::OnTriggerEnter(Collider* other) {
   } else if (other->CompareTag("nth")) {
     callThischar(other->gameObject());
   } else if (other->CompareTag("Finish")) {
+    // Two bots can enter in the same physics step: the first one's disabling the trigger is
+    // what keeps the second from ending the race again.
+    if (!other->enabled()) return;
     other->setEnabled(false);
     finished = true;
     if (GamePlayManager* gm = GamePlayManager::instance.get())

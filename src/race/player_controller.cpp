@@ -282,6 +282,8 @@ void PLayerController::callThischar(GameObject* touched) {
 
 void PLayerController::OnTriggerEnter(Collider* other) {
   if (!other || !other->CompareTag("Finish")) return;
+  // A bot that entered in the same physics step and disabled it first has won.
+  if (!other->enabled()) return;
   other->setEnabled(false);
   if (RaceHooks::levelComplete) RaceHooks::levelComplete();
 }

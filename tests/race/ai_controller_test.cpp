@@ -183,6 +183,7 @@ TEST_F(BotRace, ABotWinsEveryLevelWithinItsTimeWhileThePlayerStands) {
         }
     placePlayer();
     placeBots();
+    Analytics::clear();
     Collider* fin = finishTrigger();
     int n = 0;
     while (fin->enabled() && n < int(c.limit * 60.0f)) {
