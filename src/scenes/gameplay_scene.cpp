@@ -151,7 +151,15 @@ void buildGamePlay(Scene&) {
   engine.beginDeferAwake();
 
   AudioSetup::createSoundManager(nullptr, {"raceMusic"});
-  HubPanels::build();
+  // The hub's coin changes show on the race's counter; its level skip goes on to the next level.
+  if (GameManager* hub = HubPanels::build()) {
+    hub->onCoinsChanged = [] {
+      if (ui::instance) ui::instance->UpdateEarning();
+    };
+    hub->onLevelSkipped = [] {
+      if (ui::instance) ui::instance->nextlevel();
+    };
+  }
 
   GameObject* managerObj = GameObject::create("GamePlayManager");
   auto* gm = managerObj->AddComponent<GamePlayManager>();
