@@ -6,6 +6,9 @@
 
 #include "app/race_run.h"
 #include "platform/analytics.h"
+#include "platform/audio_system.h"
+#include "platform/null_audio_device.h"
+#include "platform/ui_system.h"
 #include "platform/ads.h"
 #include "platform/log.h"
 #include "platform/render_world.h"
@@ -39,6 +42,11 @@ bool openSession(const Options& o, Session& s, std::string& error, bool openStar
   applyRaceRequest(o);
   if (!openStartScene) return true;
   s.engine = std::make_unique<Engine>();
+  // Nobody hears a headless run: its sound keeps time without being mixed.
+  if (o.headless)
+    if (NullAudioDevice* d = s.engine->system<AudioSystem>().nullDevice()) d->mixes = false;
+  // Nor sees it: the UI keeps its layout for clicks but builds no draw list.
+  if (o.headless) s.engine->system<UiSystem>().buildsDrawList = false;
   RenderWorld::install();
   if (!openFirstScene(o)) {
     error = "no scene named '" + o.scene + "'";

@@ -25,6 +25,9 @@ class AudioDevice {
   /// How many frames to mix this frame when the frame's delta is worth `nominal` frames. A real
   /// device nudges it to keep its queue filled; the default takes the nominal count.
   virtual int framesToMix(int nominal) { return nominal; }
+  /// False when nobody will hear the frames: the mixer then keeps every voice's time without
+  /// computing samples, and pushes silence.
+  virtual bool wantsSamples() const { return true; }
   /// Takes `frames` stereo frames (interleaved left, right). Never blocks; a full queue drops.
   virtual void push(const float* interleaved, int frames) = 0;
   /// Told when a source starts a sound (default: ignored).

@@ -109,7 +109,9 @@ void AudioSystem::afterLateUpdate(float) {
   int nominal = int(frameDebt_);
   frameDebt_ -= nominal;
   int frames = std::clamp(device_->framesToMix(nominal), 0, rate);
+  timeOnly_ = !device_->wantsSamples();
   mix(frames, buffer_);
+  timeOnly_ = false;
   device_->push(buffer_.data(), frames);
 }
 
@@ -156,7 +158,7 @@ void AudioSystem::mixSource(AudioSource& s, const AudioListener* lis, int frames
   }
 
   float gain = clampOr(s.volume, 0.0f, 1.0f, 0.0f) * clampOr(AudioListener::volume, 0.0f, 1.0f, 0.0f);
-  if (s.mute) gain = 0.0f;
+  if (s.mute || timeOnly_) gain = 0.0f;
   if (s.outputAudioMixerGroup) gain *= s.outputAudioMixerGroup->gain();
 
   float pan = s.panStereo;

@@ -83,6 +83,7 @@ class AudioSystem final : public EngineSystem {
     int total = 1, left = 1;  // fade length and what remains of it, in output frames
   };
   void mixSource(AudioSource& s, const AudioListener* lis, int frames, float* out);
+  bool timeOnly_ = false;  // this mix keeps the voices' time and computes no samples
   void mixTails(int frames, float* out);
   double stepOf(const AudioSource& s, const AudioClip& c) const;
   static void render(AudioSource::Voice& v, double step, bool looping, float fromL, float fromR, float toL, float toR,

@@ -16,6 +16,11 @@ class NullAudioDevice final : public AudioDevice {
   int sampleRate() const override { return sampleRate_; }
   /// "null".
   std::string name() const override { return "null"; }
+  /// Off: the mixer keeps time but sends silence (headless runs that nobody listens to); tests
+  /// that measure what was played keep it on.
+  bool mixes = true;
+  /// Whether mixes is on.
+  bool wantsSamples() const override { return mixes; }
   /// Counts and measures the frames (and keeps them when capturing).
   void push(const float* interleaved, int frames) override;
   /// Appends to the play log.

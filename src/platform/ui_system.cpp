@@ -425,6 +425,7 @@ void UiSystem::beforeUpdate(float) {
 }
 
 void UiSystem::afterLateUpdate(float) {
+  if (!buildsDrawList) return;
   layout();
   buildDrawList();
 }

@@ -42,6 +42,9 @@ class Selectable;
 
 class UiSystem final : public EngineSystem {
  public:
+  /// Off: no draw list is built after each frame (a headless run, which draws nothing; button
+  /// clicks and pointer hits still work from the layout made before the frame's updates).
+  bool buildsDrawList = true;
   /// After cameras and audio.
   int order() const override { return 1000; }
   /// Layout, pointers, joysticks and scroll lists, before Update.
