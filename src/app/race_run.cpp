@@ -120,30 +120,46 @@ bool RaceDriver::begin() {
     walker->level = gm->currentLevel;
   }
   if (!o_.autoplay.empty()) setAutoplay(o_.autoplay);
-  windowStart_ = Time::time;
-  windowFrom_.clear();
+  windowStart_ = lastSample_ = Time::time;
+  racers_.clear();
   return true;
 }
 
-// Every 30 game seconds, each racer still in the race must have moved.
+// Every 30 game seconds, each racer still in the race must have got somewhere: its path,
+// sampled each second, at least a unit long (standing, or pressed against a wall, is not).
 void RaceDriver::watchHeadway() {
   GamePlayManager* gm = GamePlayManager::instance.get();
   if (!gm || gm->levelCompleted) return;
-  std::vector<GameObject*> racers;
-  if (PLayerController* p = racer(*gm); p && !p->levelWin) racers.push_back(p->gameObject());
+  if (Time::time - lastSample_ < 1.0f && !racers_.empty()) return;
+  lastSample_ = Time::time;
+  std::vector<GameObject*> now;
+  if (PLayerController* p = racer(*gm); p && !p->levelWin && o_.autoplay != "idle") now.push_back(p->gameObject());
   for (const Ref<GameObject>& g : gm->ai)
-    if (g && g->activeInHierarchy()) racers.push_back(g.get());
+    if (g && g->activeInHierarchy()) now.push_back(g.get());
   for (const Ref<GameObject>& g : gm->animals)
-    if (g && g->activeInHierarchy()) racers.push_back(g.get());
-  if (Time::time - windowStart_ < 30.0f && !windowFrom_.empty()) return;
-  for (auto& [g, from] : windowFrom_)
-    if (g && g->activeInHierarchy() && Vector3::Distance(g->transform()->position(), from) < 0.5f) {
-      if (!stuckRacer_) Log::error("race: " + g->name + " made no headway for 30 s");
+    if (g && g->activeInHierarchy()) now.push_back(g.get());
+  const bool windowOver = Time::time - windowStart_ >= 30.0f;
+  for (GameObject* g : now) {
+    auto it = std::find_if(racers_.begin(), racers_.end(), [g](const Headway& h) { return h.racer.get() == g; });
+    if (it == racers_.end()) {
+      racers_.push_back({g, g->transform()->position(), 0.0f});
+      continue;
+    }
+    const Vector3 p = g->transform()->position();
+    it->path += Vector3::Distance(p, it->last);
+    it->last = p;
+    if (windowOver && it->path < 1.0f && !stuckRacer_) {
+      char at[96];
+      std::snprintf(at, sizeof at, " at (%.1f, %.1f, %.1f)", double(p.x), double(p.y), double(p.z));
+      Log::error("race: " + g->name + " made no headway for 30 s (level " + std::to_string(level_) +
+                 (o_.mode.empty() ? std::string() : ", " + o_.mode + " layout " + std::to_string(o_.layout)) + ")" + at);
       stuckRacer_ = true;
     }
-  windowFrom_.clear();
-  for (GameObject* g : racers) windowFrom_.push_back({g, g->transform()->position()});
-  windowStart_ = Time::time;
+  }
+  if (windowOver) {
+    windowStart_ = Time::time;
+    for (Headway& h : racers_) h.path = 0.0f;
+  }
 }
 
 bool RaceDriver::step() {
@@ -261,6 +277,9 @@ int runSoak(const Options& base) {
     if (r == "won") ++won;
     else if (r == "lost") ++lost;
     else ++timeout;
+    if (r != "won" && r != "lost")
+      Log::error("soak: race " + std::to_string(i) + " ended " + r + " (level " + std::to_string(o.level.value_or(0)) +
+                 (o.mode.empty() ? std::string() : ", " + o.mode + " layout " + std::to_string(o.layout)) + ")");
     if (race.sawStuckRacer()) ++stuck;
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - s.startedAt).count();

@@ -59,8 +59,13 @@ class RaceDriver {
   int level_ = 0;
   float endedAt_ = 0.0f;
   bool stuckRacer_ = false;
-  float windowStart_ = 0.0f;
-  std::vector<std::pair<Ref<GameObject>, Vector3>> windowFrom_;
+  float windowStart_ = 0.0f, lastSample_ = 0.0f;
+  struct Headway {
+    Ref<GameObject> racer;
+    Vector3 last;
+    float path;
+  };
+  std::vector<Headway> racers_;
 };
 
 }  // namespace flurry::app

@@ -250,8 +250,38 @@ void AIcontroller::Update() {
   }
   if (movetoplace) handleMovetoplace();
   if (backdown) handleBackdown();
+  unstick();
   growBall();
   rollBall();
+}
+
+// A bot walking the mesh that makes no headway (set down by a landing or a knock on a scrap of
+// the mesh its tiles cannot be reached from, or pressed into a corner) would stand for the rest
+// of the race: after 3 s it draws a new tile, after 6 s it is set back on the mesh a step
+// towards where it is going.
+void AIcontroller::unstick() {
+  const Vector3 at = transform()->position();
+  if (!(collection || placeing) || isDead || !agent || !agent->isActiveAndEnabled() ||
+      Vector3::Distance(at, stillFrom_) > 0.3f) {
+    stillTime_ = 0.0f;
+    stillFrom_ = at;
+    nudged_ = false;
+    return;
+  }
+  stillTime_ += Time::deltaTime;
+  if (stillTime_ > 3.0f && !nudged_) {
+    nudged_ = true;
+    clearPath();
+    if (collection) GoToTile();
+  }
+  if (stillTime_ > 6.0f) {
+    const Vector3 goal = collection && TargetTile ? TargetTile->position() : fillerParent ? fillerParent->position() : at;
+    clearPath();
+    agent->Warp(Vector3::MoveTowards(at, goal, 1.5f));
+    stillTime_ = 0.0f;
+    stillFrom_ = transform()->position();
+    nudged_ = false;
+  }
 }
 
 void AIcontroller::handleCollection() {

@@ -224,6 +224,10 @@ class AIcontroller : public Component {
   int gateType() const;
 
   bool tileCounted_ = false;        // the current target has been counted already
+  void unstick();
+  float stillTime_ = 0.0f;    // seconds walking the mesh without headway
+  Vector3 stillFrom_{};       // where that began
+  bool nudged_ = false;       // a new tile was drawn for it already
   bool destinationSet_ = false;     // the agent walks to lastDestination_
   Vector3 lastDestination_{};
   std::set<Object*> playerTouched_;  // the player's colliders touching last step

@@ -291,6 +291,15 @@ void PLayerController::OnTriggerEnter(Collider* other) {
 void PLayerController::OnTriggerExit(Collider* other) {
   if (!other) return;
   if (other->CompareTag("gate")) {
+    // Only the current stage's gate, left on its far side, moves the player on: stepping back
+    // out of it, or brushing the previous gate's volume again from the new stage, would skip a
+    // stage and leave the player on a lane of a gate it has not reached.
+    Eliminater* current = gateAt(stage);
+    Transform* stageNode = other->transform()->parent();
+    Eliminater* ofTrigger = stageNode ? stageNode->gameObject()->GetComponentInChildren<Eliminater>(true) : nullptr;
+    if (current && ofTrigger && ofTrigger != current) return;
+    const Vector3 out = transform()->position() - other->transform()->position();
+    if (current && Vector3::Dot(out, current->transform()->forward()) < 0.0f) return;
     stage += 1;
     if (stage <= 2 && stage < int(mytargetparents.size())) mytiles = mytargetparents[size_t(stage)];
   } else if (other->CompareTag("nth")) {
