@@ -413,3 +413,34 @@ TEST_F(PlayerRace, TheBossWinDoublesTimeAndSendsTheBossBallWithoutSpinOrVictory)
 }
 
 }  // namespace
+
+// A gate's volume moves the player on only when it is the current stage's gate and the player
+// leaves it on the far side: stepping back out, or brushing the last gate again from the new
+// stage, must not skip a stage.
+TEST_F(PlayerRace, OnlyTheCurrentGateLeftForwardsMovesThePlayerOn) {
+  build();
+  LevelSetup setup = LevelBuilder::fallback();
+  setup.stages.push_back(setup.stages[0]);
+  GameObject* root = LevelBuilder::build(setup, "TwoStages");
+  level = root->GetComponent<LevelBehaiour>();
+  built.push_back(root);
+  frames(1);
+  std::vector<Collider*> gates;
+  for (int k = 0; k < 2; ++k)
+    gates.push_back(root->transform()->Find("Stage" + std::to_string(k) + "/GateTrigger")->gameObject()->GetComponent<Collider>());
+  auto leave = [&](int gate, float dz) {
+    Vector3 c = gates[size_t(gate)]->transform()->position();
+    player->transform()->setPosition(c + Vector3{0, 0, dz});
+    player->OnTriggerExit(gates[size_t(gate)]);
+  };
+  leave(0, -2.0f);
+  EXPECT_EQ(player->stage, 0) << "stepped back out of the gate";
+  leave(0, 2.0f);
+  EXPECT_EQ(player->stage, 1);
+  frames(2);
+  EXPECT_EQ(player->assignStair.get(), level->eliminaters[1]->Stairs_[1].get()) << "on its lane at the new gate";
+  leave(0, 2.0f);
+  EXPECT_EQ(player->stage, 1) << "the old gate again";
+  leave(1, 2.0f);
+  EXPECT_EQ(player->stage, 2);
+}
