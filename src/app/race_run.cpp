@@ -43,6 +43,9 @@ void applyRaceRequest(const Options& o) {
   } else if (o.mode == "hurdles") {
     ModeFlags::isHurdlesMode = true;
     MyPlayerPrefs::setHurdlesLevel(o.layout);
+    // Hurdles races are offered once the first main level is won; a run that asks for one
+    // without a level plays it as that player would (its clock is twice that level's time).
+    if (!o.level && MyPlayerPrefs::getSelectedLevel() < 1) MyPlayerPrefs::setSelectedLevel(1);
   }
 }
 
