@@ -12,6 +12,8 @@ void NullAudioDevice::push(const float* interleaved, int frames) {
     return;
   }
   frames_ += frames;
+  // Silence that nobody listens to has nothing to measure.
+  if (!mixes) return;
   last_.assign(interleaved, interleaved + size_t(frames) * 2);
   for (float s : last_) {
     peak_ = std::max(peak_, std::fabs(s));
