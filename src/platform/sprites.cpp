@@ -7,84 +7,13 @@
 
 #include "platform/log.h"
 #include "platform/math.h"
+#include "platform/shape_paint.h"
 #include "platform/ui_draw_list.h"
 
 namespace flurry {
 namespace {
 
-// Icons are drawn on a unit square (x right, y down, 0..1) as layers of shapes, each a coverage
-// test and a colour, sampled 4×4 per pixel for smooth edges.
-struct P {
-  float x, y;
-};
-using Shape = std::function<bool(P)>;
-struct Layer {
-  Shape shape;
-  Color color;
-};
-
-float len(P a) { return std::sqrt(a.x * a.x + a.y * a.y); }
-float segDist(P p, P a, P b) {
-  float dx = b.x - a.x, dy = b.y - a.y;
-  float t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / std::max(dx * dx + dy * dy, 1e-9f), 0.0f, 1.0f);
-  return len({p.x - (a.x + dx * t), p.y - (a.y + dy * t)});
-}
-Shape disc(P c, float r) {
-  return [=](P p) { return len({p.x - c.x, p.y - c.y}) <= r; };
-}
-Shape ring(P c, float r0, float r1) {
-  return [=](P p) {
-    float d = len({p.x - c.x, p.y - c.y});
-    return d >= r0 && d <= r1;
-  };
-}
-Shape box(float x0, float y0, float x1, float y1) {
-  return [=](P p) { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; };
-}
-Shape rounded(float x0, float y0, float x1, float y1, float r) {
-  return [=](P p) {
-    float cx = std::clamp(p.x, x0 + r, x1 - r), cy = std::clamp(p.y, y0 + r, y1 - r);
-    return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1 && len({p.x - cx, p.y - cy}) <= r;
-  };
-}
-Shape poly(std::vector<P> v) {
-  return [v = std::move(v)](P p) {
-    bool in = false;
-    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++)
-      if ((v[i].y > p.y) != (v[j].y > p.y) && p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x)
-        in = !in;
-    return in;
-  };
-}
-Shape stroke(std::vector<P> pts, float w) {
-  return [pts = std::move(pts), w](P p) {
-    for (size_t i = 1; i < pts.size(); ++i)
-      if (segDist(p, pts[i - 1], pts[i]) <= w * 0.5f) return true;
-    return false;
-  };
-}
-Shape arc(P c, float r0, float r1, float fromDeg, float toDeg) {
-  // Angles clockwise from the top, as a clock reads.
-  return [=](P p) {
-    float d = len({p.x - c.x, p.y - c.y});
-    if (d < r0 || d > r1) return false;
-    float a = std::atan2(p.x - c.x, -(p.y - c.y)) * kRad2Deg;
-    if (a < 0) a += 360;
-    return a >= fromDeg && a <= toDeg;
-  };
-}
-Shape minus(Shape a, Shape b) {
-  return [=](P p) { return a(p) && !b(p); };
-}
-std::vector<P> starPoints(P c, float ro, float ri, int n) {
-  std::vector<P> v;
-  for (int i = 0; i < n * 2; ++i) {
-    float a = kPi * float(i) / float(n);
-    float r = i % 2 ? ri : ro;
-    v.push_back({c.x + std::sin(a) * r, c.y - std::cos(a) * r});
-  }
-  return v;
-}
+using namespace paint;
 
 const Color kWhite{1, 1, 1, 1};
 const Color kGold = Color::hex(0xF6C333);
@@ -139,35 +68,6 @@ std::map<std::string, std::vector<Layer>> recipes() {
   return r;
 }
 
-// Draws the layers in order; a clear colour punches a hole through what lies below.
-UiTexture paint(const std::vector<Layer>& layers) {
-  const int n = Sprites::kSize, ss = 4;
-  UiTexture t;
-  t.width = t.height = n;
-  t.rgba.assign(size_t(n) * n * 4, 0);
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      float r = 0, g = 0, b = 0, a = 0;
-      for (int sy = 0; sy < ss; ++sy)
-        for (int sx = 0; sx < ss; ++sx) {
-          P p{(float(x) + (float(sx) + 0.5f) / ss) / n, (float(y) + (float(sy) + 0.5f) / ss) / n};
-          Color c{0, 0, 0, 0};
-          for (const Layer& l : layers)
-            if (l.shape(p)) c = l.color;
-          r += c.r * c.a, g += c.g * c.a, b += c.b * c.a, a += c.a;
-        }
-      const float k = 1.0f / (ss * ss);
-      a *= k;
-      size_t i = (size_t(y) * n + size_t(x)) * 4;
-      // Straight (not premultiplied) alpha.
-      float inv = a > 0 ? k / a : 0;
-      t.rgba[i + 0] = std::uint8_t(std::lround(std::clamp(r * inv, 0.0f, 1.0f) * 255));
-      t.rgba[i + 1] = std::uint8_t(std::lround(std::clamp(g * inv, 0.0f, 1.0f) * 255));
-      t.rgba[i + 2] = std::uint8_t(std::lround(std::clamp(b * inv, 0.0f, 1.0f) * 255));
-      t.rgba[i + 3] = std::uint8_t(std::lround(std::clamp(a, 0.0f, 1.0f) * 255));
-    }
-  return t;
-}
 
 std::map<std::string, int>& ids() {
   static std::map<std::string, int> m;
@@ -186,7 +86,7 @@ int Sprites::get(const std::string& name) {
     if (reported.insert(name).second) Log::error("Sprites: no icon named '" + name + "'; drawing a plain rect");
     return 0;
   }
-  int id = UiTextures::add(paint(rec->second));
+  int id = UiTextures::add(paint::paint(rec->second, Sprites::kSize, Compose::Replace));
   m[name] = id;
   return id;
 }
