@@ -552,3 +552,19 @@ TEST_F(BotRace, BallScaleOfReadsBotsOnly) {
 }
 
 }  // namespace
+
+// A bot walking the mesh that gets nowhere (here its agent cannot move at all) is set back on
+// its way towards its tile instead of standing for the rest of the race.
+TEST_F(BotRace, ABotThatMakesNoHeadwayIsSetBackOnItsWay) {
+  buildShort();
+  AIcontroller* b = placeBot(0, false);
+  b->startAi();
+  frames(2);
+  ASSERT_TRUE(b->collection);
+  b->agent->speed = 0.0f;
+  const Vector3 from = b->transform()->position();
+  seconds(2.5f);
+  EXPECT_LT(Vector3::Distance(b->transform()->position(), from), 0.3f) << "stands while it cannot walk";
+  seconds(4.5f);
+  EXPECT_GT(Vector3::Distance(b->transform()->position(), from), 0.5f) << "moved on after six seconds";
+}

@@ -444,3 +444,16 @@ TEST_F(PlayerRace, OnlyTheCurrentGateLeftForwardsMovesThePlayerOn) {
   leave(1, 2.0f);
   EXPECT_EQ(player->stage, 2);
 }
+
+// A bot into the finish in the same physics step disabled it first: that bot won, not the player.
+TEST_F(PlayerRace, AFinishAlreadyTakenThisStepIsNotAWin) {
+  build();
+  Collider* fin = level->transform()->Find("Finish/FinishTrigger")->gameObject()->GetComponent<Collider>();
+  fin->setEnabled(false);
+  player->OnTriggerEnter(fin);
+  EXPECT_EQ(completes, 0);
+  fin->setEnabled(true);
+  player->OnTriggerEnter(fin);
+  EXPECT_EQ(completes, 1);
+  EXPECT_FALSE(fin->enabled());
+}
