@@ -312,21 +312,31 @@ std::string runRaceBench(const std::string& dataDir) {
   Clock::time_point started{};
   bool timing = false;
   long raceFrames = 0;
+  std::vector<double> frameUs;
   while (s.frames < 60L * 600) {
     const bool racing = GamePlayManager::instance && GamePlayManager::instance->raceStarted;
     if (racing && !timing) started = Clock::now(), timing = true;
+    const auto f0 = Clock::now();
     stepSession(s, dt);
-    if (timing) ++raceFrames;
+    if (timing) {
+      ++raceFrames;
+      frameUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - f0).count());
+    }
     if (race.step()) break;
   }
   const double wall = timing ? std::chrono::duration<double>(Clock::now() - started).count() : 0.0;
+  std::sort(frameUs.begin(), frameUs.end());
+  const double p50 = frameUs.empty() ? 0.0 : frameUs[frameUs.size() / 2];
+  const double worst = frameUs.empty() ? 0.0 : frameUs.back();
   const double sim = double(raceFrames) * dt;
   std::string result = race.result();
   closeSession(s);
   if (wall <= 0.0) return "";
   char buf[256];
-  std::snprintf(buf, sizeof buf, "{\"bench\":\"race\",\"level\":0,\"result\":\"%s\",\"sim_seconds\":%.2f,\"wall_seconds\":%.4f,\"ratio\":%.1f}",
-                result.c_str(), sim, wall, sim / wall);
+  std::snprintf(buf, sizeof buf,
+                "{\"bench\":\"race\",\"level\":0,\"result\":\"%s\",\"sim_seconds\":%.2f,\"wall_seconds\":%.4f,"
+                "\"frame_us_p50\":%.1f,\"frame_us_max\":%.0f,\"ratio\":%.1f}",
+                result.c_str(), sim, wall, p50, worst, sim / wall);
   return buf;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/analytics.h"
 #include "platform/animation.h"
 #include "platform/log.h"
+#include "platform/navigation.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/scene_loader.h"
@@ -249,6 +250,8 @@ void GamePlayManager::loadLevelScene() {
 void GamePlayManager::setLevel() {
   currentLevel = LevelManager::instance ? LevelManager::instance->currentLevel : Ref<LevelBehaiour>();
   if (currentLevel) currentLevel->gameObject()->SetActive(true);
+  // The walking mesh is built now, behind the fade, rather than on the race's first step.
+  if (currentLevel) Engine::current().system<Navigation>().ensureMesh();
   anni = LevelCompleteAnim1::instance;
   // The tile groups are authored on the racers in a scene; here the layout arrives with the
   // level scene, so the roster takes them now.

@@ -47,6 +47,9 @@ class Collider : public Component {
   Vector3 center{};
   /// Part of the ground the navigation mesh is built from.
   bool walkable = false;
+  /// Scenery that never moves, turns or changes shape once it is in the world (nor do its
+  /// parents): each physics step skips it. Enabling, disabling and activation still count.
+  bool isStatic = false;
   /// A snow surface: a snow trail grows while its ball rolls over it.
   bool snow = false;
 

@@ -610,6 +610,7 @@ struct PhysicsWorld::Impl {
     ShapeType type = ShapeType::Box;
     bool body = false;   // has a rigid body (its settings are checked too)
     bool dirty = false;  // the proxy wants a full look (a body came or went)
+    bool fixed = false;  // static scenery in the world: no more looks
   };
   std::vector<Hot> hot;
   bool relinked = false;  // an ancestor changed parent this step
@@ -1038,7 +1039,7 @@ struct PhysicsWorld::Impl {
     for (size_t i = 0; i < n; ++i) {
       if (i + kAhead < n) {
         const Hot& ahead = hot[i + kAhead];
-        if (ahead.t) {
+        if (ahead.t && !ahead.fixed) {
           // The fields read below, not the object heads.
           __builtin_prefetch(&ahead.t->localPosition);
           __builtin_prefetch(reinterpret_cast<const char*>(&ahead.t->localPosition) + 48);
@@ -1047,13 +1048,15 @@ struct PhysicsWorld::Impl {
         }
       }
       Hot& h = hot[i];
-      if (!h.t) continue;
+      if (!h.t || h.fixed) continue;
       Proxy& p = *proxies[i];
       bool moved = poseChangedInPass(p, h);
       ShapeParams now = readParams(h.c, h.type);
-      if (!moved && !h.body && !h.dirty && now == h.params) continue;
-      if (moved) composePose(p, h);
-      syncRest(p, h, moved, now);
+      if (moved || h.body || h.dirty || !(now == h.params)) {
+        if (moved) composePose(p, h);
+        syncRest(p, h, moved, now);
+      }
+      if (h.c->isStatic && !h.body && !h.dirty && p.object && !p.rebuild) h.fixed = true;
     }
     if (relinked) {
       // An ancestor changed parent: a body above some colliders may have come or gone.
@@ -1453,6 +1456,7 @@ void PhysicsWorld::bodyChanged(GameObject* go) {
     if (p && p->self->IsChildOf(go->transform())) {
       p->rebuild = true;
       impl_->hot[size_t(p->collider->slot_.index)].dirty = true;
+      impl_->hot[size_t(p->collider->slot_.index)].fixed = false;
     }
 }
 

@@ -63,9 +63,11 @@ GameObject* block(const std::string& name, Transform* parent, Vector3 pos, Vecto
   return g;
 }
 
-BoxCollider* solid(GameObject* g, bool walkable) {
+// Every solid of a layout stands still once built, except a ramp's growing surface.
+BoxCollider* solid(GameObject* g, bool walkable, bool fixedInPlace = true) {
   auto* c = g->AddComponent<BoxCollider>();
   c->walkable = walkable;
+  c->isStatic = fixedInPlace;
   return c;
 }
 
@@ -74,6 +76,7 @@ BoxCollider* triggerBox(GameObject* g, Vector3 worldCenter, Vector3 worldSize) {
   Vector3 s = g->transform()->localScale;
   auto* c = g->AddComponent<BoxCollider>();
   c->isTrigger = true;
+  c->isStatic = true;
   c->center = {worldCenter.x / s.x, worldCenter.y / s.y, worldCenter.z / s.z};
   c->size = {worldSize.x / s.x, worldSize.y / s.y, worldSize.z / s.z};
   return c;
@@ -217,7 +220,7 @@ void stair(Transform* gate, int lane, const StageSetup& s) {
   body->transform()->localScale = {1, 1, gs.fill};
   GameObject* surface = block("Surface", body->transform(), {0, -0.15f, slopeLength * 0.5f}, {B::kLaneWidth, 0.3f, slopeLength},
                               lighter(laneColor, 0.5f));
-  solid(surface, true);
+  solid(surface, true, false);
   GameObject* tip = node("Tip", body->transform(), {0, 0, slopeLength});
   // The filler's origin lies on the ramp's surface (its box stands on it): a bot glides to the
   // origin, so it walks up the ramp instead of floating above it.
