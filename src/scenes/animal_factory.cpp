@@ -22,6 +22,7 @@
 #include "state/color_placer.h"
 #include "state/level_behaiour.h"
 #include "state/level_manager.h"
+#include "scenes/scene_parts.h"
 
 namespace flurry::scenes {
 
@@ -31,14 +32,9 @@ const Color kCoal = Color::hex(0x2B2B3A), kSnowWhite = Color::hex(0xF7F9FC), kBe
 
 GameObject* part(const std::string& name, Transform* parent, Vector3 pos, Vector3 scale, Color c,
                  PrimitiveShape shape = PrimitiveShape::Sphere, Quaternion rot = {}) {
-  GameObject* g = GameObject::create(name, parent);
-  g->transform()->localPosition = pos;
-  g->transform()->localScale = scale;
+  GameObject* g = block(name, parent, pos, scale, c, shape);
   g->transform()->localRotation = rot;
-  auto* r = g->AddComponent<MeshRenderer>();
-  r->shape = shape;
-  r->material.color = c;
-  r->castShadow = name == "Belly" || name == "Torso";
+  g->GetComponent<MeshRenderer>()->castShadow = name == "Belly" || name == "Torso";
   return g;
 }
 

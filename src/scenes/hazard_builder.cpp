@@ -17,10 +17,14 @@
 #include "race/obstacle_wall.h"
 #include "race/water_tween.h"
 #include "scenes/level_builder.h"
+#include "scenes/scene_parts.h"
 
 namespace flurry {
 
 namespace {
+
+using scenes::block;
+using scenes::node;
 using B = LevelBuilder;
 
 constexpr float kPi = 3.14159265f;
@@ -33,22 +37,7 @@ const Color kIceBlue = Color::hex(0xBFE6FF), kCrystal = Color::hex(0x8FD8F0), kC
 const Color kCarrot = Color::hex(0xF28C28), kCloud = Color::hex(0x6E7688), kBolt = Color::hex(0xFFE45C);
 const Color kPlayerLane = Color::hex(0xE8574B);
 
-GameObject* node(const std::string& name, Transform* parent, Vector3 pos = {}) {
-  GameObject* g = GameObject::create(name, parent);
-  g->transform()->localPosition = pos;
-  return g;
-}
 
-GameObject* block(const std::string& name, Transform* parent, Vector3 pos, Vector3 scale, Color c,
-                  PrimitiveShape shape = PrimitiveShape::Box, float shading = 1.0f) {
-  GameObject* g = node(name, parent, pos);
-  g->transform()->localScale = scale;
-  auto* r = g->AddComponent<MeshRenderer>();
-  r->shape = shape;
-  r->material.color = c;
-  r->material.shading = shading;
-  return g;
-}
 
 Color lighter(Color c) { return Color::Lerp(c, Color::white(), 0.2f); }
 

@@ -20,10 +20,14 @@
 #include "state/level_behaiour.h"
 #include "state/levels_number_manager.h"
 #include "state/start_point.h"
+#include "scenes/scene_parts.h"
 
 namespace flurry {
 
 namespace {
+
+using scenes::block;
+using scenes::node;
 using B = LevelBuilder;
 
 // The yard's look: icy slabs, white snow tiles, candy fences, lanes in their racers' colours
@@ -42,26 +46,8 @@ constexpr float kApron = 1.6f;       // room between the tiles and the gate for 
 
 Color lighter(Color c, float t) { return Color::Lerp(c, Color::white(), t); }
 
-GameObject* node(const std::string& name, Transform* parent, Vector3 pos = {}) {
-  GameObject* g = GameObject::create(name, parent);
-  g->transform()->localPosition = pos;
-  return g;
-}
 
-MeshRenderer* look(GameObject* g, Color c, PrimitiveShape shape = PrimitiveShape::Box) {
-  auto* r = g->AddComponent<MeshRenderer>();
-  r->shape = shape;
-  r->material.color = c;
-  return r;
-}
 
-GameObject* block(const std::string& name, Transform* parent, Vector3 pos, Vector3 scale, Color c,
-                  PrimitiveShape shape = PrimitiveShape::Box) {
-  GameObject* g = node(name, parent, pos);
-  g->transform()->localScale = scale;
-  look(g, c, shape);
-  return g;
-}
 
 // Every solid of a layout stands still once built, except a ramp's growing surface.
 BoxCollider* solid(GameObject* g, bool walkable, bool fixedInPlace = true) {

@@ -11,6 +11,7 @@
 #include "platform/snow_trail.h"
 #include "platform/trail_points.h"
 #include "race/player_controller.h"
+#include "scenes/scene_parts.h"
 
 namespace flurry {
 
@@ -32,15 +33,6 @@ const std::array<Look, 7> kLooks = {{
     {Color::hex(0xFF4D4D), Color::hex(0x1E1E26), Color::hex(0xF0C6A0), true, 1.08f},
 }};
 
-GameObject* part(const std::string& name, Transform* parent, Vector3 pos, Vector3 scale, Color c, PrimitiveShape shape) {
-  GameObject* g = GameObject::create(name, parent);
-  g->transform()->localPosition = pos;
-  g->transform()->localScale = scale;
-  auto* r = g->AddComponent<MeshRenderer>();
-  r->shape = shape;
-  r->material.color = c;
-  return g;
-}
 }  // namespace
 
 GameObject* buildPlayerCharacter(int index, Transform* parent, Joystick* joystick) {
@@ -72,11 +64,11 @@ GameObject* buildPlayerCharacter(int index, Transform* parent, Joystick* joystic
   GameObject* scaler = GameObject::create("BallScaler", p->transform());
   scaler->transform()->localPosition = {0, 0.0f, 0.45f};
   scaler->transform()->localScale = {};
-  GameObject* roll = part("Ball", scaler->transform(), {0, 0.5f, 0.5f}, {1, 1, 1}, Color::hex(0xFDFEFF), PrimitiveShape::Sphere);
+  GameObject* roll = scenes::block("Ball", scaler->transform(), {0, 0.5f, 0.5f}, {1, 1, 1}, Color::hex(0xFDFEFF), PrimitiveShape::Sphere);
   roll->GetComponent<MeshRenderer>()->castShadow = true;
   // A couple of darker clumps make the roll visible.
-  part("Clump", roll->transform(), {0.3f, 0.25f, 0.2f}, {0.35f, 0.35f, 0.35f}, Color::hex(0xE3ECF7), PrimitiveShape::Sphere);
-  part("Clump", roll->transform(), {-0.25f, -0.3f, -0.15f}, {0.3f, 0.3f, 0.3f}, Color::hex(0xE3ECF7), PrimitiveShape::Sphere);
+  scenes::block("Clump", roll->transform(), {0.3f, 0.25f, 0.2f}, {0.35f, 0.35f, 0.35f}, Color::hex(0xE3ECF7), PrimitiveShape::Sphere);
+  scenes::block("Clump", roll->transform(), {-0.25f, -0.3f, -0.15f}, {0.3f, 0.3f, 0.3f}, Color::hex(0xE3ECF7), PrimitiveShape::Sphere);
 
   GameObject* trailLook = GameObject::create("Trail", p->transform());
   trailLook->transform()->localPosition = {0, 0, 0.9f};
@@ -84,7 +76,7 @@ GameObject* buildPlayerCharacter(int index, Transform* parent, Joystick* joystic
   tp->width = 0.75f;
   tp->color = Color(0.72f, 0.82f, 0.95f, 0.9f);
 
-  GameObject* shield = part("Shield", p->transform(), {0, 0.8f, 0.45f}, {2.1f, 2.1f, 2.1f}, Color(0.62f, 0.86f, 1.0f, 0.28f),
+  GameObject* shield = scenes::block("Shield", p->transform(), {0, 0.8f, 0.45f}, {2.1f, 2.1f, 2.1f}, Color(0.62f, 0.86f, 1.0f, 0.28f),
                             PrimitiveShape::Sphere);
   shield->GetComponent<MeshRenderer>()->material.shading = 0.6f;
 

@@ -10,31 +10,21 @@
 #include "race/lift_manager.h"
 #include "race/ride_manager.h"
 #include "race/slide_manager.h"
+#include "scenes/scene_parts.h"
 
 namespace flurry {
 
 namespace {
+
+using scenes::block;
+using scenes::node;
 
 const Color kSteel = Color::hex(0x5B6475), kCable = Color::hex(0x3A3F4B), kWhite = Color::hex(0xFFFFFF);
 const Color kGlass{0.75f, 0.9f, 1.0f, 0.32f};
 
 Color lighter(Color c, float t) { return Color::Lerp(c, Color::white(), t); }
 
-GameObject* node(const std::string& name, Transform* parent, Vector3 pos = {}) {
-  GameObject* g = GameObject::create(name, parent);
-  g->transform()->localPosition = pos;
-  return g;
-}
 
-GameObject* block(const std::string& name, Transform* parent, Vector3 pos, Vector3 scale, Color c,
-                  PrimitiveShape shape = PrimitiveShape::Box) {
-  GameObject* g = node(name, parent, pos);
-  g->transform()->localScale = scale;
-  auto* r = g->AddComponent<MeshRenderer>();
-  r->shape = shape;
-  r->material.color = c;
-  return g;
-}
 
 // A box from a to b (parent-local) of cross-section w × h, `overlap` longer at each end so
 // the pieces of a curve meet without gaps at the bends.

@@ -12,10 +12,13 @@
 #include "platform/object.h"
 #include "platform/rendering.h"
 #include "platform/ui_draw_list.h"
+#include "scenes/scene_parts.h"
 
 namespace flurry {
 
 namespace {
+
+using scenes::block;
 
 // The course: stages rise one after another along +z, each a fenced platform of snow tiles;
 // four lane ramps bridge the gap to the next one.
@@ -37,16 +40,6 @@ float groundHeight(float z, int stages) {
   return top + kRise * (local - kPlatformLength) / kRampLength;
 }
 
-GameObject* box(const std::string& name, Transform* parent, Vector3 pos, Vector3 scale, Color c,
-                PrimitiveShape shape = PrimitiveShape::Box) {
-  GameObject* g = GameObject::create(name, parent);
-  g->transform()->localPosition = pos;
-  g->transform()->localScale = scale;
-  auto* r = g->AddComponent<MeshRenderer>();
-  r->shape = shape;
-  r->material.color = c;
-  return g;
-}
 
 /// A dizzy face for a knocked-down racer's tag, drawn once.
 int dizzyIcon() {
@@ -235,7 +228,7 @@ GameObject* makeRacer(int lane, int stages, Transform* parent) {
   cv->bodyColor = kLaneColor[lane];
   cv->hatColor = lane == 0 ? Color::white() : Color::Lerp(kLaneColor[lane], Color::white(), 0.6f);
   cv->height = 0.85f;
-  GameObject* ball = box("Ball", root->transform(), {0, 0.45f, 0.95f}, {0.9f, 0.9f, 0.9f}, Color::hex(0xFDFEFF), PrimitiveShape::Sphere);
+  GameObject* ball = block("Ball", root->transform(), {0, 0.45f, 0.95f}, {0.9f, 0.9f, 0.9f}, Color::hex(0xFDFEFF), PrimitiveShape::Sphere);
   ball->GetComponent<MeshRenderer>()->castShadow = true;
   GameObject* trail = GameObject::create("Trail", root->transform());
   trail->transform()->localPosition = {0, 0, 0.95f};
@@ -257,7 +250,7 @@ GameObject* makeRacer(int lane, int stages, Transform* parent) {
   if (lane == 2) racer->knockAt = 1.4f;
   if (lane == 3) {
     // A shielded racer: a see-through bubble round character and ball.
-    GameObject* shield = box("Shield", root->transform(), {0, 0.8f, 0.45f}, {2.1f, 2.1f, 2.1f}, Color(0.62f, 0.86f, 1.0f, 0.28f),
+    GameObject* shield = block("Shield", root->transform(), {0, 0.8f, 0.45f}, {2.1f, 2.1f, 2.1f}, Color(0.62f, 0.86f, 1.0f, 0.28f),
                              PrimitiveShape::Sphere);
     shield->GetComponent<MeshRenderer>()->material.shading = 0.6f;
   }
@@ -279,7 +272,7 @@ void buildTestYard(Scene& scene, const TestYardSetup& setup) {
     float side = i % 2 == 0 ? -1.0f : 1.0f;
     float z = float(i / 2) * 30.0f + 5.0f;
     float s = 14.0f + float((i * 7) % 3) * 4.0f;
-    box("Hill", ct, {side * (26.0f + float((i * 5) % 3) * 5.0f), -16.0f, z}, {s * 1.8f, s, s * 1.5f},
+    block("Hill", ct, {side * (26.0f + float((i * 5) % 3) * 5.0f), -16.0f, z}, {s * 1.8f, s, s * 1.5f},
         Color::hex(i % 3 == 0 ? 0xDCEBF7 : 0xF1F6FC), PrimitiveShape::Sphere);
   }
 
@@ -291,7 +284,7 @@ void buildTestYard(Scene& scene, const TestYardSetup& setup) {
     const float top = float(k) * kRise;
     const float z0 = float(k) * kStageStep;
     st->localPosition = {0, top, z0};
-    box("Platform", st, {0, -0.8f, kPlatformLength * 0.5f}, {kPlatformWidth, 1.6f, kPlatformLength}, ice);
+    block("Platform", st, {0, -0.8f, kPlatformLength * 0.5f}, {kPlatformWidth, 1.6f, kPlatformLength}, ice);
     GameObject* tiles = GameObject::create("Tiles", st);
     const float spacing = (kPlatformWidth - 0.6f) / float(std::max(1, setup.tilesAcross));
     const float rowSpacing = (kPlatformLength - 1.0f) / float(std::max(1, setup.tileRows));
@@ -299,7 +292,7 @@ void buildTestYard(Scene& scene, const TestYardSetup& setup) {
       for (int c = 0; c < setup.tilesAcross; ++c) {
         float x = -kPlatformWidth * 0.5f + 0.3f + spacing * (float(c) + 0.5f);
         float z = 0.5f + rowSpacing * (float(r) + 0.5f);
-        GameObject* tile = box("Tile", tiles->transform(), {x, -0.05f, z}, {spacing * 0.9f, 0.14f, rowSpacing * 0.9f},
+        GameObject* tile = block("Tile", tiles->transform(), {x, -0.05f, z}, {spacing * 0.9f, 0.14f, rowSpacing * 0.9f},
                                (r + c) % 2 ? snow : snowAlt);
         tile->tag = "cude";
       }
@@ -307,13 +300,13 @@ void buildTestYard(Scene& scene, const TestYardSetup& setup) {
     for (float side : {-1.0f, 1.0f}) {
       float x = side * (kPlatformWidth * 0.5f - 0.08f);
       for (int i = 0; i <= 6; ++i)
-        box("Post", st, {x, 0.35f, 0.3f + float(i) * (kPlatformLength - 0.6f) / 6.0f}, {0.16f, 0.7f, 0.16f}, post);
-      box("Rail", st, {x, 0.62f, kPlatformLength * 0.5f}, {0.1f, 0.12f, kPlatformLength - 0.5f}, fence);
+        block("Post", st, {x, 0.35f, 0.3f + float(i) * (kPlatformLength - 0.6f) / 6.0f}, {0.16f, 0.7f, 0.16f}, post);
+      block("Rail", st, {x, 0.62f, kPlatformLength * 0.5f}, {0.1f, 0.12f, kPlatformLength - 0.5f}, fence);
     }
     if (k + 1 < stages) {
       // One ramp per lane, in the lane's colour, up to the next stage.
       for (int lane = 0; lane < 4; ++lane) {
-        GameObject* ramp = box("Ramp", st, {kLaneX[lane], -0.02f, kPlatformLength + kRampLength * 0.5f},
+        GameObject* ramp = block("Ramp", st, {kLaneX[lane], -0.02f, kPlatformLength + kRampLength * 0.5f},
                                {1.3f, kRise, kRampLength}, Color::Lerp(kLaneColor[lane], Color::white(), 0.35f),
                                PrimitiveShape::Wedge);
         (void)ramp;
@@ -321,11 +314,11 @@ void buildTestYard(Scene& scene, const TestYardSetup& setup) {
     } else {
       // The finish: an arch with a banner.
       for (float side : {-1.0f, 1.0f})
-        box("ArchPost", st, {side * 3.2f, 1.5f, kPlatformLength - 1.0f}, {0.35f, 1.5f, 0.35f}, Color::hex(0xFFD35C),
+        block("ArchPost", st, {side * 3.2f, 1.5f, kPlatformLength - 1.0f}, {0.35f, 1.5f, 0.35f}, Color::hex(0xFFD35C),
             PrimitiveShape::Cylinder);
-      box("Banner", st, {0, 3.0f, kPlatformLength - 1.0f}, {6.8f, 0.7f, 0.2f}, Color::hex(0xE8574B));
+      block("Banner", st, {0, 3.0f, kPlatformLength - 1.0f}, {6.8f, 0.7f, 0.2f}, Color::hex(0xE8574B));
       for (int i = 0; i < 8; ++i)
-        box("Check", st, {-2.8f + float(i) * 0.8f, 3.0f, kPlatformLength - 1.12f}, {0.4f, 0.35f, 0.05f},
+        block("Check", st, {-2.8f + float(i) * 0.8f, 3.0f, kPlatformLength - 1.12f}, {0.4f, 0.35f, 0.05f},
             i % 2 ? Color::white() : Color::hex(0x2B2B3A));
     }
   }
