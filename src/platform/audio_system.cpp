@@ -116,6 +116,11 @@ void AudioSystem::afterLateUpdate(float) {
 }
 
 void AudioSystem::mix(int frames, std::vector<float>& out) {
+  if (timeOnly_) {
+    keepTime(frames);
+    out.assign(size_t(std::max(frames, 0)) * 2, 0.0f);
+    return;
+  }
   out.assign(size_t(std::max(frames, 0)) * 2, 0.0f);
   const AudioListener* lis = listener();
   for (size_t i = 0; i < sources_.size();) {
@@ -130,6 +135,28 @@ void AudioSystem::mix(int frames, std::vector<float>& out) {
   }
   if (frames > 0) mixTails(frames, out.data());
   for (float& x : out) x = softLimit(x);
+}
+
+// No one hears this mix (a headless run): every voice moves on exactly as a silent mix would
+// move it, with none of the per-sample work. What was fading out fades unheard.
+void AudioSystem::keepTime(int frames) {
+  tails_.clear();
+  for (size_t i = 0; i < sources_.size();) {
+    AudioSource* s = sources_[i].get();
+    if (!s || s->live_.voices.empty()) {
+      if (s) s->live_.registered = false;
+      sources_.erase(sources_.begin() + std::ptrdiff_t(i));
+      continue;
+    }
+    ++i;
+    const bool held = s->live_.paused || (AudioListener::pause && !s->ignoreListenerPause);
+    for (auto& v : s->live_.voices) {
+      v.lastLeft = v.lastRight = 0;
+      if (!held && frames > 0) render(v, stepOf(*s, *v.clip), !v.oneShot && s->loop, 0, 0, 0, 0, frames, nullptr);
+    }
+    if (!held)
+      std::erase_if(s->live_.voices, [](const AudioSource::Voice& v) { return v.position >= v.clip->samples(); });
+  }
 }
 
 double AudioSystem::stepOf(const AudioSource& s, const AudioClip& c) const {

@@ -89,10 +89,14 @@ class Component : public Object {
   /// stopped first (deactivation, destroy, stopAllRoutines).
   RoutineHandle invoke(float delay, std::function<void()> fn);
 
+  /// A UI element (the UI system walks every object's components each frame to find these).
+  bool isUiElement() const { return uiElement_; }
+
  protected:
   Component() = default;
   // Copies the public fields of a component for Instantiate; the engine bookkeeping is fresh.
   Component(const Component& other);
+  bool uiElement_ = false;
 
  private:
   // The one path into a component's live state: wakes it if it never was (unless a build or a

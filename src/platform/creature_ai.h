@@ -61,6 +61,10 @@ class CreatureAI : public Component {
   /// It has reached the goal and stands.
   bool reachedGoal = false;
 
+  /// Creatures live in the hierarchy now (a health bar with none about has nothing to look for).
+  static int liveCount() { return live_; }
+  void OnEnable() override { ++live_; }
+  void OnDisable() override { --live_; }
   /// Takes its agent, plans its route and sets off.
   void Start() override;
   /// Keeps the agent's speed on the walking or running speed (they may change at any time).
@@ -71,6 +75,7 @@ class CreatureAI : public Component {
   Routine goTo(Vector3 target, bool run);
 
  private:
+  static inline int live_ = 0;
   Routine leapTo(Vector3 target);
   float groundDistance(Vector3 target) const;
 };

@@ -121,6 +121,7 @@ void Engine::queueDestroy(Object* obj) {
   } else if (auto* c = dynamic_cast<Component*>(obj)) {
     if (c->destroyed_) return;
     c->destroyed_ = true;
+    if (c->gameObject_) c->gameObject_->forgetLookups();
   }
   destroyQueue_.push_back({obj, obj->anchor()});
   listsDirty_ = true;
@@ -151,19 +152,25 @@ void Engine::rebuildLists() {
   fixedList_.clear();
   updateList_.clear();
   lateList_.clear();
-  std::function<void(GameObject*)> walk = [&](GameObject* g) {
-    if (!g->activeInHierarchy_ || g->destroyed_) return;
-    for (auto& cp : g->components_) {
-      Component* c = cp.get();
-      if (!c->enabled_ || c->destroyed_ || !c->awoken_) continue;
-      if (!c->noFixedUpdate_) fixedList_.push_back(c);
-      if (!c->noUpdate_) updateList_.push_back(c);
-      if (!c->noLateUpdate_) lateList_.push_back(c);
+  // Depth first, parents before children, in sibling order; a stack keeps it from recursing.
+  std::vector<GameObject*>& stack = walkStack_;
+  for (auto& s : scenes_) {
+    for (auto it = s->roots_.rbegin(); it != s->roots_.rend(); ++it) stack.push_back(*it);
+    while (!stack.empty()) {
+      GameObject* g = stack.back();
+      stack.pop_back();
+      if (!g->activeInHierarchy_ || g->destroyed_) continue;
+      for (auto& cp : g->components_) {
+        Component* c = cp.get();
+        if (!c->enabled_ || c->destroyed_ || !c->awoken_) continue;
+        if (!c->noFixedUpdate_) fixedList_.push_back(c);
+        if (!c->noUpdate_) updateList_.push_back(c);
+        if (!c->noLateUpdate_) lateList_.push_back(c);
+      }
+      const auto& kids = g->transform_->children_;
+      for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
     }
-    for (Transform* ch : g->transform_->children_) walk(ch->gameObject());
-  };
-  for (auto& s : scenes_)
-    for (GameObject* g : s->roots_) walk(g);
+  }
 }
 
 void Engine::runStarts() {
@@ -277,6 +284,7 @@ void Engine::destroyComponentNow(Component* c) {
   auto& v = g->components_;
   auto it = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == c; });
   if (it != v.end()) v.erase(it);
+  g->forgetLookups();
 }
 
 void Engine::destroyNow(GameObject* root) {

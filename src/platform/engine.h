@@ -141,6 +141,7 @@ class Engine {
   std::unique_ptr<TweenManager> tweens_;
 
   bool listsDirty_ = true;
+  std::vector<GameObject*> walkStack_;  // rebuildLists' own, kept to spare the allocation
   std::vector<Component*> fixedList_, updateList_, lateList_;
   std::vector<std::pair<Component*, std::shared_ptr<detail::Anchor>>> startQueue_;  // anchored, as above
   // Each queued object with its anchor, taken when it was queued: a scene unloaded before the

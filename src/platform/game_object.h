@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/component.h"
@@ -55,9 +56,19 @@ class GameObject final : public Object {
   }
   template <class T>
   T* GetComponent() const {
+    // Game code asks the same object for the same component every frame; the answer stands
+    // until a component is added or destroyed, and a type check is a chain of name compares.
+    const std::type_info* key = &typeid(T);
+    for (const Lookup& l : lookups_)
+      if (l.type == key) return static_cast<T*>(l.found);
+    T* found = nullptr;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
-    return nullptr;
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) {
+        found = t;
+        break;
+      }
+    lookups_.push_back({key, const_cast<void*>(static_cast<const void*>(found))});
+    return found;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
@@ -116,9 +127,17 @@ class GameObject final : public Object {
     for (Transform* ch : transform_->children()) ch->gameObject()->collectInChildren<T>(out, includeInactive);
   }
 
+  // What GetComponent found, by type; forgotten whenever the components change.
+  struct Lookup {
+    const std::type_info* type;
+    void* found;
+  };
+  void forgetLookups() { lookups_.clear(); }
+
   Transform* transform_ = nullptr;
   Scene* scene_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
+  mutable std::vector<Lookup> lookups_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;

@@ -56,7 +56,7 @@ void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
   Engine& e = Engine::current();
-  e.noteStructureChanged();
+  if (on) e.noteStructureChanged();
   if (!gameObject_ || !gameObject_->activeInHierarchy() || destroyed_) return;
   if (on) {
     bringLive();
@@ -198,6 +198,7 @@ void GameObject::attach(std::unique_ptr<Component> owned) {
   c->name = name;
   c->order_ = e.nextOrder();
   components_.push_back(std::move(owned));
+  forgetLookups();
   e.noteStructureChanged();
   if (!activeInHierarchy_ || e.deferringAwake()) {
     if (e.deferringAwake()) e.noteCreatedDuringDeferral(this);
@@ -209,7 +210,8 @@ void GameObject::attach(std::unique_ptr<Component> owned) {
 void GameObject::SetActive(bool on) {
   if (activeSelf_ == on) return;
   activeSelf_ = on;
-  Engine::current().noteStructureChanged();
+  // The frame lists skip what is switched off, so only switching on asks for new lists.
+  if (on) Engine::current().noteStructureChanged();
   refreshActivity();
 }
 

@@ -1498,24 +1498,6 @@ bool passes(const btCollisionObject* o, const std::string& tag, bool hitTriggers
 }
 
 
-struct OverlapFilter : btCollisionWorld::ContactResultCallback {
-  const std::string& tag;
-  bool hitTriggers;
-  const btCollisionObject* probe;
-  std::vector<const Proxy*> found;
-  OverlapFilter(const std::string& t, bool trig, const btCollisionObject* self) : tag(t), hitTriggers(trig), probe(self) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return passes(static_cast<const btCollisionObject*>(proxy->m_clientObject), tag, hitTriggers);
-  }
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
-                           const btCollisionObjectWrapper* b, int, int) override {
-    if (cp.getDistance() > kTouchDistance) return 0;
-    const btCollisionObject* o = a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
-    if (auto* p = static_cast<const Proxy*>(o->getUserPointer())) found.push_back(p);
-    return 0;
-  }
-};
-
 // Closest solid hit of a capsule sweep, ignoring the mover itself and surfaces it slides along
 // or moves away from.
 struct SweepFilter : btCollisionWorld::ClosestConvexResultCallback {
@@ -1617,16 +1599,27 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(Vector3 center, float radius,
   m.syncFresh();
   std::vector<Collider*> out;
   if (!finite(center) || !(radius >= 0.0f)) return out;
-  btSphereShape sphere(radius);
-  btCollisionObject probe;
-  probe.setCollisionShape(&sphere);
-  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
-  OverlapFilter cb(tag, hitTriggers, &probe);
-  m.world.contactTest(&probe, cb);
-  if (hitTriggers) m.triggerWorld.contactTest(&probe, cb);
-  std::sort(cb.found.begin(), cb.found.end(), [](const Proxy* a, const Proxy* b) { return a->serial < b->serial; });
-  cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
-  for (const Proxy* p : cb.found) out.push_back(p->collider);
+  // The broadphases name the colliders near the sphere; the tag and trigger filters go first,
+  // as they are cheaper than any shape test, and the exact test is the one the contact notices
+  // use, so an overlap query and a touch notice agree.
+  const btVector3 reach(radius + kTouchDistance, radius + kTouchDistance, radius + kTouchDistance);
+  const btVector3 c = toBt(center);
+  m.candidates.clear();
+  Impl::CandidateCollector cc(m.candidates);
+  m.broadphase.aabbTest(c - reach, c + reach, cc);
+  if (hitTriggers) m.triggerBroadphase.aabbTest(c - reach, c + reach, cc);
+  Geom probe;
+  probe.k = Geom::K::Sphere;
+  probe.c = probe.a = probe.b = center;
+  probe.rad = radius;
+  std::vector<const Proxy*> found;
+  for (const Proxy* p : m.candidates) {
+    if (!p->object || !passes(p->object.get(), tag, hitTriggers)) continue;
+    if (geomsTouch(probe, Impl::geomOf(*p), kTouchDistance)) found.push_back(p);
+  }
+  std::sort(found.begin(), found.end(), [](const Proxy* a, const Proxy* b) { return a->serial < b->serial; });
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  for (const Proxy* p : found) out.push_back(p->collider);
   return out;
 }
 

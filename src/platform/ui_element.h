@@ -14,8 +14,8 @@ class UiElement : public Component {
   virtual UiKind uiKind() const = 0;
 
  protected:
-  UiElement() = default;
-  UiElement(const UiElement&) = default;
+  UiElement() { uiElement_ = true; }
+  UiElement(const UiElement& other) : Component(other) { uiElement_ = true; }
 };
 
 }  // namespace flurry

@@ -104,7 +104,10 @@ void UiSystem::layout() {
 
 UiSystem::Parts UiSystem::sort(const GameObject* go) {
   Parts p;
-  for (UiElement* u : go->GetComponents<UiElement>()) {
+  for (std::size_t i = 0, n = go->componentSlots(); i < n; ++i) {
+    Component* c = go->componentAt(i);
+    if (!c || !c->isUiElement()) continue;
+    auto* u = static_cast<UiElement*>(c);
     switch (u->uiKind()) {
       case UiKind::Rect: p.rt = p.rt ? p.rt : static_cast<RectTransform*>(u); break;
       case UiKind::Canvas: break;

@@ -51,6 +51,8 @@ GameObject* EnemyHealthBars::lookedAt() const {
 }
 
 void EnemyHealthBars::look() {
+  // With no animal about and none held, whatever the ray met could change nothing: skip it.
+  if (CreatureAI::liveCount() == 0 && !currentlyLookingAtTarget) return;
   GameObject* hit = lookedAt();
   if (!hit) return;
   const float dt = Time::deltaTime;
