@@ -54,8 +54,11 @@ Engine& Engine::current() {
 
 bool Engine::hasCurrent() { return gCurrent != nullptr; }
 
-void Engine::addSystem(std::type_index t, std::unique_ptr<EngineSystem> s) {
-  systemsByType_[t] = s.get();
+void Engine::addSystem(const std::type_info& t, std::unique_ptr<EngineSystem> s) {
+  bool known = false;
+  for (auto& [type, sys] : systemsByType_)
+    if (*type == t) sys = s.get(), known = true;
+  if (!known) systemsByType_.emplace_back(&t, s.get());
   // A system made inside another system's hook (a particle burst from a contact notice) joins
   // the list once the walk is over, so the walk never sees the list change under it.
   if (systemWalk_ > 0) {
@@ -106,6 +109,21 @@ void Engine::forEachObject(const std::function<void(GameObject*)>& fn) const {
   };
   for (auto& s : scenes_)
     for (GameObject* g : s->roots_) walk(g->transform());
+}
+
+void Engine::forEachActiveObject(const std::function<bool(GameObject*)>& fn) const {
+  std::vector<GameObject*> stack;
+  for (auto& s : scenes_) {
+    for (auto it = s->roots_.rbegin(); it != s->roots_.rend(); ++it) stack.push_back(*it);
+    while (!stack.empty()) {
+      GameObject* g = stack.back();
+      stack.pop_back();
+      if (!g->activeInHierarchy()) continue;
+      if (!g->destroyed_ && fn(g)) return;
+      const auto& kids = g->transform()->children();
+      for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
+    }
+  }
 }
 
 void Engine::queueStart(Component* c) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -60,8 +61,7 @@ class Engine {
   /// The system of type S, created on first use.
   template <class S>
   S& system() {
-    auto it = systemsByType_.find(typeid(S));
-    if (it != systemsByType_.end()) return static_cast<S&>(*it->second);
+    if (S* s = findSystem<S>()) return *s;
     auto owned = std::make_unique<S>();
     S& ref = *owned;
     addSystem(typeid(S), std::move(owned));
@@ -70,8 +70,14 @@ class Engine {
   /// The system of type S when it exists, else null.
   template <class S>
   S* findSystem() const {
-    auto it = systemsByType_.find(typeid(S));
-    return it == systemsByType_.end() ? nullptr : static_cast<S*>(it->second);
+    // Asked many times a frame (every physics query asks for the world): a handful of systems,
+    // matched by the address of their type first, by name only when that misses.
+    const std::type_info& t = typeid(S);
+    for (const auto& [type, sys] : systemsByType_)
+      if (type == &t) return static_cast<S*>(sys);
+    for (const auto& [type, sys] : systemsByType_)
+      if (*type == t) return static_cast<S*>(sys);
+    return nullptr;
   }
 
   RoutineScheduler& routines() { return *routines_; }
@@ -81,6 +87,9 @@ class Engine {
   const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
   /// Visits every object of every loaded scene in scene order, parents before children.
   void forEachObject(const std::function<void(GameObject*)>& fn) const;
+  /// The same walk over the objects active in the hierarchy only (an inactive object's subtree
+  /// is skipped whole, one destroyed this frame is passed over); stops once `fn` returns true.
+  void forEachActiveObject(const std::function<bool(GameObject*)>& fn) const;
 
   /// Frees everything destroyed so far (the end-of-frame step, callable from tests).
   void flushDestroys();
@@ -121,7 +130,7 @@ class Engine {
   Scene& createScene(const std::string& name, int buildIndex = -1);
 
  private:
-  void addSystem(std::type_index t, std::unique_ptr<EngineSystem> s);
+  void addSystem(const std::type_info& t, std::unique_ptr<EngineSystem> s);
   /// Runs `fn` on every system in order; systems made meanwhile join afterwards.
   void forEachSystem(const std::function<void(EngineSystem&)>& fn);
   void rebuildLists();
@@ -136,7 +145,7 @@ class Engine {
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::vector<std::unique_ptr<EngineSystem>> pendingSystems_;
   int systemWalk_ = 0;
-  std::map<std::type_index, EngineSystem*> systemsByType_;
+  std::vector<std::pair<const std::type_info*, EngineSystem*>> systemsByType_;
   std::unique_ptr<RoutineScheduler> routines_;
   std::unique_ptr<TweenManager> tweens_;
 

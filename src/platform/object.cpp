@@ -144,11 +144,9 @@ GameObject* GameObject::create(const std::string& name, Transform* parent) {
   return go;
 }
 
+// The finds only ever answer with active objects, so they leave hidden subtrees unwalked.
 static void forEachLoadedObject(const std::function<bool(GameObject*)>& fn) {
-  bool stop = false;
-  Engine::current().forEachObject([&](GameObject* g) {
-    if (!stop && fn(g)) stop = true;
-  });
+  Engine::current().forEachActiveObject(fn);
 }
 
 GameObject* GameObject::Find(const std::string& name) {

@@ -22,6 +22,7 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/physics_world.h"
+#include "platform/static_grid.h"
 #include "platform/time.h"
 #include "platform/transform.h"
 
@@ -613,6 +614,11 @@ struct PhysicsWorld::Impl {
     bool fixed = false;  // static scenery in the world: no more looks
   };
   std::vector<Hot> hot;
+  // The still scenery in a world, filed by ground cell for the queries; every other proxy in a
+  // world is on `loose`, which queries read whole (a race has a dozen or so).
+  StaticGrid fixedGrid;
+  std::vector<int> loose;
+  bool looseStale = true;
   bool relinked = false;  // an ancestor changed parent this step
   std::uint64_t pass = 0;
   std::uint64_t nextSerial = 0;
@@ -791,9 +797,57 @@ struct PhysicsWorld::Impl {
   void takeOut(Proxy& p) {
     if (p.home && p.object) p.home->removeCollisionObject(p.object.get());
     p.home = nullptr;
+    fixedGrid.erase(slotOf(p));
+    looseStale = true;
+  }
+
+  // Still scenery joins the grid with the bounds Bullet holds for it.
+  void file(Proxy& p) {
+    const btBroadphaseProxy* bp = p.home && p.object ? p.object->getBroadphaseHandle() : nullptr;
+    if (!bp) return;
+    fixedGrid.insert(slotOf(p), fromBt(bp->m_aabbMin), fromBt(bp->m_aabbMax));
+    looseStale = true;
+  }
+  void unfile(int slot) {
+    if (!fixedGrid.contains(slot)) return;
+    fixedGrid.erase(slot);
+    looseStale = true;
+  }
+
+  const std::vector<int>& looseSlots() {
+    if (looseStale) {
+      looseStale = false;
+      loose.clear();
+      for (size_t i = 0; i < proxies.size(); ++i) {
+        const Proxy* p = proxies[i].get();
+        if (p && p->home && p->object && p->object->getBroadphaseHandle() && !fixedGrid.contains(int(i)))
+          loose.push_back(int(i));
+      }
+    }
+    return loose;
+  }
+
+  // Every proxy in a world whose Bullet bounds overlap [lo, hi] and that `wants(proxy, its
+  // bounds' low and high corners)` keeps, in slot order, into `candidates`.
+  template <class Wants>
+  void gather(Vector3 lo, Vector3 hi, Wants&& wants) {
+    candidates.clear();
+    auto take = [&](int slot, Vector3 blo, Vector3 bhi) {
+      Proxy* p = proxies[size_t(slot)].get();
+      if (p && p->home && wants(*p, blo, bhi)) candidates.push_back(p);
+    };
+    fixedGrid.query(lo, hi, take);
+    for (int slot : looseSlots()) {
+      const btBroadphaseProxy* bp = proxies[size_t(slot)]->object->getBroadphaseHandle();
+      const Vector3 blo = fromBt(bp->m_aabbMin), bhi = fromBt(bp->m_aabbMax);
+      if (blo.x <= hi.x && bhi.x >= lo.x && blo.y <= hi.y && bhi.y >= lo.y && blo.z <= hi.z && bhi.z >= lo.z)
+        take(slot, blo, bhi);
+    }
+    std::sort(candidates.begin(), candidates.end(), [](const Proxy* a, const Proxy* b) { return a->serial < b->serial; });
   }
 
   void putIn(Proxy& p) {
+    looseStale = true;
     btCollisionObject* o = p.object.get();
     if (p.rigid) {
       world.addRigidBody(p.rigid, kGroupBody, kGroupStatic | kGroupBody);
@@ -941,6 +995,7 @@ struct PhysicsWorld::Impl {
     if (p.kind != Kind::Kinematic) o->setInterpolationWorldTransform(xf);
     if (p.kind == Kind::Static) {
       if (p.home) p.home->updateSingleAabb(o);
+      if (fixedGrid.contains(slotOf(p))) file(p);  // scenery moved after all: filed anew
       p.movedPass = pass;
       wakeDynamicsNear(*o);
     } else if (p.kind == Kind::Dynamic) {
@@ -1056,7 +1111,10 @@ struct PhysicsWorld::Impl {
         if (moved) composePose(p, h);
         syncRest(p, h, moved, now);
       }
-      if (h.c->isStatic && !h.body && !h.dirty && p.object && !p.rebuild) h.fixed = true;
+      if (h.c->isStatic && !h.body && !h.dirty && p.object && !p.rebuild) {
+        h.fixed = true;
+        file(p);
+      }
     }
     if (relinked) {
       // An ancestor changed parent: a body above some colliders may have come or gone.
@@ -1170,33 +1228,7 @@ struct PhysicsWorld::Impl {
     return g;
   }
 
-  struct CandidateCollector : btBroadphaseAabbCallback {
-    std::vector<Proxy*>& out;
-    explicit CandidateCollector(std::vector<Proxy*>& o) : out(o) {}
-    bool process(const btBroadphaseProxy* bp) override {
-      auto* o = static_cast<const btCollisionObject*>(bp->m_clientObject);
-      if (auto* p = static_cast<Proxy*>(o->getUserPointer())) out.push_back(p);
-      return true;
-    }
-  };
   std::vector<Proxy*> candidates;
-
-  struct RayCandidates : btBroadphaseRayCallback {
-    std::vector<Proxy*>& out;
-    RayCandidates(std::vector<Proxy*>& o, const btVector3& from, const btVector3& to) : out(o) {
-      btVector3 dir = (to - from).normalized();
-      for (int i = 0; i < 3; ++i) m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
-      m_signs[0] = m_rayDirectionInverse[0] < 0.0f;
-      m_signs[1] = m_rayDirectionInverse[1] < 0.0f;
-      m_signs[2] = m_rayDirectionInverse[2] < 0.0f;
-      m_lambda_max = dir.dot(to - from);
-    }
-    bool process(const btBroadphaseProxy* bp) override {
-      auto* o = static_cast<const btCollisionObject*>(bp->m_clientObject);
-      if (auto* p = static_cast<Proxy*>(o->getUserPointer())) out.push_back(p);
-      return true;
-    }
-  };
 
   void harvest() {
     current.clear();
@@ -1235,10 +1267,9 @@ struct PhysicsWorld::Impl {
         if (p->rigid && p->kind == Kind::Dynamic && !p->rigid->isActive()) continue;
         btVector3 mn, mx;
         p->object->getCollisionShape()->getAabb(p->object->getWorldTransform(), mn, mx);
-        const btVector3 pad(kTouchDistance, kTouchDistance, kTouchDistance);
-        candidates.clear();
-        CandidateCollector cc(candidates);
-        triggerBroadphase.aabbTest(mn - pad, mx + pad, cc);
+        const Vector3 pad{kTouchDistance, kTouchDistance, kTouchDistance};
+        gather(fromBt(mn) - pad, fromBt(mx) + pad,
+               [&](const Proxy& t, Vector3, Vector3) { return t.home == &triggerWorld; });
         if (candidates.empty()) continue;
         Geom mine = geomOf(*p);
         for (Proxy* t : candidates)
@@ -1457,6 +1488,7 @@ void PhysicsWorld::bodyChanged(GameObject* go) {
       p->rebuild = true;
       impl_->hot[size_t(p->collider->slot_.index)].dirty = true;
       impl_->hot[size_t(p->collider->slot_.index)].fixed = false;
+      impl_->unfile(p->collider->slot_.index);
     }
 }
 
@@ -1488,6 +1520,27 @@ void PhysicsWorld::setGravity(Vector3 g) {
 
 namespace {
 using Proxy = PhysicsWorld::Impl::Proxy;
+
+// Whether origin + dir·t for t in [0, len] meets the box [lo, hi] (a hair larger, so that a
+// ray grazing a face is left to the exact test).
+bool segmentCrossesBox(Vector3 origin, Vector3 dir, float len, Vector3 lo, Vector3 hi) {
+  constexpr float kPad = 1e-4f;
+  const float o[3] = {origin.x, origin.y, origin.z}, d[3] = {dir.x, dir.y, dir.z};
+  const float a[3] = {lo.x - kPad, lo.y - kPad, lo.z - kPad}, b[3] = {hi.x + kPad, hi.y + kPad, hi.z + kPad};
+  float t0 = 0.0f, t1 = len;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < 1e-12f) {
+      if (o[i] < a[i] || o[i] > b[i]) return false;
+      continue;
+    }
+    float ta = (a[i] - o[i]) / d[i], tb = (b[i] - o[i]) / d[i];
+    if (ta > tb) std::swap(ta, tb);
+    t0 = std::max(t0, ta);
+    t1 = std::min(t1, tb);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
 
 bool passes(const btCollisionObject* o, const std::string& tag, bool hitTriggers) {
   auto* p = static_cast<const Proxy*>(o->getUserPointer());
@@ -1566,13 +1619,13 @@ bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
   }
   float len = std::min(maxDistance, reach + 1.0f);
   if (!std::isfinite(len) || len <= 0) return false;
-  btVector3 from = toBt(origin), to = toBt(origin + dir * len);
-  // The broadphases give the colliders whose bounds the ray crosses; exact shape tests pick
-  // the nearest.
-  m.candidates.clear();
-  Impl::RayCandidates cb(m.candidates, from, to);
-  m.broadphase.rayTest(from, to, cb);
-  if (hitTriggers) m.triggerBroadphase.rayTest(from, to, cb);
+  // The colliders whose bounds the ray crosses; exact shape tests pick the nearest.
+  const Vector3 end = origin + dir * len;
+  const Vector3 rlo{std::min(origin.x, end.x), std::min(origin.y, end.y), std::min(origin.z, end.z)};
+  const Vector3 rhi{std::max(origin.x, end.x), std::max(origin.y, end.y), std::max(origin.z, end.z)};
+  m.gather(rlo, rhi, [&](const Proxy& p, Vector3 blo, Vector3 bhi) {
+    return (hitTriggers || p.home != &m.triggerWorld) && segmentCrossesBox(origin, dir, len, blo, bhi);
+  });
   const Proxy* best = nullptr;
   float bestT = maxDistance;
   Vector3 bestN{};
@@ -1602,12 +1655,9 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(Vector3 center, float radius,
   // The broadphases name the colliders near the sphere; the tag and trigger filters go first,
   // as they are cheaper than any shape test, and the exact test is the one the contact notices
   // use, so an overlap query and a touch notice agree.
-  const btVector3 reach(radius + kTouchDistance, radius + kTouchDistance, radius + kTouchDistance);
-  const btVector3 c = toBt(center);
-  m.candidates.clear();
-  Impl::CandidateCollector cc(m.candidates);
-  m.broadphase.aabbTest(c - reach, c + reach, cc);
-  if (hitTriggers) m.triggerBroadphase.aabbTest(c - reach, c + reach, cc);
+  const float r = radius + kTouchDistance;
+  m.gather(center - Vector3{r, r, r}, center + Vector3{r, r, r},
+           [&](const Proxy& p, Vector3, Vector3) { return hitTriggers || p.home != &m.triggerWorld; });
   Geom probe;
   probe.k = Geom::K::Sphere;
   probe.c = probe.a = probe.b = center;

@@ -55,7 +55,6 @@ void UiSystem::layout() {
   stale_ = false;
   parts_.clear();
   nodes_.clear();
-  nodeIndex_.clear();
   selectables_.clear();
   scrolls_.clear();
   joysticks_.clear();
@@ -239,13 +238,18 @@ void UiSystem::visit(GameObject* go, const Frame& parent, float cs, float screen
   }
   if (parts.sel) selectables_.push_back(parts.sel);
   if (parts.joystick) joysticks_.push_back(parts.joystick);
-  nodeIndex_[go] = nodes_.size();
   nodes_.push_back(n);
   parts_.push_back(parts);
 
   for (Transform* ch : go->transform()->children()) visit(ch->gameObject(), f, cs, screenH, false);
 
   if (snap) {
+    // The list's items were laid out just now, so they are found from the back.
+    auto laidOut = [&](const GameObject* g) -> const Node* {
+      for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it)
+        if (it->go == g) return &*it;
+      return nullptr;
+    };
     RectTransform* content = snap->content.get();
     std::vector<float> targets;
     if (content && content->gameObject()->activeInHierarchy()) {
@@ -253,20 +257,19 @@ void UiSystem::visit(GameObject* go, const Frame& parent, float cs, float screen
       Vector2 ap = content->anchoredPosition();
       float base = snap->horizontal ? ap.x : ap.y;
       for (Transform* ch : content->transform()->children()) {
-        auto it = nodeIndex_.find(ch->gameObject());
-        if (it == nodeIndex_.end()) continue;
-        const UiRect& r = nodes_[it->second].layoutRect;
+        const Node* item = laidOut(ch->gameObject());
+        if (!item) continue;
+        const UiRect& r = item->layoutRect;
         float ic = snap->horizontal ? r.x + r.w * 0.5f : r.y + r.h * 0.5f;
         targets.push_back(base + (vc - ic));
       }
     }
     snap->setTargets(std::move(targets));
     if (content) {
-      auto it = nodeIndex_.find(content->gameObject());
-      if (it != nodeIndex_.end()) {
+      if (const Node* laid = laidOut(content->gameObject())) {
         // Positions where the content covers the viewport; a short list rests at its start
         // (left, or top for a vertical list).
-        const UiRect& r = nodes_[it->second].layoutRect;
+        const UiRect& r = laid->layoutRect;
         Vector2 ap = content->anchoredPosition();
         float base = snap->horizontal ? ap.x : ap.y;
         float c0 = snap->horizontal ? r.x : r.y, c1 = c0 + (snap->horizontal ? r.w : r.h);

@@ -16,7 +16,6 @@
 //   drag is a click. A drag past a few pixels goes to the nearest scroll list above and cancels
 //   the press; sliders keep their own drags.
 #include <map>
-#include <unordered_map>
 #include <set>
 #include <vector>
 
@@ -123,7 +122,6 @@ class UiSystem final : public EngineSystem {
   std::vector<Node> nodes_;
   std::vector<Parts> parts_;   // beside nodes_, for the draw pass right after a layout
   bool stale_ = false;         // an object went since the last layout
-  std::unordered_map<const GameObject*, size_t> nodeIndex_;
   std::map<int, Pointer> pointers_;
   // Gathered by the layout pass for the per-frame control upkeep.
   std::vector<Ref<Selectable>> selectables_;

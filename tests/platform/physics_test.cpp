@@ -733,3 +733,40 @@ TEST_F(PhysicsTest, OverlapSphereFindsSolidsAndAskedForTriggersInCreationOrder) 
   EXPECT_EQ(tags(Physics::OverlapSphere({0, 0.2f, 0}, 0.3f, "", true)), (Notices{"Floor", "cude", "Bot"}));
   EXPECT_EQ(tags(Physics::OverlapSphere({0, 0.2f, 0}, 0.3f, "cude", true)), (Notices{"cude"}));
 }
+
+// Still scenery leaves the per-step look once it has settled in the world; the queries must
+// still see it, let it go when it is switched off, and follow it when code moves it anyway.
+TEST_F(PhysicsTest, StillSceneryIsFoundByRaysOverlapsAndTriggersAndFollowedWhenMovedAnyway) {
+  GameObject* floor = box("Floor", {0, -0.5f, 0}, {4, 1, 4});
+  floor->GetComponent<BoxCollider>()->isStatic = true;
+  GameObject* pad = box("cude", {3, 0.05f, 0}, {1, 0.1f, 1}, true);
+  pad->GetComponent<BoxCollider>()->isStatic = true;
+  GameObject* ball = sphere("Bot", {3, 2, 0}, 0.3f, false, Body::Kinematic);
+  auto* seen = ball->AddComponent<Recorder>();
+  step(3);  // settled: both are filed by now
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({1, 2, 1}, Vector3::down(), hit, 5.0f));
+  EXPECT_EQ(hit.gameObject(), floor);
+  EXPECT_NEAR(hit.distance, 2.0f, 1e-4f);
+  EXPECT_FALSE(Physics::Raycast({3, 2, 0}, Vector3::down(), hit, 5.0f));  // the pad is a trigger
+  ASSERT_TRUE(Physics::Raycast({3, 2, 0}, Vector3::down(), hit, 5.0f, "", true));
+  EXPECT_EQ(hit.gameObject(), pad);
+  EXPECT_EQ(Physics::OverlapSphere({1.8f, 0.2f, 0}, 0.3f).size(), 1u);
+
+  ball->transform()->setPosition({3, 0.2f, 0});
+  step();
+  EXPECT_EQ(seen->take("Trigger"), (Notices{"Trigger.Enter:cude"}));
+
+  floor->GetComponent<BoxCollider>()->setEnabled(false);
+  EXPECT_FALSE(Physics::Raycast({1, 2, 1}, Vector3::down(), hit, 5.0f));
+  floor->GetComponent<BoxCollider>()->setEnabled(true);
+  ASSERT_TRUE(Physics::Raycast({1, 2, 1}, Vector3::down(), hit, 5.0f));
+  step(3);
+
+  floor->transform()->setPosition({20, -0.5f, 0});
+  Physics::SyncTransforms();
+  EXPECT_FALSE(Physics::Raycast({1, 2, 1}, Vector3::down(), hit, 5.0f));
+  ASSERT_TRUE(Physics::Raycast({21, 2, 1}, Vector3::down(), hit, 5.0f));
+  EXPECT_EQ(hit.gameObject(), floor);
+}
