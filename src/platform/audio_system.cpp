@@ -118,7 +118,8 @@ void AudioSystem::afterLateUpdate(float) {
 void AudioSystem::mix(int frames, std::vector<float>& out) {
   if (timeOnly_) {
     keepTime(frames);
-    out.assign(size_t(std::max(frames, 0)) * 2, 0.0f);
+    // Nothing is written in a time-only mix, so what the buffer held (silence) still stands.
+    out.resize(size_t(std::max(frames, 0)) * 2, 0.0f);
     return;
   }
   out.assign(size_t(std::max(frames, 0)) * 2, 0.0f);

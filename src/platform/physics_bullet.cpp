@@ -619,6 +619,9 @@ struct PhysicsWorld::Impl {
   StaticGrid fixedGrid;
   std::vector<int> loose;
   bool looseStale = true;
+  // The slots the per-step check still looks at (all but the fixed ones), in slot order.
+  std::vector<int> watched;
+  bool watchedStale = true;
   bool relinked = false;  // an ancestor changed parent this step
   std::uint64_t pass = 0;
   std::uint64_t nextSerial = 0;
@@ -1087,13 +1090,19 @@ struct PhysicsWorld::Impl {
     }
     ++pass;
     relinked = false;
-    // The ~400 still tiles cost two memory reads each (transform, collider); fetching a few
-    // slots ahead lets those reads overlap. Most slots end at the first test.
-    const size_t n = hot.size();
+    if (watchedStale) {
+      watchedStale = false;
+      watched.clear();
+      for (size_t i = 0; i < hot.size(); ++i)
+        if (hot[i].t && !hot[i].fixed) watched.push_back(int(i));
+    }
+    // Each slot costs two memory reads (transform, collider); fetching a few slots ahead lets
+    // those reads overlap. Most slots end at the first test.
+    const size_t n = watched.size();
     constexpr size_t kAhead = 12;
-    for (size_t i = 0; i < n; ++i) {
-      if (i + kAhead < n) {
-        const Hot& ahead = hot[i + kAhead];
+    for (size_t k = 0; k < n; ++k) {
+      if (k + kAhead < n) {
+        const Hot& ahead = hot[size_t(watched[k + kAhead])];
         if (ahead.t && !ahead.fixed) {
           // The fields read below, not the object heads.
           __builtin_prefetch(&ahead.t->localPosition);
@@ -1102,6 +1111,7 @@ struct PhysicsWorld::Impl {
           __builtin_prefetch(reinterpret_cast<const char*>(&ahead.c->center) + 40);
         }
       }
+      const size_t i = size_t(watched[k]);
       Hot& h = hot[i];
       if (!h.t || h.fixed) continue;
       Proxy& p = *proxies[i];
@@ -1113,6 +1123,7 @@ struct PhysicsWorld::Impl {
       }
       if (h.c->isStatic && !h.body && !h.dirty && p.object && !p.rebuild) {
         h.fixed = true;
+        watchedStale = true;
         file(p);
       }
     }
@@ -1460,6 +1471,7 @@ void PhysicsWorld::add(Collider* c) {
   h.params = ref.params;
   m.buildObject(ref);
   m.fresh.push_back(slot);
+  m.watchedStale = true;
 }
 
 void PhysicsWorld::remove(Collider* c) {
@@ -1472,6 +1484,7 @@ void PhysicsWorld::remove(Collider* c) {
   m.removeObject(*p);
   m.release(m.hot[size_t(slot)].parent);
   m.hot[size_t(slot)] = {};
+  m.watchedStale = true;
   m.proxies[size_t(slot)].reset();
   m.freeSlots.push_back(slot);
   c->slot_.index = -1;
@@ -1488,6 +1501,7 @@ void PhysicsWorld::bodyChanged(GameObject* go) {
       p->rebuild = true;
       impl_->hot[size_t(p->collider->slot_.index)].dirty = true;
       impl_->hot[size_t(p->collider->slot_.index)].fixed = false;
+      impl_->watchedStale = true;
       impl_->unfile(p->collider->slot_.index);
     }
 }

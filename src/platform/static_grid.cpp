@@ -40,7 +40,7 @@ void StaticGrid::insert(int id, Vector3 lo, Vector3 hi) {
   e.wide = false;
   e.x0 = x0, e.z0 = z0, e.x1 = x1, e.z1 = z1;
   for (int x = x0; x <= x1; ++x)
-    for (int z = z0; z <= z1; ++z) cellAt(x, z).push_back(id);
+    for (int z = z0; z <= z1; ++z) cellAt(x, z).push_back({lo, hi, id});
 }
 
 bool StaticGrid::cover(int x0, int z0, int x1, int z1) {
@@ -53,7 +53,7 @@ bool StaticGrid::cover(int x0, int z0, int x1, int z1) {
   }
   const std::int64_t w = std::int64_t(nx1) - nx0 + 1, d = std::int64_t(nz1) - nz0 + 1;
   if (w * d > kMaxCells) return false;
-  std::vector<std::vector<int>> grown(size_t(w * d));
+  std::vector<std::vector<Item>> grown(size_t(w * d));
   for (int x = 0; x < width_; ++x)
     for (int z = 0; z < depth_; ++z)
       grown[size_t(x + ox_ - nx0) * size_t(d) + size_t(z + oz_ - nz0)] = std::move(cells_[size_t(x) * size_t(depth_) + size_t(z)]);
@@ -74,8 +74,9 @@ void StaticGrid::erase(int id) {
   }
   for (int x = e.x0; x <= e.x1; ++x)
     for (int z = e.z0; z <= e.z1; ++z) {
-      auto& ids = cellAt(x, z);
-      if (auto at = std::find(ids.begin(), ids.end(), id); at != ids.end()) ids.erase(at);
+      auto& items = cellAt(x, z);
+      auto at = std::find_if(items.begin(), items.end(), [&](const Item& it) { return it.id == id; });
+      if (at != items.end()) items.erase(at);
     }
 }
 

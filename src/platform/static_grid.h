@@ -29,25 +29,27 @@ class StaticGrid {
       for (Entry& e : entries_) e.stamp = 0;
       stamp_ = 1;
     }
-    auto visit = [&](int id) {
+    // Entries that overlap are marked, so one spread over several cells is named once.
+    auto visit = [&](int id, Vector3 blo, Vector3 bhi) {
+      if (!overlaps(blo, bhi, lo, hi)) return;
       Entry& e = entries_[size_t(id)];
       if (e.stamp == stamp_) return;
       e.stamp = stamp_;
-      if (overlaps(e, lo, hi)) fn(id, e.lo, e.hi);
+      fn(id, blo, bhi);
     };
-    for (int id : wide_) visit(id);
+    for (int id : wide_) visit(id, entries_[size_t(id)].lo, entries_[size_t(id)].hi);
     int x0, z0, x1, z1;
     if (!cellRange(lo, hi, x0, z0, x1, z1) || std::int64_t(x1 - x0 + 1) * (z1 - z0 + 1) > kMaxQueryCells) {
       // A query across much of the level: every box once is cheaper than that many cells.
       for (std::size_t id = 0; id < entries_.size(); ++id)
-        if (entries_[id].in && !entries_[id].wide) visit(int(id));
+        if (entries_[id].in && !entries_[id].wide) visit(int(id), entries_[id].lo, entries_[id].hi);
       return;
     }
     x0 = std::max(x0, ox_), z0 = std::max(z0, oz_);
     x1 = std::min(x1, ox_ + width_ - 1), z1 = std::min(z1, oz_ + depth_ - 1);
     for (int x = x0; x <= x1; ++x)
       for (int z = z0; z <= z1; ++z)
-        for (int id : cells_[size_t(x - ox_) * size_t(depth_) + size_t(z - oz_)]) visit(id);
+        for (const Item& it : cells_[size_t(x - ox_) * size_t(depth_) + size_t(z - oz_)]) visit(it.id, it.lo, it.hi);
   }
 
  private:
@@ -61,12 +63,17 @@ class StaticGrid {
     bool in = false;
     bool wide = false;
   };
-  static bool overlaps(const Entry& e, Vector3 lo, Vector3 hi) {
-    return e.lo.x <= hi.x && e.hi.x >= lo.x && e.lo.y <= hi.y && e.hi.y >= lo.y && e.lo.z <= hi.z && e.hi.z >= lo.z;
+  // A cell's own copy of a box's bounds: a query reads a cell's boxes one after another.
+  struct Item {
+    Vector3 lo, hi;
+    int id;
+  };
+  static bool overlaps(Vector3 alo, Vector3 ahi, Vector3 lo, Vector3 hi) {
+    return alo.x <= hi.x && ahi.x >= lo.x && alo.y <= hi.y && ahi.y >= lo.y && alo.z <= hi.z && ahi.z >= lo.z;
   }
   // Makes the cell block cover [x0, x1] × [z0, z1] as well; false when that would be too big.
   bool cover(int x0, int z0, int x1, int z1);
-  std::vector<int>& cellAt(int x, int z) { return cells_[size_t(x - ox_) * size_t(depth_) + size_t(z - oz_)]; }
+  std::vector<Item>& cellAt(int x, int z) { return cells_[size_t(x - ox_) * size_t(depth_) + size_t(z - oz_)]; }
   // False when the bounds are not numbers or lie beyond what a cell index holds.
   bool cellRange(Vector3 lo, Vector3 hi, int& x0, int& z0, int& x1, int& z1) const;
 
@@ -74,7 +81,7 @@ class StaticGrid {
   std::vector<Entry> entries_;  // by id
   std::vector<int> wide_;
   // A block of cells over the ground the boxes cover, x-major; it grows to take in new boxes.
-  std::vector<std::vector<int>> cells_;
+  std::vector<std::vector<Item>> cells_;
   int ox_ = 0, oz_ = 0, width_ = 0, depth_ = 0;
   std::uint32_t stamp_ = 0;
   std::size_t count_ = 0;
