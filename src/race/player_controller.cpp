@@ -295,6 +295,8 @@ void PLayerController::OnTriggerExit(Collider* other) {
     // out of it, or brushing the previous gate's volume again from the new stage, would skip a
     // stage and leave the player on a lane of a gate it has not reached.
     Eliminater* current = gateAt(stage);
+    // Past the last gate (its ramp filled, or its ride taken) there is no gate left to count.
+    if (!current && RaceHooks::currentLevel && RaceHooks::currentLevel()) return;
     Transform* stageNode = other->transform()->parent();
     Eliminater* ofTrigger = stageNode ? stageNode->gameObject()->GetComponentInChildren<Eliminater>(true) : nullptr;
     if (current && ofTrigger && ofTrigger != current) return;

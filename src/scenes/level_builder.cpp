@@ -259,13 +259,14 @@ void stage(Transform* layout, const LevelSetup& setup, int k, const Stage& at) {
   for (int lane = 0; lane < 4; ++lane) stair(gate->transform(), lane, s);
   gateArch(gate->transform(), at.width, k);
 
-  // Leaving this advances the player's stage; a ramp gate already does that when its ramp fills.
+  // Leaving this on its far side advances the player's stage. A ramp gate does that already
+  // when the player's own ramp fills (the player then counts the next gate, so leaving this one
+  // changes nothing); the trigger is there for a player who crosses on another racer's ramp.
   GameObject* gt = node("GateTrigger", t, {0, s.gate.rise * 0.5f + 0.5f, at.length + s.gate.length * 0.5f});
   gt->tag = "gate";
   auto* gc = gt->AddComponent<BoxCollider>();
   gc->isTrigger = true;
   gc->size = {at.width, s.gate.rise + 3.0f, s.gate.length};
-  gc->setEnabled(s.gate.type == 0);
 
   for (const HazardSetup& h : s.hazards) node("Hazard " + h.kind, t, {h.x, 0, h.z});
 

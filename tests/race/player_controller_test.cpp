@@ -428,6 +428,9 @@ TEST_F(PlayerRace, OnlyTheCurrentGateLeftForwardsMovesThePlayerOn) {
   std::vector<Collider*> gates;
   for (int k = 0; k < 2; ++k)
     gates.push_back(root->transform()->Find("Stage" + std::to_string(k) + "/GateTrigger")->gameObject()->GetComponent<Collider>());
+  // Ramp gates too: a player who crosses on another racer's full ramp fills none of its own,
+  // and only the volume tells that it reached the next stage.
+  for (Collider* g : gates) EXPECT_TRUE(g->isActiveAndEnabled());
   auto leave = [&](int gate, float dz) {
     Vector3 c = gates[size_t(gate)]->transform()->position();
     player->transform()->setPosition(c + Vector3{0, 0, dz});
