@@ -231,7 +231,10 @@ Options soakRace(const Options& base, int i) {
   else if (pick < 3 && !cat.bossFiles.empty()) o.mode = "boss", o.layout = Random::range(0, int(cat.bossFiles.size()));
   else if (pick < 6 && !cat.hurdlesFiles.empty()) o.mode = "hurdles", o.layout = Random::range(0, int(cat.hurdlesFiles.size()));
   else o.level = std::max(0, i % std::max(1, int(cat.levels.size())));
-  if (!o.mode.empty()) o.level = Random::range(0, std::max(1, int(cat.levels.size())));
+  // The mode races run at some player's main level (the Hurdles clock grows with it); the
+  // Hurdles button opens only once the first level is won.
+  const int lowest = o.mode == "hurdles" && cat.levels.size() > 1 ? 1 : 0;
+  if (!o.mode.empty()) o.level = Random::range(lowest, std::max(lowest + 1, int(cat.levels.size())));
   return o;
 }
 

@@ -23,6 +23,11 @@ constexpr float kLaneLookAhead = 1.4f;
 // Where the run-up to a lane starts, in front of the gate's edge.
 constexpr float kRunUp = 2.2f;
 constexpr float kWaypointReach = 0.9f;
+// Steering this long while getting less far than this is being stuck (a ramp push takes under
+// half a second); the player then backs off for a moment.
+constexpr float kStuckSeconds = 3.0f;
+constexpr float kStuckDistance = 0.5f;
+constexpr float kBackOffSeconds = 0.8f;
 
 Transform* stageRoot(LevelBehaiour* level, int k) {
   if (k < 0 || k >= int(level->tilesManager.size()) || !level->tilesManager[size_t(k)]) return nullptr;
@@ -71,16 +76,26 @@ void Autopilot::Update() {
   LevelBehaiour* level = RaceHooks::currentLevel ? RaceHooks::currentLevel() : nullptr;
   if (!p || !level || p->levelWin || p->isDead || !p->alive) {
     Joystick::setScripted(0, 0);
+    haveLast_ = false;
+    watched_ = travelled_ = backOff_ = 0.0f;
     return;
   }
   const float dt = Time::deltaTime;
+  const Vector3 pos = p->transform()->position();
+  if (haveLast_) travelled_ += flat(pos - lastPos_).magnitude();
+  lastPos_ = pos;
+  haveLast_ = true;
+  if (backOff_ > 0.0f) {
+    backOff_ -= dt;
+    Joystick::setScripted(backOffDir_.x, backOffDir_.z);
+    return;
+  }
   if ((botsRefresh_ -= dt) <= 0.0f) {
     refreshBots();
     botsRefresh_ = 1.0f;
   }
 
   bool onLane = false;
-  const Vector3 pos = p->transform()->position();
   Vector3 target = chooseTarget(p, level, onLane);
   Vector3 dir = flat(target - pos);
   if (dir.sqrMagnitude() < 1e-6f) dir = flat(p->transform()->forward());
@@ -105,8 +120,22 @@ void Autopilot::Update() {
   }
   if (pause_ > 0.0f) {
     pause_ -= dt;
+    watched_ = travelled_ = 0.0f;
     Joystick::setScripted(0, 0);
     return;
+  }
+  // Pressed against what it cannot pass (a post by the fence, the tip of another racer's half
+  // ramp): a player backs off, a little to the side unless a lane's walls hold it, and heads
+  // for the next waypoint instead of the one it could not reach.
+  watched_ += dt;
+  if (watched_ >= kStuckSeconds) {
+    if (travelled_ < kStuckDistance) {
+      backOff_ = kBackOffSeconds;
+      const float turn = onLane ? 0.0f : (uniform() - 0.5f) * 120.0f;
+      backOffDir_ = Quaternion::AngleAxis(turn, Vector3::up()) * (dir * -1.0f);
+      if (mode_ == Mode::Collect && !sweep_.empty()) sweepAt_ = (sweepAt_ + 1) % int(sweep_.size());
+    }
+    watched_ = travelled_ = 0.0f;
   }
   Joystick::setScripted(dir.x, dir.z);
 }

@@ -60,6 +60,13 @@ class Autopilot : public Component {
   float pause_ = 0.0f;      // seconds left standing
   float extraSnow_ = 0.0f;  // this trip's overshoot
   void newTrip();
+  // Getting nowhere while steering: how long it has watched, how far it got, and the back-off.
+  Vector3 lastPos_{};
+  bool haveLast_ = false;
+  float watched_ = 0.0f;
+  float travelled_ = 0.0f;
+  float backOff_ = 0.0f;
+  Vector3 backOffDir_{};
   float botsRefresh_ = 0.0f;
   float attentionLeft_ = 0.0f;
   bool attentive_ = true;
