@@ -206,8 +206,11 @@ std::string RaceDriver::resultLine(double wallSeconds) const {
   if (result_ == "stuck") extra = ",\"stage\":" + std::to_string(stage_);
   if (!winner_.empty() && !o_.walkToFinish) extra += ",\"winner\":\"" + winner_ + "\"";
   if (!o_.mode.empty()) extra += ",\"mode\":\"" + o_.mode + "\",\"layout\":" + std::to_string(o_.layout);
-  std::snprintf(buf, sizeof buf, "{\"result\":\"%s\",\"level\":%d%s,\"sim_seconds\":%.3f,\"wall_seconds\":%.3f,\"coins\":%d}",
-                result_.c_str(), level_, extra.c_str(), double(endedAt_ - startedAt_), wallSeconds, MyPlayerPrefs::getCoins());
+  std::snprintf(buf, sizeof buf,
+                "{\"result\":\"%s\",\"level\":%d%s,\"sim_seconds\":%.3f,\"limit_seconds\":%.0f,\"wall_seconds\":%.3f,"
+                "\"coins\":%d}",
+                result_.c_str(), level_, extra.c_str(), double(endedAt_ - startedAt_), double(timeLimit()), wallSeconds,
+                MyPlayerPrefs::getCoins());
   return buf;
 }
 

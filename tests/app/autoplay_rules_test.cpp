@@ -1,0 +1,65 @@
+// Races the real binary plays by itself: with the player standing still a rival wins every
+// layout well inside its clock, and a short soak of autopiloted races with a slipping thumb ends
+// every race, with nobody left stuck.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <string>
+
+#include "run_binary.h"
+
+using namespace flurry::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct IdlePlayer : ::testing::TestWithParam<std::string> {};
+
+std::string runName(const ::testing::TestParamInfo<std::string>& info) {
+  std::string n;
+  for (char c : info.param)
+    if (std::isalnum(static_cast<unsigned char>(c))) n += c;
+  return n;
+}
+
+RunResult inFreshFolder(const std::string& args) {
+  std::string pattern = (fs::temp_directory_path() / "flurry-autoplay-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return {};
+  RunResult r = runFlurry("--headless --data-dir '" + pattern + "' " + args);
+  fs::remove_all(pattern);
+  return r;
+}
+
+}  // namespace
+
+TEST_P(IdlePlayer, ARivalWinsWellWithinTheClock) {
+  auto r = inFreshFolder("--autoplay idle --seed 1 " + GetParam());
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_EQ(jsonField(r.out, "result"), "lost") << r.out;
+  EXPECT_NE(jsonField(r.out, "winner"), "PLAYER") << r.out;
+  const std::string sim = jsonField(r.out, "sim_seconds"), limit = jsonField(r.out, "limit_seconds");
+  ASSERT_FALSE(sim.empty() || limit.empty()) << r.out;
+  // The time counted runs on to the lost panel, a few seconds after the finish.
+  EXPECT_LT(std::stod(sim), 0.85 * std::stod(limit)) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(MainLevels, IdlePlayer,
+                         ::testing::Values("--level 0", "--level 1", "--level 2", "--level 3", "--level 4", "--level 5",
+                                           "--level 6", "--level 7", "--level 8", "--level 9"),
+                         runName);
+INSTANTIATE_TEST_SUITE_P(Modes, IdlePlayer,
+                         ::testing::Values("--mode boss --layout 0", "--mode boss --layout 1", "--mode hurdles --layout 0",
+                                           "--mode hurdles --layout 1", "--mode hurdles --layout 2",
+                                           "--mode hurdles --layout 3", "--mode hurdles --layout 4",
+                                           "--mode hurdles --layout 5"),
+                         runName);
+
+TEST(Soak, EveryRaceEndsAndNobodyIsLeftStuck) {
+  auto r = inFreshFolder("--soak 12 --seed 5");
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_EQ(jsonField(r.out, "races"), "12") << r.out;
+  EXPECT_EQ(jsonField(r.out, "timeout"), "0") << r.out;
+  EXPECT_EQ(jsonField(r.out, "stuck"), "0") << r.out;
+  EXPECT_EQ(jsonField(r.out, "crashes"), "0") << r.out;
+}
