@@ -299,7 +299,14 @@ int runSoak(const Options& base) {
   return 0;
 }
 
-std::string runRaceBench(const std::string& dataDir) {
+namespace {
+struct TimedRace {
+  std::string result;
+  double sim = 0, wall = 0, p50 = 0, worst = 0;
+};
+
+// One race of main level 0 with the autopilot, timed from its start to its result.
+bool timeOneRace(const std::string& dataDir, TimedRace& out) {
   Options o;
   o.headless = true;
   o.dataDir = dataDir;
@@ -308,12 +315,11 @@ std::string runRaceBench(const std::string& dataDir) {
   o.autoplay = "pilot";
   Session s;
   std::string error;
-  if (!openSession(o, s, error)) return "";
+  if (!openSession(o, s, error)) return false;
   const float dt = 1.0f / 60.0f;
   stepSession(s, dt);
   openRace(o);
   RaceDriver race(o);
-  // Time only the race itself: from its start to its result.
   using Clock = std::chrono::steady_clock;
   Clock::time_point started{};
   bool timing = false;
@@ -330,19 +336,43 @@ std::string runRaceBench(const std::string& dataDir) {
     }
     if (race.step()) break;
   }
-  const double wall = timing ? std::chrono::duration<double>(Clock::now() - started).count() : 0.0;
+  out.wall = timing ? std::chrono::duration<double>(Clock::now() - started).count() : 0.0;
   std::sort(frameUs.begin(), frameUs.end());
-  const double p50 = frameUs.empty() ? 0.0 : frameUs[frameUs.size() / 2];
-  const double worst = frameUs.empty() ? 0.0 : frameUs.back();
-  const double sim = double(raceFrames) * dt;
-  std::string result = race.result();
+  out.p50 = frameUs.empty() ? 0.0 : frameUs[frameUs.size() / 2];
+  out.worst = frameUs.empty() ? 0.0 : frameUs.back();
+  out.sim = double(raceFrames) * dt;
+  out.result = race.result();
   closeSession(s);
-  if (wall <= 0.0) return "";
-  char buf[256];
+  return out.wall > 0.0;
+}
+}  // namespace
+
+std::string runRaceBench(const std::string& dataDir) {
+  // The same race three times, each from a fresh folder: the machine only ever slows a run
+  // down, so the fastest is the one to go by; all three are reported.
+  constexpr int kRuns = 3;
+  std::vector<TimedRace> runs;
+  for (int k = 0; k < kRuns; ++k) {
+    const std::string dir = (std::filesystem::path(dataDir) / ("run" + std::to_string(k))).string();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    TimedRace t;
+    if (!timeOneRace(dir, t)) return "";
+    runs.push_back(t);
+  }
+  const TimedRace* best = &runs[0];
+  std::string all;
+  for (const TimedRace& t : runs) {
+    if (t.sim / t.wall > best->sim / best->wall) best = &t;
+    char r[32];
+    std::snprintf(r, sizeof r, "%s%.1f", all.empty() ? "" : ",", t.sim / t.wall);
+    all += r;
+  }
+  char buf[384];
   std::snprintf(buf, sizeof buf,
                 "{\"bench\":\"race\",\"level\":0,\"result\":\"%s\",\"sim_seconds\":%.2f,\"wall_seconds\":%.4f,"
-                "\"frame_us_p50\":%.1f,\"frame_us_max\":%.0f,\"ratio\":%.1f}",
-                result.c_str(), sim, wall, p50, worst, sim / wall);
+                "\"frame_us_p50\":%.1f,\"frame_us_max\":%.0f,\"ratio\":%.1f,\"ratio_runs\":[%s]}",
+                best->result.c_str(), best->sim, best->wall, best->p50, best->worst, best->sim / best->wall, all.c_str());
   return buf;
 }
 

@@ -26,7 +26,8 @@ void autoplayFrame();
 /// one session, and prints {"races":…,"won":…,"lost":…,"timeout":…,"stuck":…,"crashes":0,…}.
 int runSoak(const Options& o);
 
-/// One race of main level 0 with the autopilot, timed: {"bench":"race","ratio":…,…}; "" on failure.
+/// The race of main level 0 with the autopilot, timed three times: {"bench":"race","ratio":…
+/// (the fastest run),"ratio_runs":[…],…}; "" on failure.
 std::string runRaceBench(const std::string& dataDir);
 
 /// Watches (and, where the options say, steers) the race of the current race scene.
