@@ -3,7 +3,6 @@
 // every race, with nobody left stuck.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <filesystem>
 #include <string>
 
@@ -16,12 +15,7 @@ namespace {
 
 struct IdlePlayer : ::testing::TestWithParam<std::string> {};
 
-std::string runName(const ::testing::TestParamInfo<std::string>& info) {
-  std::string n;
-  for (char c : info.param)
-    if (std::isalnum(static_cast<unsigned char>(c))) n += c;
-  return n;
-}
+std::string runName(const ::testing::TestParamInfo<std::string>& info) { return nameOfArgs(info.param); }
 
 RunResult inFreshFolder(const std::string& args) {
   std::string pattern = (fs::temp_directory_path() / "flurry-autoplay-XXXXXX").string();
@@ -44,16 +38,8 @@ TEST_P(IdlePlayer, ARivalWinsWellWithinTheClock) {
   EXPECT_LT(std::stod(sim), 0.85 * std::stod(limit)) << r.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(MainLevels, IdlePlayer,
-                         ::testing::Values("--level 0", "--level 1", "--level 2", "--level 3", "--level 4", "--level 5",
-                                           "--level 6", "--level 7", "--level 8", "--level 9"),
-                         runName);
-INSTANTIATE_TEST_SUITE_P(Modes, IdlePlayer,
-                         ::testing::Values("--mode boss --layout 0", "--mode boss --layout 1", "--mode hurdles --layout 0",
-                                           "--mode hurdles --layout 1", "--mode hurdles --layout 2",
-                                           "--mode hurdles --layout 3", "--mode hurdles --layout 4",
-                                           "--mode hurdles --layout 5"),
-                         runName);
+INSTANTIATE_TEST_SUITE_P(MainLevels, IdlePlayer, ::testing::ValuesIn(kMainLevelRaces), runName);
+INSTANTIATE_TEST_SUITE_P(Modes, IdlePlayer, ::testing::ValuesIn(kBossAndHurdlesRaces), runName);
 
 TEST(Soak, EveryRaceEndsAndNobodyIsLeftStuck) {
   auto r = inFreshFolder("--soak 12 --seed 5");

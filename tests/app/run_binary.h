@@ -1,8 +1,10 @@
 #pragma once
 // Runs the built flurry binary as a player or a checking script would, and collects what it
 // printed and how it exited.
+#include <cctype>
 #include <cstdio>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 
 namespace flurry::test {
@@ -37,6 +39,21 @@ inline std::string jsonField(const std::string& line, const std::string& key) {
   }
   auto end = line.find_first_of(",}", v);
   return line.substr(v, end - v);
+}
+
+/// The race options that open each main level, and each Boss and Hurdles layout.
+inline const std::vector<std::string> kMainLevelRaces{"--level 0", "--level 1", "--level 2", "--level 3", "--level 4",
+                                                      "--level 5", "--level 6", "--level 7", "--level 8", "--level 9"};
+inline const std::vector<std::string> kBossAndHurdlesRaces{
+    "--mode boss --layout 0",    "--mode boss --layout 1",    "--mode hurdles --layout 0", "--mode hurdles --layout 1",
+    "--mode hurdles --layout 2", "--mode hurdles --layout 3", "--mode hurdles --layout 4", "--mode hurdles --layout 5"};
+
+/// A test name from command-line words: their letters and digits ("--level 3" → "level3").
+inline std::string nameOfArgs(const std::string& args) {
+  std::string n;
+  for (char c : args)
+    if (std::isalnum(static_cast<unsigned char>(c))) n += c;
+  return n;
 }
 
 }  // namespace flurry::test

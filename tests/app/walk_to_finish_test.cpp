@@ -3,7 +3,6 @@
 // win pays.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <filesystem>
 #include <string>
 
@@ -16,12 +15,7 @@ namespace {
 
 struct WalkToFinish : ::testing::TestWithParam<std::string> {};
 
-std::string runName(const ::testing::TestParamInfo<std::string>& info) {
-  std::string n;
-  for (char c : info.param)
-    if (std::isalnum(static_cast<unsigned char>(c))) n += c;
-  return n;
-}
+std::string runName(const ::testing::TestParamInfo<std::string>& info) { return nameOfArgs(info.param); }
 
 }  // namespace
 
@@ -35,16 +29,9 @@ TEST_P(WalkToFinish, WinsTheLayout) {
   EXPECT_GE(std::stoi(jsonField(r.out, "coins").empty() ? "0" : jsonField(r.out, "coins")), 1000) << r.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(MainLevels, WalkToFinish,
-                         ::testing::Values("--level 0", "--level 1", "--level 2", "--level 3", "--level 4", "--level 5",
-                                           "--level 6", "--level 7", "--level 8", "--level 9"),
-                         runName);
-INSTANTIATE_TEST_SUITE_P(Modes, WalkToFinish,
-                         ::testing::Values("--mode tutorial", "--mode boss --layout 0", "--mode boss --layout 1",
-                                           "--mode hurdles --layout 0", "--mode hurdles --layout 1",
-                                           "--mode hurdles --layout 2", "--mode hurdles --layout 3",
-                                           "--mode hurdles --layout 4", "--mode hurdles --layout 5"),
-                         runName);
+INSTANTIATE_TEST_SUITE_P(MainLevels, WalkToFinish, ::testing::ValuesIn(kMainLevelRaces), runName);
+INSTANTIATE_TEST_SUITE_P(Tutorial, WalkToFinish, ::testing::Values("--mode tutorial"), runName);
+INSTANTIATE_TEST_SUITE_P(Modes, WalkToFinish, ::testing::ValuesIn(kBossAndHurdlesRaces), runName);
 
 TEST(LevelOption, StoresTheReturningPlayersProgressBeforeTheRaceOpens) {
   std::string pattern = (fs::temp_directory_path() / "flurry-level-XXXXXX").string();
