@@ -207,6 +207,10 @@ bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistan
 /// Every collider touching a sphere, in creation order; same filters as Raycast.
 std::vector<Collider*> OverlapSphere(Vector3 center, float radius, const std::string& tag = "",
                                      bool hitTriggers = false);
+/// Every collider touching any of several spheres of one radius (a body told by a few balls),
+/// each once, in creation order; one look at the world for all of them.
+std::vector<Collider*> OverlapSpheres(const std::vector<Vector3>& centers, float radius, const std::string& tag = "",
+                                      bool hitTriggers = false);
 /// Brings every collider up to its transform now instead of at the next step.
 void SyncTransforms();
 /// Gravity in units/s² (default 0, -9.81, 0).

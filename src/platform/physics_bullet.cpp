@@ -1662,28 +1662,44 @@ bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
 
 std::vector<Collider*> PhysicsWorld::overlapSphere(Vector3 center, float radius, const std::string& tag,
                                                    bool hitTriggers) {
+  return overlapSpheres({center}, radius, tag, hitTriggers);
+}
+
+std::vector<Collider*> PhysicsWorld::overlapSpheres(const std::vector<Vector3>& centers, float radius,
+                                                    const std::string& tag, bool hitTriggers) {
   Impl& m = *impl_;
   m.syncFresh();
   std::vector<Collider*> out;
-  if (!finite(center) || !(radius >= 0.0f)) return out;
-  // The broadphases name the colliders near the sphere; the tag and trigger filters go first,
-  // as they are cheaper than any shape test, and the exact test is the one the contact notices
+  if (centers.empty() || !(radius >= 0.0f)) return out;
+  Vector3 lo = centers[0], hi = centers[0];
+  for (Vector3 c : centers) {
+    if (!finite(c)) return out;
+    lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
+    hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
+  }
+  // The world names the colliders near the spheres; the tag and trigger filters go first, as
+  // they are cheaper than any shape test, and the exact test is the one the contact notices
   // use, so an overlap query and a touch notice agree.
   const float r = radius + kTouchDistance;
-  m.gather(center - Vector3{r, r, r}, center + Vector3{r, r, r},
+  m.gather(lo - Vector3{r, r, r}, hi + Vector3{r, r, r},
            [&](const Proxy& p, Vector3, Vector3) { return hitTriggers || p.home != &m.triggerWorld; });
   Geom probe;
   probe.k = Geom::K::Sphere;
-  probe.c = probe.a = probe.b = center;
   probe.rad = radius;
-  std::vector<const Proxy*> found;
-  for (const Proxy* p : m.candidates) {
+  for (const Proxy* p : m.candidates) {  // in slot order; sorted by creation below
     if (!p->object || !passes(p->object.get(), tag, hitTriggers)) continue;
-    if (geomsTouch(probe, Impl::geomOf(*p), kTouchDistance)) found.push_back(p);
+    const Geom other = Impl::geomOf(*p);
+    for (Vector3 c : centers) {
+      probe.c = probe.a = probe.b = c;
+      if (geomsTouch(probe, other, kTouchDistance)) {
+        out.push_back(p->collider);
+        break;
+      }
+    }
   }
-  std::sort(found.begin(), found.end(), [](const Proxy* a, const Proxy* b) { return a->serial < b->serial; });
-  found.erase(std::unique(found.begin(), found.end()), found.end());
-  for (const Proxy* p : found) out.push_back(p->collider);
+  std::sort(out.begin(), out.end(), [&](const Collider* a, const Collider* b) {
+    return a->slot_.serial < b->slot_.serial;
+  });
   return out;
 }
 
@@ -1716,8 +1732,20 @@ void PhysicsWorld::move(CharacterController* cc, Vector3 displacement) {
     if (len < 1e-6f) return len;
     btVector3 a = toBt(from), b = toBt(from + delta);
     SweepFilter cb(a, b, self);
-    m.world.convexSweepTest(shape, btTransform(btQuaternion::getIdentity(), a),
-                            btTransform(btQuaternion::getIdentity(), b), cb, 0.0f);
+    const btTransform fa(btQuaternion::getIdentity(), a), fb(btQuaternion::getIdentity(), b);
+    // Bullet's own cast, over the solid colliders whose bounds meet the capsule's on its way.
+    btVector3 lo, hi, lo1, hi1;
+    shape->getAabb(fa, lo, hi);
+    shape->getAabb(fb, lo1, hi1);
+    lo.setMin(lo1);
+    hi.setMax(hi1);
+    m.gather(fromBt(lo), fromBt(hi), [&](const Proxy& q, Vector3, Vector3) { return q.home == &m.world; });
+    for (const Proxy* q : m.candidates) {
+      btCollisionObject* o = q->object.get();
+      if (!o || !o->getBroadphaseHandle() || !cb.needsCollision(o->getBroadphaseHandle())) continue;
+      btCollisionWorld::objectQuerySingle(shape, fa, fb, o, o->getCollisionShape(), o->getWorldTransform(), cb, 0.0f);
+      if (cb.m_closestHitFraction == 0.0f) break;
+    }
     if (!cb.hasHit()) return len;
     normal = fromBt(cb.m_hitNormalWorld).normalized();
     return std::max(0.0f, float(cb.m_closestHitFraction) * len - skin);
@@ -1893,6 +1921,12 @@ bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistan
 std::vector<Collider*> OverlapSphere(Vector3 center, float radius, const std::string& tag, bool hitTriggers) {
   auto* w = Engine::current().findSystem<PhysicsWorld>();
   return w ? w->overlapSphere(center, radius, tag, hitTriggers) : std::vector<Collider*>{};
+}
+
+std::vector<Collider*> OverlapSpheres(const std::vector<Vector3>& centers, float radius, const std::string& tag,
+                                      bool hitTriggers) {
+  auto* w = Engine::current().findSystem<PhysicsWorld>();
+  return w ? w->overlapSpheres(centers, radius, tag, hitTriggers) : std::vector<Collider*>{};
 }
 
 void SyncTransforms() {

@@ -55,6 +55,9 @@ class PhysicsWorld final : public EngineSystem {
   /// Physics::OverlapSphere.
   std::vector<Collider*> overlapSphere(Vector3 center, float radius, const std::string& tag,
                                        bool hitTriggers);
+  /// Physics::OverlapSpheres.
+  std::vector<Collider*> overlapSpheres(const std::vector<Vector3>& centers, float radius, const std::string& tag,
+                                        bool hitTriggers);
   /// Physics::setGravity (units/s²); wakes the sleeping bodies.
   void setGravity(Vector3 g);
   /// Gravity in units/s².

@@ -29,11 +29,10 @@ void ObstacleCollider::FixedUpdate() {
   const float s = t->lossyScale().y;
   const Vector3 feet = t->position();
   std::set<Object*> now;
-  for (float h : {0.5f, 1.3f}) {
-    for (Collider* c : Physics::OverlapSphere(feet + Vector3{0, h * s, 0}, bodyRadius * s, "Obstacle", true)) {
-      if (!c || c->transform()->IsChildOf(t)) continue;
-      now.insert(c->gameObject());
-    }
+  const std::vector<Vector3> body{feet + Vector3{0, 0.5f * s, 0}, feet + Vector3{0, 1.3f * s, 0}};
+  for (Collider* c : Physics::OverlapSpheres(body, bodyRadius * s, "Obstacle", true)) {
+    if (!c || c->transform()->IsChildOf(t)) continue;
+    now.insert(c->gameObject());
   }
   bool fresh = false;
   for (Object* o : now) fresh = fresh || !touching_.count(o);

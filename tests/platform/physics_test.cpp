@@ -732,6 +732,11 @@ TEST_F(PhysicsTest, OverlapSphereFindsSolidsAndAskedForTriggersInCreationOrder) 
   EXPECT_EQ(tags(Physics::OverlapSphere({0, 0.2f, 0}, 0.3f)), (Notices{"Floor", "Bot"}));
   EXPECT_EQ(tags(Physics::OverlapSphere({0, 0.2f, 0}, 0.3f, "", true)), (Notices{"Floor", "cude", "Bot"}));
   EXPECT_EQ(tags(Physics::OverlapSphere({0, 0.2f, 0}, 0.3f, "cude", true)), (Notices{"cude"}));
+  // Several spheres: what any of them touches, each once, still in creation order.
+  EXPECT_EQ(tags(Physics::OverlapSpheres({{0.5f, 0.5f, 0}, {0, 0.2f, 0}, {0.4f, 0.6f, 0}}, 0.3f, "", true)),
+            (Notices{"Floor", "cude", "Bot"}));
+  EXPECT_EQ(tags(Physics::OverlapSpheres({{0, 3, 0}, {0.5f, 1.2f, 0}}, 0.3f)), (Notices{"Bot"}));
+  EXPECT_TRUE(Physics::OverlapSpheres({}, 0.3f).empty());
 }
 
 // Still scenery leaves the per-step look once it has settled in the world; the queries must
