@@ -75,6 +75,37 @@ std::string pressButton(const std::string& name) {
   return "{\"press\":\"" + name + "\",\"ok\":true}";
 }
 
+bool ScriptPlayer::advance(Shot shot, void* context) {
+  // A wait ends on the frame nearest its time: S seconds of 60 Hz frames are S × 60 of them.
+  constexpr double kHalfFrame = 0.5 / 60.0;
+  if (waiting_) {
+    if (waitLeft_ > kHalfFrame) return false;
+    waiting_ = false;
+  }
+  while (at_ < steps_.size()) {
+    const ScriptStep& st = steps_[at_++];
+    if (st.verb == "wait") {
+      waitLeft_ = double(st.a);
+      if (waitLeft_ > kHalfFrame) {
+        waiting_ = true;
+        return false;
+      }
+    } else if (st.verb == "press") {
+      std::printf("%s\n", pressButton(st.text).c_str());
+    } else if (st.verb == "stick") {
+      Joystick::setScripted(st.a, st.b);
+    } else if (st.verb == "autoplay") {
+      setAutoplay(st.text);
+    } else if (st.verb == "shot") {
+      std::printf("%s\n", shot(st.text, context).c_str());
+    } else if (st.verb == "quit") {
+      at_ = steps_.size();
+    }
+    std::fflush(stdout);
+  }
+  return true;
+}
+
 int runScript(const Options& o) {
   std::vector<ScriptStep> steps;
   std::string error;
@@ -88,24 +119,14 @@ int runScript(const Options& o) {
     return 1;
   }
   const float dt = 1.0f / 60.0f;
-  for (const ScriptStep& st : steps) {
-    if (st.verb == "wait") {
-      for (long i = 0, n = long(st.a * 60.0f + 0.5f); i < n; ++i) {
-        stepSession(s, dt);
-        autoplayFrame();
-      }
-    } else if (st.verb == "press") {
-      std::printf("%s\n", pressButton(st.text).c_str());
-    } else if (st.verb == "stick") {
-      Joystick::setScripted(st.a, st.b);
-    } else if (st.verb == "autoplay") {
-      setAutoplay(st.text);
-    } else if (st.verb == "shot") {
-      std::printf("{\"shot\":\"%s\",\"ok\":false,\"why\":\"headless\"}\n", st.text.c_str());
-    } else if (st.verb == "quit") {
-      break;
-    }
-    std::fflush(stdout);
+  ScriptPlayer player(std::move(steps));
+  auto noShot = [](const std::string& file, void*) {
+    return "{\"shot\":\"" + file + "\",\"ok\":false,\"why\":\"headless\"}";
+  };
+  while (!player.advance(noShot, nullptr)) {
+    stepSession(s, dt);
+    autoplayFrame();
+    player.framePassed(dt);
   }
   std::printf("%s\n", summaryLine(s).c_str());
   std::fflush(stdout);

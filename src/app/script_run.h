@@ -7,7 +7,7 @@
 //                   {"press":"NAME","ok":true} or {"press":"NAME","ok":false,"why":…}
 //   stick H V       holds the joystick at H, V (-1..1)
 //   autoplay P      pilot: the autopilot steers the player; idle or off: it lets go
-//   shot FILE       writes a screenshot (headless runs skip it with a note)
+//   shot FILE       writes a screenshot of the window (headless runs skip it with a note)
 //   quit            prints the run's summary line and ends
 //
 // Blank lines and lines starting with # are skipped; a line it cannot read is reported and skipped.
@@ -31,6 +31,25 @@ bool readScript(const std::string& path, std::vector<ScriptStep>& out, std::stri
 
 /// Clicks the button object `name` as a player would; returns the JSON line of the result.
 std::string pressButton(const std::string& name);
+
+/// Plays a script frame by frame, so the headless runner and the window share one way of
+/// doing it: `advance` carries out the steps that take no time, up to the next wait or the end;
+/// `framePassed` counts a frame's unscaled seconds off the wait.
+class ScriptPlayer {
+ public:
+  /// Writes a screenshot for a `shot` step and returns its JSON line.
+  using Shot = std::string (*)(const std::string& file, void* context);
+  explicit ScriptPlayer(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
+  /// True once the script has ended (its last step, or `quit`).
+  bool advance(Shot shot, void* context);
+  void framePassed(float unscaledDt) { waitLeft_ -= double(unscaledDt); }
+
+ private:
+  std::vector<ScriptStep> steps_;
+  std::size_t at_ = 0;
+  double waitLeft_ = 0.0;
+  bool waiting_ = false;
+};
 
 /// Runs the game headless under `o.script`. Returns the exit code.
 int runScript(const Options& o);

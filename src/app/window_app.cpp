@@ -16,6 +16,7 @@
 #include "app/audio_sdl.h"
 #include "app/game_session.h"
 #include "app/race_run.h"
+#include "app/script_run.h"
 #include "app/gl.h"
 #include "app/input_sdl.h"
 #include "app/render_bench.h"
@@ -136,6 +137,26 @@ int runWindowed(const Options& o) {
   // the result so it can be watched.
   std::optional<RaceDriver> race;
   if (isRaceRun(o)) race.emplace(o);
+  // A script plays in the window as it does headless, and its shots are of the window.
+  std::optional<ScriptPlayer> script;
+  if (!o.script.empty()) {
+    std::vector<ScriptStep> steps;
+    if (!readScript(o.script, steps, error)) {
+      std::fprintf(stderr, "flurry: %s\n", error.c_str());
+      closeSdlAudio();
+      closeSession(session);
+      return 1;
+    }
+    script.emplace(std::move(steps));
+  }
+  struct ShotSize {
+    int w, h;
+  } shotSize{0, 0};
+  auto windowShot = [](const std::string& file, void* context) {
+    const auto* size = static_cast<const ShotSize*>(context);
+    const bool ok = writeFramebufferPng(file, size->w, size->h);
+    return "{\"shot\":\"" + file + "\",\"ok\":" + (ok ? "true}" : "false,\"why\":\"not written\"}");
+  };
   auto last = std::chrono::steady_clock::now();
   bool running = true, firstFrame = true;
   while (running) {
@@ -167,6 +188,10 @@ int runWindowed(const Options& o) {
     beginUiFrame(world);
     stepSession(session, dt);
     if (race) race->step();
+    if (script) {
+      script->framePassed(dt);
+      autoplayFrame();
+    }
     world.takeViewFromCameras();
     finishUiFrame(world);
     ++framesRun;
@@ -180,6 +205,14 @@ int runWindowed(const Options& o) {
     }
     renderer.render(world, w, h);
     ui.render(world.ui, renderer.textures(), w, h);
+    if (script) {
+      shotSize = {w, h};
+      if (script->advance(windowShot, &shotSize)) {
+        std::printf("%s\n", summaryLine(session).c_str());
+        std::fflush(stdout);
+        break;
+      }
+    }
     bool lastFrame = fixedFrames && framesRun >= fixedFrameCount;
     if (lastFrame && !o.screenshot.empty()) {
       if (!writeFramebufferPng(o.screenshot, w, h)) {

@@ -179,6 +179,24 @@ TEST_F(WindowRun, ScreenshotShowsAColourfulScene) {
   EXPECT_GT(colours.size(), 64u);
 }
 
+// A script plays in the window as it does headless; its shot is of the window.
+TEST_F(WindowRun, AScriptsShotIsTheWindow) {
+  XServer x;
+  if (x.display().empty()) GTEST_SKIP() << "no X server: DISPLAY is unset and Xvfb cannot be started";
+  std::string png = (dir / "scripted.png").string(), err = (dir / "stderr.txt").string();
+  const std::string script = (dir / "steps.txt").string();
+  std::ofstream(script) << "wait 1\nshot " << png << "\nquit\n";
+  int rc = runProgram({FLURRY_BINARY, "--script", script, "--scene", "TestYard", "--data-dir", dir.string()},
+                      {"DISPLAY=" + x.display(), "LIBGL_ALWAYS_SOFTWARE=1", asanForWindowRuns()}, {"WAYLAND_DISPLAY"}, err);
+  ASSERT_EQ(rc, 0) << readFile(err);
+  int w = 0, h = 0, n = 0;
+  unsigned char* px = stbi_load(png.c_str(), &w, &h, &n, 4);
+  ASSERT_NE(px, nullptr) << "no readable PNG at " << png;
+  EXPECT_EQ(w, 540);
+  EXPECT_EQ(h, 960);
+  stbi_image_free(px);
+}
+
 TEST_F(WindowRun, WithoutADisplayItSaysWhatToDo) {
   // No display at all, and a display nobody serves: both end at once with one line of advice.
   int unserved = 9900;
