@@ -75,7 +75,7 @@ std::string pressButton(const std::string& name) {
   return "{\"press\":\"" + name + "\",\"ok\":true}";
 }
 
-bool ScriptPlayer::advance(Shot shot, void* context) {
+bool ScriptPlayer::advance(const Shot& shot) {
   // A wait ends on the frame nearest its time: S seconds of 60 Hz frames are S × 60 of them.
   constexpr double kHalfFrame = 0.5 / 60.0;
   if (waiting_) {
@@ -97,7 +97,7 @@ bool ScriptPlayer::advance(Shot shot, void* context) {
     } else if (st.verb == "autoplay") {
       setAutoplay(st.text);
     } else if (st.verb == "shot") {
-      std::printf("%s\n", shot(st.text, context).c_str());
+      std::printf("%s\n", shot(st.text).c_str());
     } else if (st.verb == "quit") {
       at_ = steps_.size();
     }
@@ -120,10 +120,10 @@ int runScript(const Options& o) {
   }
   const float dt = 1.0f / 60.0f;
   ScriptPlayer player(std::move(steps));
-  auto noShot = [](const std::string& file, void*) {
+  auto noShot = [](const std::string& file) {
     return "{\"shot\":\"" + file + "\",\"ok\":false,\"why\":\"headless\"}";
   };
-  while (!player.advance(noShot, nullptr)) {
+  while (!player.advance(noShot)) {
     stepSession(s, dt);
     autoplayFrame();
     player.framePassed(dt);

@@ -11,6 +11,7 @@
 //   quit            prints the run's summary line and ends
 //
 // Blank lines and lines starting with # are skipped; a line it cannot read is reported and skipped.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,10 +39,10 @@ std::string pressButton(const std::string& name);
 class ScriptPlayer {
  public:
   /// Writes a screenshot for a `shot` step and returns its JSON line.
-  using Shot = std::string (*)(const std::string& file, void* context);
+  using Shot = std::function<std::string(const std::string& file)>;
   explicit ScriptPlayer(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
   /// True once the script has ended (its last step, or `quit`).
-  bool advance(Shot shot, void* context);
+  bool advance(const Shot& shot);
   void framePassed(float unscaledDt) { waitLeft_ -= double(unscaledDt); }
 
  private:

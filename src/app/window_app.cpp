@@ -149,14 +149,7 @@ int runWindowed(const Options& o) {
     }
     script.emplace(std::move(steps));
   }
-  struct ShotSize {
-    int w, h;
-  } shotSize{0, 0};
-  auto windowShot = [](const std::string& file, void* context) {
-    const auto* size = static_cast<const ShotSize*>(context);
-    const bool ok = writeFramebufferPng(file, size->w, size->h);
-    return "{\"shot\":\"" + file + "\",\"ok\":" + (ok ? "true}" : "false,\"why\":\"not written\"}");
-  };
+
   auto last = std::chrono::steady_clock::now();
   bool running = true, firstFrame = true;
   while (running) {
@@ -206,8 +199,11 @@ int runWindowed(const Options& o) {
     renderer.render(world, w, h);
     ui.render(world.ui, renderer.textures(), w, h);
     if (script) {
-      shotSize = {w, h};
-      if (script->advance(windowShot, &shotSize)) {
+      auto windowShot = [&](const std::string& file) {
+        const bool ok = writeFramebufferPng(file, w, h);
+        return "{\"shot\":\"" + file + "\",\"ok\":" + (ok ? "true}" : "false,\"why\":\"not written\"}");
+      };
+      if (script->advance(windowShot)) {
         std::printf("%s\n", summaryLine(session).c_str());
         std::fflush(stdout);
         break;

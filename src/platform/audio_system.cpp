@@ -116,14 +116,16 @@ void AudioSystem::afterLateUpdate(float) {
 }
 
 void AudioSystem::mix(int frames, std::vector<float>& out) {
+  // No one hears a time-only mix (a headless run): the voices move on as a silent mix moves
+  // them, nothing is written, so what the buffer held (silence) still stands, and what was
+  // fading out fades unheard.
   if (timeOnly_) {
-    keepTime(frames);
-    // Nothing is written in a time-only mix, so what the buffer held (silence) still stands.
+    tails_.clear();
     out.resize(size_t(std::max(frames, 0)) * 2, 0.0f);
-    return;
+  } else {
+    out.assign(size_t(std::max(frames, 0)) * 2, 0.0f);
   }
-  out.assign(size_t(std::max(frames, 0)) * 2, 0.0f);
-  const AudioListener* lis = listener();
+  const AudioListener* lis = timeOnly_ ? nullptr : listener();
   for (size_t i = 0; i < sources_.size();) {
     AudioSource* s = sources_[i].get();
     if (s && !s->live_.voices.empty()) {
@@ -134,30 +136,9 @@ void AudioSystem::mix(int frames, std::vector<float>& out) {
     if (s) s->live_.registered = false;  // it registers again with its next sound
     sources_.erase(sources_.begin() + std::ptrdiff_t(i));
   }
+  if (timeOnly_) return;
   if (frames > 0) mixTails(frames, out.data());
   for (float& x : out) x = softLimit(x);
-}
-
-// No one hears this mix (a headless run): every voice moves on exactly as a silent mix would
-// move it, with none of the per-sample work. What was fading out fades unheard.
-void AudioSystem::keepTime(int frames) {
-  tails_.clear();
-  for (size_t i = 0; i < sources_.size();) {
-    AudioSource* s = sources_[i].get();
-    if (!s || s->live_.voices.empty()) {
-      if (s) s->live_.registered = false;
-      sources_.erase(sources_.begin() + std::ptrdiff_t(i));
-      continue;
-    }
-    ++i;
-    const bool held = s->live_.paused || (AudioListener::pause && !s->ignoreListenerPause);
-    for (auto& v : s->live_.voices) {
-      v.lastLeft = v.lastRight = 0;
-      if (!held && frames > 0) render(v, stepOf(*s, *v.clip), !v.oneShot && s->loop, 0, 0, 0, 0, frames, nullptr);
-    }
-    if (!held)
-      std::erase_if(s->live_.voices, [](const AudioSource::Voice& v) { return v.position >= v.clip->samples(); });
-  }
 }
 
 double AudioSystem::stepOf(const AudioSource& s, const AudioClip& c) const {
@@ -185,8 +166,16 @@ void AudioSystem::mixSource(AudioSource& s, const AudioListener* lis, int frames
     return;
   }
 
+  if (timeOnly_) {
+    for (auto& v : s.live_.voices) {
+      v.lastLeft = v.lastRight = 0;
+      render(v, stepOf(s, *v.clip), !v.oneShot && s.loop, 0, 0, 0, 0, frames, nullptr);
+    }
+    std::erase_if(s.live_.voices, [](const AudioSource::Voice& v) { return v.position >= v.clip->samples(); });
+    return;
+  }
   float gain = clampOr(s.volume, 0.0f, 1.0f, 0.0f) * clampOr(AudioListener::volume, 0.0f, 1.0f, 0.0f);
-  if (s.mute || timeOnly_) gain = 0.0f;
+  if (s.mute) gain = 0.0f;
   if (s.outputAudioMixerGroup) gain *= s.outputAudioMixerGroup->gain();
 
   float pan = s.panStereo;

@@ -83,7 +83,6 @@ class AudioSystem final : public EngineSystem {
     int total = 1, left = 1;  // fade length and what remains of it, in output frames
   };
   void mixSource(AudioSource& s, const AudioListener* lis, int frames, float* out);
-  void keepTime(int frames);
   bool timeOnly_ = false;  // this mix keeps the voices' time and computes no samples
   void mixTails(int frames, float* out);
   double stepOf(const AudioSource& s, const AudioClip& c) const;

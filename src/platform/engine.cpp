@@ -111,19 +111,27 @@ void Engine::forEachObject(const std::function<void(GameObject*)>& fn) const {
     for (GameObject* g : s->roots_) walk(g->transform());
 }
 
-void Engine::forEachActiveObject(const std::function<bool(GameObject*)>& fn) const {
-  std::vector<GameObject*> stack;
+template <class Visit>
+void Engine::walkActive(std::vector<GameObject*>& stack, Visit&& visit) const {
+  stack.clear();
   for (auto& s : scenes_) {
     for (auto it = s->roots_.rbegin(); it != s->roots_.rend(); ++it) stack.push_back(*it);
     while (!stack.empty()) {
       GameObject* g = stack.back();
       stack.pop_back();
-      if (!g->activeInHierarchy()) continue;
-      if (!g->destroyed_ && fn(g)) return;
-      const auto& kids = g->transform()->children();
+      if (!g->activeInHierarchy_) continue;
+      const Walk next = visit(g);
+      if (next == Walk::Stop) return;
+      if (next == Walk::Past) continue;
+      const auto& kids = g->transform_->children_;
       for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
     }
   }
+}
+
+void Engine::forEachActiveObject(const std::function<bool(GameObject*)>& fn) const {
+  std::vector<GameObject*> stack;
+  walkActive(stack, [&](GameObject* g) { return !g->destroyed_ && fn(g) ? Walk::Stop : Walk::Into; });
 }
 
 void Engine::queueStart(Component* c) {
@@ -170,25 +178,18 @@ void Engine::rebuildLists() {
   fixedList_.clear();
   updateList_.clear();
   lateList_.clear();
-  // Depth first, parents before children, in sibling order; a stack keeps it from recursing.
-  std::vector<GameObject*>& stack = walkStack_;
-  for (auto& s : scenes_) {
-    for (auto it = s->roots_.rbegin(); it != s->roots_.rend(); ++it) stack.push_back(*it);
-    while (!stack.empty()) {
-      GameObject* g = stack.back();
-      stack.pop_back();
-      if (!g->activeInHierarchy_ || g->destroyed_) continue;
-      for (auto& cp : g->components_) {
-        Component* c = cp.get();
-        if (!c->enabled_ || c->destroyed_ || !c->awoken_) continue;
-        if (!c->noFixedUpdate_) fixedList_.push_back(c);
-        if (!c->noUpdate_) updateList_.push_back(c);
-        if (!c->noLateUpdate_) lateList_.push_back(c);
-      }
-      const auto& kids = g->transform_->children_;
-      for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
+  // An object on its way out takes its subtree with it.
+  walkActive(walkStack_, [&](GameObject* g) {
+    if (g->destroyed_) return Walk::Past;
+    for (auto& cp : g->components_) {
+      Component* c = cp.get();
+      if (!c->enabled_ || c->destroyed_ || !c->awoken_) continue;
+      if (!c->noFixedUpdate_) fixedList_.push_back(c);
+      if (!c->noUpdate_) updateList_.push_back(c);
+      if (!c->noLateUpdate_) lateList_.push_back(c);
     }
-  }
+    return Walk::Into;
+  });
 }
 
 void Engine::runStarts() {

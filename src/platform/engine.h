@@ -134,6 +134,11 @@ class Engine {
   /// Runs `fn` on every system in order; systems made meanwhile join afterwards.
   void forEachSystem(const std::function<void(EngineSystem&)>& fn);
   void rebuildLists();
+  // Depth first over every scene, parents before children in sibling order, skipping inactive
+  // subtrees; `visit(object)` answers whether to go into its children (a Walk), or to stop.
+  enum class Walk { Into, Past, Stop };
+  template <class Visit>
+  void walkActive(std::vector<GameObject*>& stack, Visit&& visit) const;
   void runStarts();
   void runFixedStep(float dt);
   void destroyNow(GameObject* go);

@@ -800,7 +800,7 @@ struct PhysicsWorld::Impl {
   void takeOut(Proxy& p) {
     if (p.home && p.object) p.home->removeCollisionObject(p.object.get());
     p.home = nullptr;
-    fixedGrid.erase(slotOf(p));
+    unfile(slotOf(p));
     looseStale = true;
   }
 
@@ -843,8 +843,7 @@ struct PhysicsWorld::Impl {
     for (int slot : looseSlots()) {
       const btBroadphaseProxy* bp = proxies[size_t(slot)]->object->getBroadphaseHandle();
       const Vector3 blo = fromBt(bp->m_aabbMin), bhi = fromBt(bp->m_aabbMax);
-      if (blo.x <= hi.x && bhi.x >= lo.x && blo.y <= hi.y && bhi.y >= lo.y && blo.z <= hi.z && bhi.z >= lo.z)
-        take(slot, blo, bhi);
+      if (StaticGrid::overlaps(blo, bhi, lo, hi)) take(slot, blo, bhi);
     }
     std::sort(candidates.begin(), candidates.end(), [](const Proxy* a, const Proxy* b) { return a->serial < b->serial; });
   }
@@ -1635,9 +1634,7 @@ bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
   if (!std::isfinite(len) || len <= 0) return false;
   // The colliders whose bounds the ray crosses; exact shape tests pick the nearest.
   const Vector3 end = origin + dir * len;
-  const Vector3 rlo{std::min(origin.x, end.x), std::min(origin.y, end.y), std::min(origin.z, end.z)};
-  const Vector3 rhi{std::max(origin.x, end.x), std::max(origin.y, end.y), std::max(origin.z, end.z)};
-  m.gather(rlo, rhi, [&](const Proxy& p, Vector3 blo, Vector3 bhi) {
+  m.gather(Vector3::Min(origin, end), Vector3::Max(origin, end), [&](const Proxy& p, Vector3 blo, Vector3 bhi) {
     return (hitTriggers || p.home != &m.triggerWorld) && segmentCrossesBox(origin, dir, len, blo, bhi);
   });
   const Proxy* best = nullptr;
@@ -1674,8 +1671,8 @@ std::vector<Collider*> PhysicsWorld::overlapSpheres(const std::vector<Vector3>& 
   Vector3 lo = centers[0], hi = centers[0];
   for (Vector3 c : centers) {
     if (!finite(c)) return out;
-    lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
-    hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
+    lo = Vector3::Min(lo, c);
+    hi = Vector3::Max(hi, c);
   }
   // The world names the colliders near the spheres; the tag and trigger filters go first, as
   // they are cheaper than any shape test, and the exact test is the one the contact notices

@@ -21,6 +21,10 @@ class StaticGrid {
   void erase(int id);
   bool contains(int id) const { return id >= 0 && id < int(entries_.size()) && entries_[size_t(id)].in; }
   std::size_t size() const { return count_; }
+  /// Whether the boxes [alo, ahi] and [lo, hi] overlap (touching counts).
+  static bool overlaps(Vector3 alo, Vector3 ahi, Vector3 lo, Vector3 hi) {
+    return alo.x <= hi.x && ahi.x >= lo.x && alo.y <= hi.y && ahi.y >= lo.y && alo.z <= hi.z && ahi.z >= lo.z;
+  }
 
   /// Calls fn(id, lo, hi) once for every filed box whose bounds overlap [lo, hi].
   template <class F>
@@ -68,9 +72,6 @@ class StaticGrid {
     Vector3 lo, hi;
     int id;
   };
-  static bool overlaps(Vector3 alo, Vector3 ahi, Vector3 lo, Vector3 hi) {
-    return alo.x <= hi.x && ahi.x >= lo.x && alo.y <= hi.y && ahi.y >= lo.y && alo.z <= hi.z && ahi.z >= lo.z;
-  }
   // Makes the cell block cover [x0, x1] × [z0, z1] as well; false when that would be too big.
   bool cover(int x0, int z0, int x1, int z1);
   std::vector<Item>& cellAt(int x, int z) { return cells_[size_t(x - ox_) * size_t(depth_) + size_t(z - oz_)]; }

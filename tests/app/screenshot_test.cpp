@@ -143,6 +143,15 @@ std::string asanForWindowRuns() {
   return std::string("ASAN_OPTIONS=") + (a ? std::string(a) + ":" : "") + "detect_leaks=0";
 }
 
+// The RGBA pixels of a screenshot of the default 540 x 960 window (null when unreadable).
+unsigned char* loadWindowShot(const std::string& png, int& w, int& h) {
+  int n = 0;
+  unsigned char* px = stbi_load(png.c_str(), &w, &h, &n, 4);
+  EXPECT_EQ(w, 540);
+  EXPECT_EQ(h, 960);
+  return px;
+}
+
 TEST_F(WindowRun, ScreenshotShowsAColourfulScene) {
   XServer x;
   if (x.display().empty()) GTEST_SKIP() << "no X server: DISPLAY is unset and Xvfb cannot be started";
@@ -150,11 +159,9 @@ TEST_F(WindowRun, ScreenshotShowsAColourfulScene) {
   int rc = runProgram({FLURRY_BINARY, "--screenshot", png, "--run-seconds", "2", "--scene", "TestYard", "--data-dir", dir.string()},
                       {"DISPLAY=" + x.display(), "LIBGL_ALWAYS_SOFTWARE=1", asanForWindowRuns()}, {"WAYLAND_DISPLAY"}, err);
   ASSERT_EQ(rc, 0) << readFile(err);
-  int w = 0, h = 0, n = 0;
-  unsigned char* px = stbi_load(png.c_str(), &w, &h, &n, 4);
+  int w = 0, h = 0;
+  unsigned char* px = loadWindowShot(png, w, h);
   ASSERT_NE(px, nullptr) << "no readable PNG at " << png;
-  EXPECT_EQ(w, 540);
-  EXPECT_EQ(h, 960);
   std::set<unsigned> colours;
   for (int i = 0; i < w * h; i += 7) colours.insert(unsigned(px[i * 4]) << 16 | unsigned(px[i * 4 + 1]) << 8 | px[i * 4 + 2]);
   // Top centre, between the HUD pieces, is sky: bluer than it is red.
@@ -189,11 +196,9 @@ TEST_F(WindowRun, AScriptsShotIsTheWindow) {
   int rc = runProgram({FLURRY_BINARY, "--script", script, "--scene", "TestYard", "--data-dir", dir.string()},
                       {"DISPLAY=" + x.display(), "LIBGL_ALWAYS_SOFTWARE=1", asanForWindowRuns()}, {"WAYLAND_DISPLAY"}, err);
   ASSERT_EQ(rc, 0) << readFile(err);
-  int w = 0, h = 0, n = 0;
-  unsigned char* px = stbi_load(png.c_str(), &w, &h, &n, 4);
+  int w = 0, h = 0;
+  unsigned char* px = loadWindowShot(png, w, h);
   ASSERT_NE(px, nullptr) << "no readable PNG at " << png;
-  EXPECT_EQ(w, 540);
-  EXPECT_EQ(h, 960);
   stbi_image_free(px);
 }
 
