@@ -17,6 +17,7 @@
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
+#include "platform/world_hash.h"
 #include "race/ai_controller.h"
 #include "race/cameramovement.h"
 #include "race/player_controller.h"
@@ -208,9 +209,9 @@ std::string RaceDriver::resultLine(double wallSeconds) const {
   if (!o_.mode.empty()) extra += ",\"mode\":\"" + o_.mode + "\",\"layout\":" + std::to_string(o_.layout);
   std::snprintf(buf, sizeof buf,
                 "{\"result\":\"%s\",\"level\":%d%s,\"sim_seconds\":%.3f,\"limit_seconds\":%.0f,\"wall_seconds\":%.3f,"
-                "\"coins\":%d}",
+                "\"coins\":%d,\"hash\":\"%s\"}",
                 result_.c_str(), level_, extra.c_str(), double(endedAt_ - startedAt_), double(timeLimit()), wallSeconds,
-                MyPlayerPrefs::getCoins());
+                MyPlayerPrefs::getCoins(), worldHash().c_str());
   return buf;
 }
 
