@@ -39,10 +39,9 @@ void applyRaceRequest(const Options& o) {
   if (o.level || !o.mode.empty()) PlayerPrefs::SetInt(MyPlayerPrefs::Tutorial, 1);
   if (o.level) MyPlayerPrefs::setSelectedLevel(*o.level);
   if (o.mode == "boss") {
-    ModeFlags::isBossMode = true;
-    LevelManager::bossLayoutRequest = o.layout;
+    RaceRequest::open({RaceMode::Boss, -1, o.layout});
   } else if (o.mode == "hurdles") {
-    ModeFlags::isHurdlesMode = true;
+    RaceRequest::open({RaceMode::Hurdles, -1, o.layout});
     MyPlayerPrefs::setHurdlesLevel(o.layout);
     // Hurdles races are offered once the first main level is won; a run that asks for one
     // without a level plays it as that player would (its clock is twice that level's time).
@@ -111,7 +110,7 @@ bool RaceDriver::begin() {
   started_ = true;
   startedAt_ = Time::time;
   startedAtUnscaled_ = Time::unscaledTime;
-  level_ = gm->raceLevelIndex;
+  level_ = gm->raceLevelIndex();
   if (o_.walkToFinish) {
     // The route proves the layout; nobody races it.
     for (const Ref<GameObject>& g : gm->ai)
@@ -177,21 +176,20 @@ bool RaceDriver::step() {
   if (PLayerController* p = racer(*gm)) stage_ = p->stage;
   watchHeadway();
   autoplayFrame();
-  if (gm->victoryDone) {
+  // The race's phase says how it ended; the result is taken once its closing sequence is over
+  // (the win paid and shown, the lost panel up).
+  const RacePhase phase = gm->race ? gm->race->phase() : RacePhase::Opening;
+  if (phase == RacePhase::Won && gm->victoryDone) {
     result_ = "won";
     winner_ = "PLAYER";
-  } else if (cameramovement::Instance &&
-             ((cameramovement::Instance->gamelost && cameramovement::Instance->gamelost->activeInHierarchy()) ||
-              (cameramovement::Instance->gamelostdefeat && cameramovement::Instance->gamelostdefeat->activeInHierarchy()))) {
+  } else if (phase == RacePhase::Lost && gm->levelCompleted) {
     result_ = "lost";
+    // A Boss animal is not among the bots: it reads as the first rival, as it always has.
     winner_ = "bot0";
-    for (std::size_t i = 0; i < gm->ai.size(); ++i) {
-      AIcontroller* bot = gm->ai[i] ? gm->ai[i]->GetComponent<AIcontroller>() : nullptr;
-      if (bot && bot->finished) winner_ = "bot" + std::to_string(i);
-    }
-  } else if ((QuarnManager::instance && QuarnManager::instance->timeOutPanel &&
-              QuarnManager::instance->timeOutPanel->activeInHierarchy()) ||
-             Time::unscaledTime - startedAtUnscaled_ > timeLimit() + 15.0f) {
+    GameObject* first = gm->race->winner.get();
+    for (std::size_t i = 0; i < gm->ai.size(); ++i)
+      if (first && gm->ai[i].get() == first) winner_ = "bot" + std::to_string(i);
+  } else if (phase == RacePhase::TimedOut || Time::unscaledTime - startedAtUnscaled_ > timeLimit() + 15.0f) {
     // The level's clock ran out (the game freezes on its time-out panel), or the race went on
     // past the level's time plus the closing sequence.
     result_ = o_.walkToFinish ? "stuck" : "timeout";
@@ -243,9 +241,8 @@ Options soakRace(const Options& base, int i) {
 }
 
 void openRace(const Options& o) {
-  ModeFlags::clearAll();
+  RaceRequest::clear();
   applyRaceRequest(o);
-  Time::timeScale = 1.0f;
   SceneManager::LoadScene("GamePlay");
   Engine::current().flushSceneLoads();
 }

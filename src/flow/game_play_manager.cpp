@@ -7,6 +7,8 @@
 #include "flow/game_manager.h"
 #include "flow/level_complete_anim.h"
 #include "flow/level_complete_anim1.h"
+#include "flow/demo_toast.h"
+#include "flow/gameplay_ad_hooks.h"
 #include "flow/ui.h"
 #include "platform/analytics.h"
 #include "platform/animation.h"
@@ -15,6 +17,7 @@
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/scene_loader.h"
+#include "platform/toast.h"
 #include "platform/tween.h"
 #include "race/ai_controller.h"
 #include "race/ball_trigger.h"
@@ -23,7 +26,6 @@
 #include "race/finishtrigger.h"
 #include "race/player_controller.h"
 #include "race/quarn_manager.h"
-#include "race/race_hooks.h"
 #include "state/level_behaiour.h"
 #include "state/level_manager.h"
 #include "state/levels_number_manager.h"
@@ -53,7 +55,7 @@ void GamePlayManager::Awake() {
     c.a = 1.0f;
     fadeImage->color = c;
   }
-  wireRaceHooks();
+  openRace();
 }
 
 void GamePlayManager::Start() { startRoutine(opening()); }
@@ -78,63 +80,109 @@ void GamePlayManager::checkStoredLevel() {
 }
 
 void GamePlayManager::OnDestroy() {
-  if (instance.get() != this) return;
-  instance = nullptr;
-  RaceHooks::clear();
-  finishtrigger::onPlayerFinished = nullptr;
-  finishtrigger::onAnimalFinished = nullptr;
-  Ball_trigger::onBallHit = nullptr;
+  if (instance.get() == this) instance = nullptr;
+}
+
+int GamePlayManager::raceLevelIndex() const { return race ? race->rules().levelIndex(race->numbers) : 0; }
+
+void GamePlayManager::releaseRaceHolds() {
+  if (race) race->releaseHolds();
+}
+
+// The race this scene plays is fixed as it opens: the tutorial until it is won, else what was
+// asked for, else the stored main level. A fresh race scene runs at normal speed (a Boss kick
+// may have left the last one at double).
+void GamePlayManager::openRace() {
+  if (!race) race = gameObject()->GetComponent<RaceContext>();
+  if (!race) race = gameObject()->AddComponent<RaceContext>();
+  const std::optional<RaceRequest>& asked = RaceRequest::pending();
+  race->mode = tutorialDone() == 0 ? RaceMode::Tutorial : asked ? asked->mode : RaceMode::Main;
+  race->numbers = {MyPlayerPrefs::getSelectedLevel(), MyPlayerPrefs::getHurdlesLevel(), testLevelNum()};
+  Time::setGameplayScale(1.0f);
+  wireRaceContext();
 }
 
 // The race manager is the one place that knows the race's members; everything the racers need
-// from it goes through these hooks, which die with it.
-void GamePlayManager::wireRaceHooks() {
-  RaceHooks::clear();
-  RaceHooks::levelComplete = [] {
-    if (instance) instance->levelComplete();
+// from it goes through the context, which dies with it.
+void GamePlayManager::wireRaceContext() {
+  RaceContext& r = *race;
+  Ref<GamePlayManager> self(this);
+  r.currentLevel = [self]() -> LevelBehaiour* { return self ? self->currentLevel.get() : nullptr; };
+  r.playerObject = [self]() -> GameObject* {
+    if (!self || self->currentPlayer < 0 || self->currentPlayer >= int(self->player.size())) return nullptr;
+    return self->player[size_t(self->currentPlayer)].get();
   };
-  RaceHooks::currentLevel = []() -> LevelBehaiour* { return instance ? instance->currentLevel.get() : nullptr; };
-  RaceHooks::setWalkMuted = [](bool muted) {
-    if (instance && instance->walk) instance->walk->mute = muted;
+  r.playerCamera = [self]() -> Transform* { return self && self->playerVCam ? self->playerVCam->transform() : nullptr; };
+  r.setWalkMuted = [self](bool muted) {
+    if (self && self->walk) self->walk->mute = muted;
   };
-  RaceHooks::stopRaceTimers = [] { setCountdownRunning(false); };
-  RaceHooks::playerBallAnim = []() -> GameObject* {
-    return instance && instance->playerBallAnim ? instance->playerBallAnim->gameObject() : nullptr;
+  r.stopRaceTimers = [] {
+    setCountdownRunning(false);
+    if (GameplayAdHooks::setTimerRunning) GameplayAdHooks::setTimerRunning(false);
   };
-  RaceHooks::playerBallAnimD = []() -> GameObject* {
-    return instance && instance->playerBallAnimD ? instance->playerBallAnimD->gameObject() : nullptr;
+  r.setAdTimerRunning = [](bool on) {
+    if (GameplayAdHooks::setTimerRunning) GameplayAdHooks::setTimerRunning(on);
   };
-  RaceHooks::showBallCamera = [](GameObject* lookAt) {
-    if (!instance) return;
-    if (instance->playerVCam) instance->playerVCam->gameObject()->SetActive(false);
-    if (instance->ballVCam) {
+  r.showAdLoadingPanel = [] {
+    if (GameplayAdHooks::showAdLoadingPanel) GameplayAdHooks::showAdLoadingPanel();
+  };
+  r.winBall = [self](bool boss) -> GameObject* {
+    if (!self) return nullptr;
+    const Ref<SplineFollower>& ball = boss ? self->playerBallAnimD : self->playerBallAnim;
+    return ball ? ball->gameObject() : nullptr;
+  };
+  r.showBallCamera = [self](GameObject* lookAt) {
+    if (!self) return;
+    if (self->playerVCam) self->playerVCam->gameObject()->SetActive(false);
+    if (self->ballVCam) {
       if (lookAt) {
-        instance->ballVCam->follow = lookAt->transform();
-        instance->ballVCam->lookAt = lookAt->transform();
+        self->ballVCam->follow = lookAt->transform();
+        self->ballVCam->lookAt = lookAt->transform();
       }
-      instance->ballVCam->gameObject()->SetActive(true);
+      self->ballVCam->gameObject()->SetActive(true);
     }
   };
-  RaceHooks::victory = [] {
-    if (instance) instance->startRoutine(instance->Victory());
+  r.watchRacer = [self](Transform* racer) {
+    if (!self || !self->playerVCam) return;
+    self->playerVCam->follow = racer;
+    self->playerVCam->lookAt = racer;
   };
-  RaceHooks::rampCompleteInterstitial = [] {
+  r.victory = [self] {
+    if (self) self->startRoutine(self->Victory());
+  };
+  r.rampCompleteInterstitial = [] {
     if (MaxAdManager::Instance && MaxAdManager::Instance->showInterOnRampComp && GameManager::instance)
       GameManager::instance->ShowGamePlayInterstitial();
   };
-  RaceHooks::ballScaleOf = AIcontroller::ballScaleOf;
-  finishtrigger::onPlayerFinished = [] {
-    if (instance) instance->levelCompleteDefeat();
+  r.ballScaleOf = AIcontroller::ballScaleOf;
+  r.clockSeconds = [self]() -> float {
+    if (!self || !self->race) return 0.0f;
+    const float factor = self->race->rules().clockFactor;
+    return factor > 0.0f ? factor * self->catalogue().timeOf(MyPlayerPrefs::getSelectedLevel()) : 0.0f;
   };
-  // The first animal into the Boss finish ends the race against the player.
-  finishtrigger::onAnimalFinished = [] {
-    if (instance && !instance->levelCompleted) {
-      instance->levelCompleted = true;
-      instance->levelfailedDefeat();
-    }
+  r.rewardGranted = [] {
+    if (DemoToast* t = DemoToast::instance.get()) t->ShowToastMessage(GameManager::kRewardGranted);
+    else Toast::show(GameManager::kRewardGranted);
   };
-  Ball_trigger::onBallHit = [] {
-    if (instance) instance->Dead_Gorilla();
+  r.onPlayerWon = [self] {
+    if (self) self->levelComplete();
+  };
+  r.onBotWon = [self](GameObject* bot) {
+    if (self) self->botWon(bot);
+  };
+  r.onLostPanel = [self] {
+    if (self) self->showLost();
+  };
+  r.onBossPlayerWon = [self] {
+    if (self) self->levelCompleteDefeat();
+  };
+  r.onAnimalWon = [self](GameObject*) {
+    if (!self) return;
+    self->levelCompleted = true;
+    self->levelfailedDefeat();
+  };
+  r.onBallHitGorilla = [self] {
+    if (self) self->Dead_Gorilla();
   };
 }
 
@@ -178,9 +226,9 @@ Routine GamePlayManager::opening() {
   }
   if (cameramovement::Instance) cameramovement::Instance->setVal();
 
-  if (istestLevel || isBossMode || isHurdlesMode) {
+  if (race && race->rules().skipsMenu) {
     startGameplay();
-    istestLevel = isBossMode = isHurdlesMode = false;
+    RaceRequest::clear();
   }
 
   if (startButton) {
@@ -193,6 +241,7 @@ Routine GamePlayManager::opening() {
       startButton->onClick.AddListener([this] { startGameplay(); });
     }
   }
+  if (race) race->showMenu();
 }
 
 void GamePlayManager::loadLevelScene() {
@@ -210,26 +259,14 @@ void GamePlayManager::loadLevelScene() {
     return levelMarginScenes + offset;
   };
 
-  const int selected = MyPlayerPrefs::getSelectedLevel();
-  if (tutorialDone() == 0) {
-    raceMode = RaceMode::Tutorial;
-    SceneManager::LoadScene("Tutorial", LoadSceneMode::Additive);
-  } else if (istestLevel) {
-    raceMode = RaceMode::Test;
-    currentLevelNum = mainLevelScene(testLevelNum);
-    SceneManager::LoadScene(currentLevelNum, LoadSceneMode::Additive);
-  } else if (isBossMode) {
-    raceMode = RaceMode::Boss;
-    SceneManager::LoadScene("Boss Mode", LoadSceneMode::Additive);
-  } else if (isHurdlesMode) {
-    raceMode = RaceMode::Hurdles;
-    SceneManager::LoadScene("New Levels", LoadSceneMode::Additive);
-    PlayerPrefs::SetInt(MyPlayerPrefs::HurdlePlayed, 1);
+  const RaceModeRules& rules = race->rules();
+  if (rules.scene) {
+    SceneManager::LoadScene(rules.scene, LoadSceneMode::Additive);
   } else {
-    raceMode = RaceMode::Main;
-    currentLevelNum = mainLevelScene(selected);
+    currentLevelNum = mainLevelScene(race->mode == RaceMode::Test ? race->numbers.test : race->numbers.selected);
     SceneManager::LoadScene(currentLevelNum, LoadSceneMode::Additive);
   }
+  if (rules.marksHurdlePlayed) PlayerPrefs::SetInt(MyPlayerPrefs::HurdlePlayed, 1);
 
   for (const Ref<PLayerController>& pc : playerController) {
     if (!pc) continue;
@@ -238,13 +275,7 @@ void GamePlayManager::loadLevelScene() {
     if (auto* tp = pc->gameObject()->GetComponentInChildren<TrailPoints>()) tp->color = normalTrail;
   }
 
-  if (levelText) {
-    if (istestLevel) levelText->text = "LEVEL " + std::to_string(testLevelNum + 1);
-    else if (isBossMode) levelText->text = "BOSS FIGHT";
-    else if (isHurdlesMode) levelText->text = "LEVEL " + std::to_string(MyPlayerPrefs::getHurdlesLevel() + 1);
-    else if (tutorialDone() == 0) levelText->text = "TUTORIAL";
-    else levelText->text = "LEVEL " + std::to_string(selected + 1);
-  }
+  if (levelText) levelText->text = rules.caption(race->numbers);
 }
 
 void GamePlayManager::setLevel() {
@@ -345,19 +376,35 @@ void GamePlayManager::setAnimalPos() {
 void GamePlayManager::startGameplay() {
   show(levelobj, true);
   if (joystick) joystick->gameObject()->SetActive(true);
-  raceLevelIndex = raceMode == RaceMode::Hurdles ? MyPlayerPrefs::getHurdlesLevel() : MyPlayerPrefs::getSelectedLevel();
-  if (!isBossMode) setAiPos();
-  if (isBossMode) {
-    Analytics::logEvent("Boss_Mode_Level_Start");
+  race->numbers.selected = MyPlayerPrefs::getSelectedLevel();
+  race->numbers.hurdles = MyPlayerPrefs::getHurdlesLevel();
+  const RaceModeRules& rules = race->rules();
+  if (!rules.animals) setAiPos();
+  Analytics::logEvent(rules.startEvent(race->numbers));
+  if (rules.animals) {
     setAnimalPos();
   } else {
-    Analytics::logEvent("Normal_Mode_Level" + std::to_string(MyPlayerPrefs::getSelectedLevel()) + "_Start");
     for (const Ref<AIcontroller>& bot : aiController)
       if (bot) bot->startAi();
   }
   show(menuPanel, false);
   setCountdownRunning(true);
+  race->start();
   raceStarted = true;
+}
+
+// A bot was first into the finish: the player's steering goes and the loss is on record; the
+// bot's own dance and the lost panel after it follow (showLost).
+void GamePlayManager::botWon(GameObject*) {
+  if (joystick) joystick->gameObject()->SetActive(false);
+  for (const std::string& event : race->rules().failedEvents(race->numbers)) Analytics::logEvent(event);
+}
+
+void GamePlayManager::showLost() {
+  updatePlayer(MyPlayerPrefs::getSelectedPlayer());
+  if (cameramovement::Instance)
+    if (cameramovement::Instance->gamelost) cameramovement::Instance->gamelost->SetActive(true);
+  levelCompleted = true;
 }
 
 void GamePlayManager::levelComplete() {
@@ -411,15 +458,9 @@ void GamePlayManager::Dead_Gorilla() {
 
 Routine GamePlayManager::Victory() {
   co_await realtime(1.0f);
-  // The mode flags are cleared as a requested race starts, so the event goes by the mode the
-  // race was opened in.
-  switch (raceMode) {
-    case RaceMode::Boss: Analytics::logEvent("Boss_Mode_Level_Complete"); break;
-    case RaceMode::Hurdles:
-      Analytics::logEvent("Hurdles_Mode_Level_" + std::to_string(raceLevelIndex) + "_Complete");
-      break;
-    default: Analytics::logEvent("Normal_Mode_Level" + std::to_string(raceLevelIndex) + "_Complete"); break;
-  }
+  // The request is cleared as a requested race starts, so the event goes by the mode the race
+  // was opened in, with the numbers it started with.
+  if (race) Analytics::logEvent(race->rules().completeEvent(race->numbers));
   // The won panel stays hidden after the tutorial; without a way on the new player would be
   // left on a finished course, so the tutorial's own panel takes its place.
   const bool tutorial = ui::instance && ui::instance->isTutorial;
@@ -433,23 +474,21 @@ Routine GamePlayManager::Victory() {
 void GamePlayManager::levelfailedDefeat() {
   if (joystick) joystick->gameObject()->SetActive(false);
   if (cameramovement::Instance) show(cameramovement::Instance->gamelostdefeat, true);
-  isBossMode = isHurdlesMode = false;
+  if (isBossMode() || isHurdlesMode()) RaceRequest::clear();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Controls
 
 void GamePlayManager::pause() {
-  isPaused = true;
   show(pausePanel, true);
-  Time::timeScale = 0.0f;
+  if (race) race->pause();
   setCountdownRunning(false);
 }
 
 void GamePlayManager::Resume() {
-  isPaused = false;
   show(pausePanel, false);
-  Time::timeScale = 1.0f;
+  if (race) race->resume();
   setCountdownRunning(true);
 }
 
@@ -471,7 +510,7 @@ void GamePlayManager::StartHardMode() {
 }
 
 void GamePlayManager::StartDefeatMode() {
-  isBossMode = true;
+  RaceRequest::open({RaceMode::Boss});
   SceneManager::LoadScene("GamePlay");
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The race scene's controller: the menu, the level scene loaded into it, the roster of player
 // characters, the bots and the Boss animals, the start of a race, its win, pause and home.
-// The mode requests (ModeFlags) are its static flags.
+// It owns the race's context (the phase, the freezes, the hooks racers reach it by), takes the
+// race request as the scene opens, and reads the mode's rules from one table. The mode requests
+// (ModeFlags) are its static views of that request.
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "platform/routine.h"
 #include "platform/spline.h"
 #include "platform/ui.h"
+#include "race/race_context.h"
 
 namespace flurry {
 
@@ -113,21 +116,22 @@ class GamePlayManager : public Component, public ModeFlags {
   /// Does nothing (a wired control).
   void buttonClicked() {}
 
-  /// The mode this race started in, kept for the completion event after the flags are cleared.
-  enum class RaceMode { Main, Tutorial, Test, Boss, Hurdles };
-  RaceMode raceMode = RaceMode::Main;
+  /// The race's context: its phase, mode and hooks. Made as the scene opens; null before.
+  Ref<RaceContext> race;
   /// Level index the race started on (the Hurdles level in a Hurdles race).
-  int raceLevelIndex = 0;
+  int raceLevelIndex() const;
   /// startGameplay() has run.
   bool raceStarted = false;
   /// Victory() has paid the win and shown its panel: the win sequence is over.
   bool victoryDone = false;
+  /// Lets go of the race's freezes as the player leaves it (restart, home, the lobby).
+  void releaseRaceHolds();
 
   /// Becomes the instance; shows the fade cover.
   void Awake() override;
   /// The opening routine.
   void Start() override;
-  /// Clears the instance and the race hooks it set.
+  /// Clears the instance.
   void OnDestroy() override;
 
  private:
@@ -138,7 +142,10 @@ class GamePlayManager : public Component, public ModeFlags {
   void setLevel();
   void setAiPos();
   void setAnimalPos();
-  void wireRaceHooks();
+  void openRace();
+  void wireRaceContext();
+  void botWon(GameObject* bot);
+  void showLost();
 };
 
 }  // namespace flurry

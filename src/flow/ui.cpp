@@ -55,15 +55,20 @@ void ui::reopenActiveScene() {
   SceneLoader::load(active->name());
 }
 
+// Leaving the race lets it run again behind the loading cover, as it did before the panel.
+void ui::leaveRace() {
+  if (GamePlayManager* gm = GamePlayManager::instance.get()) gm->releaseRaceHolds();
+}
+
 void ui::restartlevel() {
-  Time::timeScale = 1;
+  leaveRace();
   reopenActiveScene();
 }
 
 void ui::reload() { restartlevel(); }
 
 void ui::newRestarAdLevel() {
-  Time::timeScale = 1;
+  leaveRace();
   reopenActiveScene();
   if (GameManager* hub = GameManager::instance.get()) hub->ShowGamePlayInterstitial();
 }
@@ -75,15 +80,14 @@ void ui::next() {
 }
 
 void ui::Lobby() {
-  Time::timeScale = 1;
+  leaveRace();
   // The first main level comes straight after the tutorial; the lobby waits until then.
   if (isTutorial) reopenActiveScene();
   else SceneLoader::load(kLobbyScene);
 }
 
 void ui::home() {
-  GamePlayManager::isBossMode = false;
-  GamePlayManager::isHurdlesMode = false;
+  if (GamePlayManager::isBossMode() || GamePlayManager::isHurdlesMode()) RaceRequest::clear();
   reopenActiveScene();
 }
 

@@ -33,7 +33,7 @@ class ui : public Component {
   void nextlevel();
   /// Opens the race scene behind the loading screen.
   void restartleveldefeat();
-  /// Time scale 1; reopens the active scene behind the loading screen.
+  /// Lets go of the race's freezes; reopens the active scene behind the loading screen.
   void restartlevel();
   /// restartlevel().
   void reload();
@@ -41,7 +41,7 @@ class ui : public Component {
   void newRestarAdLevel();
   /// After the tutorial win only: the ad curtain and restartlevel(); otherwise nothing.
   void next();
-  /// Time scale 1; the lobby, or the race scene again right after the tutorial win.
+  /// Lets go of the race's freezes; the lobby, or the race scene again right after the tutorial win.
   void Lobby();
   /// Clears the Boss and Hurdles requests and reopens the active scene.
   void home();
@@ -55,6 +55,7 @@ class ui : public Component {
 
  private:
   static void reopenActiveScene();
+  static void leaveRace();
 };
 
 }  // namespace flurry

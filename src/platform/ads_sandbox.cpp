@@ -324,6 +324,7 @@ void AdSandbox::showAd(AdFormat format, const std::string& unit, const std::stri
   buildOverlay();
   refreshOverlay(now);
   // A phone pauses the game while the ad's activity has the screen.
+  Time::hold(Hold::FullScreenAd);
   post([this, format, unit, placement] {
     Engine::current().sendApplicationPause(true);
     if (auto& h = handlers(format).onDisplayed) h(unit, info(format, unit, placement));
@@ -341,6 +342,7 @@ void AdSandbox::finishShow() {
   Showing s = *showing_;
   showing_.reset();
   if (GameObject* o = overlay_.get()) o->SetActive(false);
+  Time::release(Hold::FullScreenAd);
   post([this, s] {
     Engine::current().sendApplicationPause(false);
     if (auto& h = handlers(s.format).onHidden) h(s.unit, info(s.format, s.unit, s.placement));

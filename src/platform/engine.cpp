@@ -19,7 +19,7 @@ Engine::Engine()
   gCurrent = this;
   Time::deltaTime = 0;
   Time::unscaledDeltaTime = 0;
-  Time::timeScale = 1;
+  Time::resetHolds();
   Time::time = 0;
   Time::unscaledTime = 0;
   Time::frameCount = 0;

@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include "audio/sound_manager.h"
-#include "flow/game_play_manager.h"
-#include "platform/analytics.h"
 #include "platform/character_visual.h"
 #include "platform/follow_camera.h"
 #include "platform/hasher.h"
@@ -13,12 +11,11 @@
 #include "platform/physics.h"
 #include "platform/random.h"
 #include "platform/trail_points.h"
-#include "race/cameramovement.h"
 #include "race/eliminater.h"
 #include "race/emoji_controller.h"
 #include "race/player_controller.h"
 #include "race/quarn_manager.h"
-#include "race/race_hooks.h"
+#include "race/race_context.h"
 #include "state/level_behaiour.h"
 #include "state/my_player_prefs.h"
 
@@ -49,7 +46,10 @@ bool has(const std::vector<Ref<Transform>>& list, const Transform* t) {
 // ---------------------------------------------------------------------------------------------
 // The layout
 
-LevelBehaiour* AIcontroller::level() const { return RaceHooks::currentLevel ? RaceHooks::currentLevel() : nullptr; }
+LevelBehaiour* AIcontroller::level() const {
+  RaceContext* race = RaceContext::current();
+  return race && race->currentLevel ? race->currentLevel() : nullptr;
+}
 
 Eliminater* AIcontroller::gateAt(int s) const {
   LevelBehaiour* l = level();
@@ -484,17 +484,13 @@ void AIcontroller::OnTriggerEnter(Collider* other) {
   } else if (other->CompareTag("nth")) {
     callThischar(other->gameObject());
   } else if (other->CompareTag("Finish")) {
-    // Two bots can enter in the same physics step: the first one's disabling the trigger is
-    // what keeps the second from ending the race again.
-    if (!other->enabled()) return;
+    // The race decides who was first; a finish it refuses (taken already, or frozen on its
+    // time-out) changes nothing.
+    RaceContext* race = RaceContext::current();
+    if (!race || !race->botFinished(gameObject())) return;
     other->setEnabled(false);
     finished = true;
-    if (GamePlayManager* gm = GamePlayManager::instance.get())
-      if (gm->joystick) gm->joystick->gameObject()->SetActive(false);
     startRoutine(Faileddialog());
-    Analytics::logEvent("Normal_Mode_Level" + std::to_string(MyPlayerPrefs::getSelectedLevel()) + "_Failed");
-    if (GamePlayManager::isHurdlesMode)
-      Analytics::logEvent("Hurdles_Mode_Level_" + std::to_string(MyPlayerPrefs::getHurdlesLevel()) + "_Failed");
   }
 }
 
@@ -615,24 +611,17 @@ Routine AIcontroller::stand() {
 
 Routine AIcontroller::Faileddialog() {
   if (QuarnManager* q = QuarnManager::instance.get()) q->isTimerRunning = false;
-  if (RaceHooks::stopRaceTimers) RaceHooks::stopRaceTimers();
-  GamePlayManager* gm = GamePlayManager::instance.get();
-  if (gm && gm->playerVCam) {
-    gm->playerVCam->follow = transform();
-    gm->playerVCam->lookAt = transform();
-  }
+  RaceContext* race = RaceContext::current();
+  if (race && race->stopRaceTimers) race->stopRaceTimers();
+  if (race && race->watchRacer) race->watchRacer(transform());
   move = false;
   clearPath();
   trigger("Dance");
-  if (gm && gm->walk) gm->walk->mute = true;
+  if (race && race->setWalkMuted) race->setWalkMuted(true);
   co_await seconds(kDanceSeconds);
 
-  gm = GamePlayManager::instance.get();
-  if (gm) gm->updatePlayer(MyPlayerPrefs::getSelectedPlayer());
-  if (cameramovement* cam = cameramovement::Instance.get())
-    if (cam->gamelost) cam->gamelost->SetActive(true);
-  if (gm) gm->levelCompleted = true;
-  Time::timeScale = 0.0f;
+  // The lost panel and the freeze are the race's to show.
+  if (RaceContext* r = RaceContext::current()) r->showLostPanel();
 }
 
 void AIcontroller::setSolid(bool solid) {

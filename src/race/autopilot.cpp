@@ -9,7 +9,7 @@
 #include "race/ai_controller.h"
 #include "race/eliminater.h"
 #include "race/player_controller.h"
-#include "race/race_hooks.h"
+#include "race/race_context.h"
 #include "state/level_behaiour.h"
 #include "state/my_player_prefs.h"
 
@@ -73,7 +73,8 @@ void Autopilot::refreshBots() {
 void Autopilot::Update() {
   if (!steering) return;
   PLayerController* p = player ? player.get() : PLayerController::instance.get();
-  LevelBehaiour* level = RaceHooks::currentLevel ? RaceHooks::currentLevel() : nullptr;
+  RaceContext* race = RaceContext::current();
+  LevelBehaiour* level = race && race->currentLevel ? race->currentLevel() : nullptr;
   if (!p || !level || p->levelWin || p->isDead || !p->alive) {
     Joystick::setScripted(0, 0);
     haveLast_ = false;

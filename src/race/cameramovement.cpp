@@ -1,16 +1,15 @@
 #include "race/cameramovement.h"
 
 #include "ads/max_ad_manager.h"
-#include "flow/game_play_manager.h"
+#include "race/race_context.h"
 
 namespace flurry {
 
 namespace {
 // The race manager's current player character; null when there is no manager or no such entry.
 GameObject* currentPlayerObject() {
-  GamePlayManager* gm = GamePlayManager::instance.get();
-  if (!gm || gm->currentPlayer < 0 || gm->currentPlayer >= int(gm->player.size())) return nullptr;
-  return gm->player[size_t(gm->currentPlayer)].get();
+  RaceContext* race = RaceContext::current();
+  return race && race->playerObject ? race->playerObject() : nullptr;
 }
 }  // namespace
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "flow/game_play_manager.h"
+#include "race/race_context.h"
 #include "platform/camera.h"
 #include "platform/random.h"
 #include "platform/tween.h"
@@ -52,9 +52,9 @@ void EmojiController::react(std::vector<Ref<GameObject>>& icons) {
 }
 
 void EmojiController::LateUpdate() {
-  GamePlayManager* gm = GamePlayManager::instance.get();
-  if (!gm || !gm->playerVCam) return;
-  transform()->LookAt(gm->playerVCam->transform());
+  RaceContext* race = RaceContext::current();
+  Transform* cam = race && race->playerCamera ? race->playerCamera() : nullptr;
+  if (cam) transform()->LookAt(cam);
 }
 
 }  // namespace flurry

@@ -13,7 +13,7 @@
 #include "platform/tween.h"
 #include "race/eliminater.h"
 #include "race/emoji_controller.h"
-#include "race/race_hooks.h"
+#include "race/race_context.h"
 #include "state/level_behaiour.h"
 #include "state/my_player_prefs.h"
 
@@ -34,8 +34,20 @@ constexpr float kGravity = 9.81f;
 
 SoundManager* sounds() { return SoundManager::instance.get(); }
 
+RaceContext* race() { return RaceContext::current(); }
+
+LevelBehaiour* raceLevel() {
+  RaceContext* r = race();
+  return r && r->currentLevel ? r->currentLevel() : nullptr;
+}
+
+GameObject* winBall(bool boss) {
+  RaceContext* r = race();
+  return r && r->winBall ? r->winBall(boss) : nullptr;
+}
+
 Eliminater* gateAt(int stage) {
-  LevelBehaiour* level = RaceHooks::currentLevel ? RaceHooks::currentLevel() : nullptr;
+  LevelBehaiour* level = raceLevel();
   if (!level || stage < 0 || stage >= int(level->eliminaters.size())) return nullptr;
   return level->eliminaters[size_t(stage)].get();
 }
@@ -63,7 +75,6 @@ void PLayerController::OnDestroy() {
 
 void PLayerController::Start() {
   if (shield) shield->SetActive(false);
-  Time::timeScale = 1.0f;
   if (!animator) animator = gameObject()->GetComponent<Animator>();
   if (!rb) rb = gameObject()->GetComponent<Rigidbody>();
   if (!playerAgent) playerAgent = gameObject()->GetComponent<NavMeshAgent>();
@@ -102,7 +113,7 @@ void PLayerController::readJoystick() {
   const bool moving = !Joystick::isStanding(h_, v_);
   setState(moving ? 1 : 0);
   move = moving;
-  if (RaceHooks::setWalkMuted) RaceHooks::setWalkMuted(!moving);
+  if (RaceContext* r = race(); r && r->setWalkMuted) r->setWalkMuted(!moving);
   if (SoundManager* s = sounds()) s->setRolling(moving && alive && !levelWin);
 }
 
@@ -127,7 +138,7 @@ void PLayerController::rollAndGrowBall() {
 
 void PLayerController::rollWinBall() {
   if (!isLevelWinBall) return;
-  GameObject* ball = RaceHooks::playerBallAnim ? RaceHooks::playerBallAnim() : nullptr;
+  GameObject* ball = winBall(false);
   if (!ball) return;
   const float dt = Time::deltaTime > 0.0f ? Time::deltaTime : 0.1f;
   Vector3 now = ball->transform()->position();
@@ -227,8 +238,9 @@ void PLayerController::touchContacts() {
 }
 
 void PLayerController::onBot(GameObject* bot) {
-  if (invincible || isDead || !RaceHooks::ballScaleOf) return;
-  const float theirs = RaceHooks::ballScaleOf(bot);
+  RaceContext* r = race();
+  if (invincible || isDead || !r || !r->ballScaleOf) return;
+  const float theirs = r->ballScaleOf(bot);
   if (theirs < 0.0f) return;
   if (currentBallScale < theirs) {
     isDead = true;
@@ -282,10 +294,11 @@ void PLayerController::callThischar(GameObject* touched) {
 
 void PLayerController::OnTriggerEnter(Collider* other) {
   if (!other || !other->CompareTag("Finish")) return;
-  // A bot that entered in the same physics step and disabled it first has won.
-  if (!other->enabled()) return;
+  // The race decides who was first: a bot that entered in the same physics step before the
+  // player has won, and a race frozen on its time-out takes no finish.
+  RaceContext* r = race();
+  if (!r || !r->playerFinished()) return;
   other->setEnabled(false);
-  if (RaceHooks::levelComplete) RaceHooks::levelComplete();
 }
 
 void PLayerController::OnTriggerExit(Collider* other) {
@@ -296,7 +309,7 @@ void PLayerController::OnTriggerExit(Collider* other) {
     // stage and leave the player on a lane of a gate it has not reached.
     Eliminater* current = gateAt(stage);
     // Past the last gate (its ramp filled, or its ride taken) there is no gate left to count.
-    if (!current && RaceHooks::currentLevel && RaceHooks::currentLevel()) return;
+    if (!current && raceLevel()) return;
     Transform* stageNode = other->transform()->parent();
     Eliminater* ofTrigger = stageNode ? stageNode->gameObject()->GetComponentInChildren<Eliminater>(true) : nullptr;
     if (current && ofTrigger && ofTrigger != current) return;
@@ -384,7 +397,7 @@ void PLayerController::playerAfterRide() { playerAfterLift(); }
 void PLayerController::playerAfterSlide() { playerAfterLift(); }
 
 void PLayerController::showInterOnRampComplete() {
-  if (RaceHooks::rampCompleteInterstitial) RaceHooks::rampCompleteInterstitial();
+  if (RaceContext* r = race(); r && r->rampCompleteInterstitial) r->rampCompleteInterstitial();
 }
 
 void PLayerController::updateBallScaler() {
@@ -421,14 +434,14 @@ void PLayerController::playLevelWinD(Transform* playerLocation) {
 }
 
 void PLayerController::Victory() {
-  if (RaceHooks::victory) RaceHooks::victory();
+  if (RaceContext* r = race(); r && r->victory) r->victory();
 }
 
 Routine PLayerController::playAnim() { return winWalk(false); }
 Routine PLayerController::playAnimD() { return winWalk(true); }
 
 Routine PLayerController::winWalk(bool boss) {
-  if (RaceHooks::stopRaceTimers) RaceHooks::stopRaceTimers();
+  if (RaceContext* r = race(); r && r->stopRaceTimers) r->stopRaceTimers();
   co_await nextFrame();
   co_await until([this] { return Vector3::Distance(transform()->position(), playerWinPos) < 0.2f; });
 
@@ -440,15 +453,18 @@ Routine PLayerController::winWalk(bool boss) {
     s->setRolling(false);
     s->PlaySound(s->rollingBall);
   }
-  if (RaceHooks::setWalkMuted) RaceHooks::setWalkMuted(true);
-  if (RaceHooks::clearGameStartedShowInter) RaceHooks::clearGameStartedShowInter();
+  if (RaceContext* r = race()) {
+    if (r->setWalkMuted) r->setWalkMuted(true);
+    if (r->clearGameStartedShowInter) r->clearGameStartedShowInter();
+  }
   if (!boss) emojiCue("win");
   co_await seconds(0.5f);
 
   setState(0);
-  GameObject* mainBall = RaceHooks::playerBallAnim ? RaceHooks::playerBallAnim() : nullptr;
-  GameObject* ball = boss ? (RaceHooks::playerBallAnimD ? RaceHooks::playerBallAnimD() : nullptr) : mainBall;
-  if (boss) Time::timeScale = 2.0f;
+  GameObject* mainBall = winBall(false);
+  GameObject* ball = boss ? winBall(true) : mainBall;
+  // The Boss kick plays at double speed until the next race scene opens.
+  if (boss) Time::setGameplayScale(2.0f);
   Vector3 at = ballScaler ? ballScaler->position() : transform()->position();
   Vector3 scale = ballScaler ? ballScaler->localScale : Vector3{1, 1, 1};
   if (ballScaler) {
@@ -467,7 +483,7 @@ Routine PLayerController::winWalk(bool boss) {
     ball->SetActive(true);
     if (auto* f = ball->GetComponent<SplineFollower>()) f->follow = true;
   }
-  if (RaceHooks::showBallCamera) RaceHooks::showBallCamera(boss ? ball : nullptr);
+  if (RaceContext* r = race(); r && r->showBallCamera) r->showBallCamera(boss ? ball : nullptr);
   if (mainBall) currentAnimBallScale = mainBall->transform()->localScale;
   if (boss) co_return;
   co_await seconds(6.0f);
@@ -477,7 +493,7 @@ Routine PLayerController::winWalk(bool boss) {
 }
 
 void PLayerController::reduceBall() {
-  GameObject* ball = RaceHooks::playerBallAnim ? RaceHooks::playerBallAnim() : nullptr;
+  GameObject* ball = winBall(false);
   currentAnimBallScale = currentAnimBallScale - Vector3{1, 1, 1} * reduceOneBlockBall;
   if (!ball) return;
   Tween::kill(ball->transform());

@@ -2,7 +2,7 @@
 // The player's racer: walks where the joystick points, rolls a snowball that grows with its snow
 // trail, spends that snow on its own ramp at each gate, is knocked down by bigger balls, and at
 // the finish walks to the end marker, kicks and sends the win ball rolling. The race manager is
-// reached through RaceHooks.
+// reached through the race's context.
 #include <set>
 #include <string>
 #include <vector>
@@ -128,7 +128,7 @@ class PLayerController : public Component {
   void playLevelWin(Transform* playerLocation);
   /// The same for the Boss race.
   void playLevelWinD(Transform* playerLocation);
-  /// The race manager's Victory (through RaceHooks).
+  /// The race manager's Victory (through the race's context).
   void Victory();
   /// Starts the ramp-complete interstitial when the ad layer asks for one.
   void showInterOnRampComplete();
@@ -154,7 +154,7 @@ class PLayerController : public Component {
   void Update() override;
   /// Steering, then the contacts of this step (bots, "nth" steps, the own ramp tip).
   void FixedUpdate() override;
-  /// "Finish": disables that trigger and completes the level.
+  /// "Finish": reports it to the race; when that wins the race, disables the trigger.
   void OnTriggerEnter(Collider* other) override;
   /// "gate": next stage; "nth": reports the climb to its gate.
   void OnTriggerExit(Collider* other) override;

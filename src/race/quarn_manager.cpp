@@ -5,17 +5,12 @@
 
 #include "ads/max_ad_manager.h"
 #include "audio/sound_manager.h"
-#include "flow/demo_toast.h"
-#include "flow/game_manager.h"
-#include "flow/game_play_manager.h"
-#include "flow/gameplay_ad_hooks.h"
 #include "platform/hasher.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/render_world.h"
 #include "platform/scene.h"
-#include "platform/toast.h"
-#include "state/levels_number_manager.h"
+#include "race/race_context.h"
 #include "state/my_player_prefs.h"
 
 namespace flurry {
@@ -28,6 +23,9 @@ bool adsServed() {
 }
 void setActive(GameObject* g, bool on) {
   if (g) g->SetActive(on);
+}
+void setAdTimerRunning(bool on) {
+  if (RaceContext* race = RaceContext::current(); race && race->setAdTimerRunning) race->setAdTimerRunning(on);
 }
 }  // namespace
 
@@ -66,14 +64,12 @@ void QuarnManager::chooseTime(bool tutorialDone) {
     timeForThisLevel = kNoAdsTime;
     return;
   }
-  if (GamePlayManager::isHurdlesMode || tutorialDone) {
-    // Hurdles levels are timed by the main level the player has reached.
-    const GameManager* hub = GameManager::instance.get();
-    const LevelsNumberManager& catalogue =
-        hub && hub->levelNumberManager ? *hub->levelNumberManager : LevelsNumberManager::shipped();
-    const float t = catalogue.timeOf(MyPlayerPrefs::getSelectedLevel());
+  // The race's mode says whether it has a clock and how long it runs.
+  RaceContext* race = RaceContext::current();
+  if (tutorialDone && race && race->rules().clockFactor > 0.0f) {
+    const float t = race->clockSeconds ? race->clockSeconds() : 0.0f;
     if (t > 0) {
-      timeForThisLevel = GamePlayManager::isHurdlesMode ? 2 * t : t;
+      timeForThisLevel = t;
       return;
     }
     // An unknown level has no real limit; run it like the tutorial rather than time out at once.
@@ -102,10 +98,13 @@ Routine QuarnManager::customUpdate() {
 }
 
 void QuarnManager::timeOut() {
+  // A race already decided (a finish in this very step) keeps its result; the race holds the
+  // freeze of the time-out.
+  RaceContext* race = RaceContext::current();
+  if (!race || !race->clockRanOut()) return;
   setActive(timeOutPanel.get(), true);
   isTimerRunning = false;
-  if (GameplayAdHooks::setTimerRunning) GameplayAdHooks::setTimerRunning(false);
-  Time::timeScale = 0;
+  setAdTimerRunning(false);
 }
 
 void QuarnManager::rewardedTime() {
@@ -121,22 +120,23 @@ void QuarnManager::rewardedTime() {
 }
 
 void QuarnManager::addTime() {
-  if (DemoToast* t = DemoToast::instance.get()) t->ShowToastMessage(GameManager::kRewardGranted);
-  else Toast::show(GameManager::kRewardGranted);
+  RaceContext* race = RaceContext::current();
+  if (race && race->rewardGranted) race->rewardGranted();
   setActive(timeOutPanel.get(), false);
   RemainingTime = kRewardTime;
   // The label shows the new time at once rather than the old 00:00 for a second.
   writeLabel();
-  Time::timeScale = 1;
+  if (race) race->clockRestarted();
   isTimerRunning = true;
-  if (GameplayAdHooks::setTimerRunning) GameplayAdHooks::setTimerRunning(true);
+  setAdTimerRunning(true);
   if (MaxAdManager* ads = MaxAdManager::Instance.get()) ads->canShowAd = true;
 }
 
 void QuarnManager::missOut() {
   if (SoundManager* s = SoundManager::instance.get()) s->ButtonsSFX();
-  if (adsServed() && GameplayAdHooks::showAdLoadingPanel) GameplayAdHooks::showAdLoadingPanel();
-  Time::timeScale = 1;
+  RaceContext* race = RaceContext::current();
+  if (adsServed() && race && race->showAdLoadingPanel) race->showAdLoadingPanel();
+  if (race) race->releaseHolds();
   SceneManager::LoadScene("Lobby");
 }
 

@@ -17,7 +17,7 @@
 #include "race/eliminater.h"
 #include "race/enemy_health_bars.h"
 #include "race/finishtrigger.h"
-#include "race/race_hooks.h"
+#include "race/race_context.h"
 #include "race/stairs.h"
 #include "state/color_placer.h"
 #include "state/level_behaiour.h"
@@ -112,8 +112,8 @@ const Kind kKinds[3] = {
 const Color kAltCoats[3] = {Color::hex(0x4A3F6B), Color::hex(0xE2D6BE), Color::hex(0xB8B8C4)};
 
 LevelBehaiour* raceLayout() {
-  if (RaceHooks::currentLevel)
-    if (LevelBehaiour* l = RaceHooks::currentLevel()) return l;
+  if (RaceContext* race = RaceContext::current(); race && race->currentLevel)
+    if (LevelBehaiour* l = race->currentLevel()) return l;
   if (LevelManager::instance) return LevelManager::instance->currentLevel.get();
   return nullptr;
 }

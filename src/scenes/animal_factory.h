@@ -18,7 +18,7 @@ namespace flurry::scenes {
 
 /// Builds animal `index` (0 a penguin, 1 a polar bear, 2 a fox; further ones repeat them in
 /// other coats) under `parent` (null: a root of the active scene). It races on the lane of bot
-/// `index` from the first frame it is shown, on the layout the race names (RaceHooks) or the
+/// `index` from the first frame it is shown, on the layout the race names (its context) or the
 /// level manager's.
 GameObject* buildAnimal(int index, Transform* parent);
 

@@ -43,7 +43,7 @@ struct PauseKey : Component {
   void Update() override {
     GamePlayManager* gm = GamePlayManager::instance.get();
     if (!gm || !Input::pausePressed() || !gm->raceStarted || gm->levelCompleted) return;
-    if (GamePlayManager::isPaused) gm->Resume();
+    if (GamePlayManager::isPaused()) gm->Resume();
     else gm->pause();
   }
 };
@@ -135,8 +135,7 @@ void buildPause(GameObject* canvas, GamePlayManager* gm) {
   UiBuilder::button(panel, "HomeButton", {0.5f, 0.5f}, {440, 130}, {0, -180}, "Home", Color::hex(0x59B7FF),
                     [gm = Ref<GamePlayManager>(gm)] {
                       if (!gm) return;
-                      GamePlayManager::isPaused = false;
-                      Time::timeScale = 1.0f;
+                      gm->releaseRaceHolds();
                       gm->Home();
                     });
   panel->SetActive(false);

@@ -131,7 +131,7 @@ void skipLevel(Ref<ui> screens) {
   auto reward = [screens] {
     if (DemoToast* t = DemoToast::instance.get()) t->ShowToastMessage(GameManager::kRewardGranted);
     else Toast::show(GameManager::kRewardGranted);
-    Time::timeScale = 1;
+    if (GamePlayManager* gm = GamePlayManager::instance.get()) gm->releaseRaceHolds();
     if (ui* u = screens.get()) u->nextlevel();
   };
   MaxAdManager* ads = MaxAdManager::Instance.get();
@@ -191,7 +191,7 @@ void buildBossLost(GameObject* canvas, RaceHud& hud, Ref<ui> screens) {
   cardText(c, "Message", {0, 40}, {760, 90}, "Grow a bigger ball!", 56, kSoftInk);
   iconButton(c, "RestartButton", {600, 170}, {0, -140}, "TRY AGAIN", "restart", kGo, [screens] {
     // A Boss loss has cleared the request; ask for another Boss race.
-    GamePlayManager::isBossMode = true;
+    RaceRequest::open({RaceMode::Boss});
     if (ui* u = screens.get()) u->restartleveldefeat();
   });
   iconButton(c, "HomeButton", {420, 150}, {0, -330}, "HOME", "home", kBlue, [screens] {

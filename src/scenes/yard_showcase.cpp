@@ -67,20 +67,21 @@ void addYardShowcase(GameObject* player) {
   UiBuilder::button(pausePanel, "ResumeButton", {0.5f, 0.5f}, {440, 140}, {0, -90}, "Resume", Color::hex(0x6BD66B),
                     [pausePanel] {
                       pausePanel->SetActive(false);
-                      Time::timeScale = 1;
+                      if (Time::isHeld(Hold::Pause)) Time::release(Hold::Pause);
                     });
   pausePanel->SetActive(false);
   UiBuilder::button(canvas, "PauseButton", {1.0f, 1.0f}, {130, 130}, {-100, -90}, "II", Color::hex(0xFF8FA3),
                     [pausePanel] {
                       pausePanel->SetActive(true);
-                      Time::timeScale = 0;
+                      Time::hold(Hold::Pause);
                     });
   // The canvas lives through a freeze (its components still update at time scale 0).
   canvas->AddComponent<YardPauseKey>()->toggle = [panel = Ref<GameObject>(pausePanel)] {
     if (!panel) return;
     bool open = !panel->activeSelf();
     panel->SetActive(open);
-    Time::timeScale = open ? 0.0f : 1.0f;
+    if (open) Time::hold(Hold::Pause);
+    else if (Time::isHeld(Hold::Pause)) Time::release(Hold::Pause);
   };
 
   if (player) {

@@ -1,6 +1,6 @@
 #include "state/level_manager.h"
 
-#include "flow/mode_flags.h"
+#include "state/race_request.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "state/my_player_prefs.h"
@@ -15,7 +15,10 @@ void LevelManager::Awake() {
 
 void LevelManager::setLevel() {
   currentLevel = nullptr;
-  if (ModeFlags::isBossMode) {
+  const std::optional<RaceRequest>& asked = RaceRequest::pending();
+  const RaceMode mode = asked ? asked->mode : RaceMode::Main;
+  const int bossLayoutRequest = asked ? asked->layout : -1;
+  if (mode == RaceMode::Boss) {
     const int n = transform()->childCount();
     if (n == 0) {
       Log::error("level manager '" + gameObject()->name + "': Boss race asked for, but it holds no layouts");
@@ -24,7 +27,7 @@ void LevelManager::setLevel() {
     const int pick = bossLayoutRequest >= 0 && bossLayoutRequest < n ? bossLayoutRequest : Random::range(0, n);
     if (bossLayoutRequest >= n) Log::error("level manager: no Boss layout " + std::to_string(bossLayoutRequest) + " of " + std::to_string(n));
     currentLevel = transform()->child(pick)->gameObject()->GetComponent<LevelBehaiour>();
-  } else if (!ModeFlags::isHurdlesMode) {
+  } else if (mode != RaceMode::Hurdles) {
     if (!normalLevel) {
       Log::error("level manager '" + gameObject()->name + "': no normal layout");
       return;

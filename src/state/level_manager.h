@@ -13,8 +13,6 @@ class LevelManager : public Component {
  public:
   /// The newest one created; null once it is destroyed.
   static inline Ref<LevelManager> instance;
-  /// The Boss layout (child index) the next Boss race takes, for runs that pick one; -1: a random one.
-  static inline int bossLayoutRequest = -1;
 
   /// The layout chosen for this race.
   Ref<LevelBehaiour> currentLevel;
@@ -31,8 +29,9 @@ class LevelManager : public Component {
 
   /// Becomes the instance, hides finishCam and picks the layout.
   void Awake() override;
-  /// Picks currentLevel for the requested mode (ModeFlags): Boss, a random child layout;
-  /// Hurdles, Levels[stored Hurdles level]; otherwise normalLevel, which is shown.
+  /// Picks currentLevel for the pending race request: Boss, the requested child layout (a
+  /// random one when it names none); Hurdles, Levels[stored Hurdles level]; otherwise
+  /// normalLevel, which is shown.
   void setLevel();
 };
 
