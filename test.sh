@@ -3,6 +3,11 @@
 # in build-test/, and runs them with CTest.
 set -euo pipefail
 cd "$(dirname "$0")"
+# The race reaches the rest of the game only through its race context.
+if grep -rn --include='*.h' --include='*.cpp' '#include "flow/' src/race; then
+  echo "test.sh: a file in src/race includes a flow/ header (race/ never includes flow/)" >&2
+  exit 1
+fi
 scripts/install-deps.sh
 jobs=$(nproc)
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFLURRY_SANITIZE=ON -DFLURRY_TESTS=ON \

@@ -5,6 +5,7 @@
 #include "flow/game_manager.h"
 #include "flow/game_play_manager.h"
 #include "flow/gameplay_ad_hooks.h"
+#include "race/race_context.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
@@ -57,7 +58,7 @@ void ui::reopenActiveScene() {
 
 // Leaving the race lets it run again behind the loading cover, as it did before the panel.
 void ui::leaveRace() {
-  if (GamePlayManager* gm = GamePlayManager::instance.get()) gm->releaseRaceHolds();
+  if (RaceContext* race = RaceContext::current()) race->releaseHolds();
 }
 
 void ui::restartlevel() {

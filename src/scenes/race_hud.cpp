@@ -131,7 +131,7 @@ void skipLevel(Ref<ui> screens) {
   auto reward = [screens] {
     if (DemoToast* t = DemoToast::instance.get()) t->ShowToastMessage(GameManager::kRewardGranted);
     else Toast::show(GameManager::kRewardGranted);
-    if (GamePlayManager* gm = GamePlayManager::instance.get()) gm->releaseRaceHolds();
+    if (RaceContext* race = RaceContext::current()) race->releaseHolds();
     if (ui* u = screens.get()) u->nextlevel();
   };
   MaxAdManager* ads = MaxAdManager::Instance.get();

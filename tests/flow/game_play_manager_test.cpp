@@ -12,7 +12,12 @@
 #include "platform/object.h"
 #include "platform/scene.h"
 #include "platform/text.h"
+#include "race/ai_controller.h"
+#include "race/cameramovement.h"
 #include "race/player_controller.h"
+#include "race/quarn_manager.h"
+#include "state/levels_number_manager.h"
+#include "state/race_request.h"
 #include "scenes/build_list.h"
 #include "state/level_behaiour.h"
 #include "state/my_player_prefs.h"
@@ -30,11 +35,11 @@ struct RaceScene : test::TempPrefsFixture {
     ASSERT_TRUE(PlayerPrefs::open(file));
     Analytics::setDataDir(dir.string());
     Analytics::clear();
-    ModeFlags::clearAll();
+    RaceRequest::clear();
   }
   void TearDown() override {
     e.reset();
-    ModeFlags::clearAll();
+    RaceRequest::clear();
     Time::timeScale = 1.0f;
     Analytics::setDataDir("");
     TempPrefsFixture::TearDown();
@@ -106,11 +111,11 @@ TEST_F(RaceScene, TheTutorialWinKeepsLevelZeroAndTheNextOpeningIsLevelOne) {
 
 TEST_F(RaceScene, BossWinsCycleTheBossCounterThroughSixLayouts) {
   returning(0);
-  ModeFlags::isBossMode = true;
+  RaceRequest::open({RaceMode::Boss});
   GamePlayManager& gm = open();
   EXPECT_EQ(caption(gm), "BOSS FIGHT");
   EXPECT_TRUE(gm.raceStarted) << "a requested race skips the menu";
-  EXPECT_FALSE(ModeFlags::isBossMode) << "and clears its request";
+  EXPECT_FALSE(ModeFlags::isBossMode()) << "and clears its request";
   std::vector<int> seen;
   for (int i = 0; i < 7; ++i) {
     gm.levelCompleteDefeat();
@@ -121,13 +126,12 @@ TEST_F(RaceScene, BossWinsCycleTheBossCounterThroughSixLayouts) {
 
 TEST_F(RaceScene, AChosenTestLevelSkipsTheMenuAndItsWinAdvancesTheStoredLevel) {
   returning(2);
-  ModeFlags::istestLevel = true;
-  ModeFlags::testLevelNum = 6;
+  RaceRequest::open({RaceMode::Test, 6});
   GamePlayManager& gm = open();
   EXPECT_EQ(caption(gm), "LEVEL 7");
   EXPECT_EQ(levelScene(), "Level 7");
   EXPECT_TRUE(gm.raceStarted);
-  EXPECT_FALSE(ModeFlags::istestLevel);
+  EXPECT_FALSE(ModeFlags::istestLevel());
   gm.levelComplete();
   EXPECT_EQ(MyPlayerPrefs::getSelectedLevel(), 3) << "from the stored level, not the chosen one";
 }
@@ -154,8 +158,9 @@ TEST_F(RaceScene, TheCompletionEventNamesTheModeTheRaceWasOpenedIn) {
     SCOPED_TRACE(c.mode);
     returning(3);
     MyPlayerPrefs::setHurdlesLevel(2);
-    ModeFlags::isBossMode = std::string(c.mode) == "boss";
-    ModeFlags::isHurdlesMode = std::string(c.mode) == "hurdles";
+    RaceRequest::clear();
+    if (std::string(c.mode) == "boss") RaceRequest::open({RaceMode::Boss});
+    if (std::string(c.mode) == "hurdles") RaceRequest::open({RaceMode::Hurdles});
     GamePlayManager& gm = open();
     if (!gm.raceStarted) gm.startGameplay();
     const int coins = MyPlayerPrefs::getCoins();
@@ -174,11 +179,11 @@ TEST_F(RaceScene, PauseFreezesTheRaceAndTheSwitchesToggleTheirOwnLooks) {
   GamePlayManager& gm = open();
   gm.startGameplay();
   gm.pause();
-  EXPECT_TRUE(GamePlayManager::isPaused);
+  EXPECT_TRUE(GamePlayManager::isPaused());
   EXPECT_EQ(Time::timeScale, 0.0f);
   EXPECT_TRUE(gm.pausePanel->activeSelf());
   gm.Resume();
-  EXPECT_FALSE(GamePlayManager::isPaused);
+  EXPECT_FALSE(GamePlayManager::isPaused());
   EXPECT_EQ(Time::timeScale, 1.0f);
   EXPECT_FALSE(gm.pausePanel->activeSelf());
 
@@ -213,3 +218,33 @@ TEST_F(RaceScene, TheRosterPutsTheSelectedCharacterOnStartZeroOnLaneOne) {
   EXPECT_TRUE(gm.player[5]->activeSelf());
   EXPECT_EQ(gm.playerVCam->follow.get(), gm.player[5]->transform());
 }
+
+namespace {
+
+// The race manager's side of a rival's win and of the clock, in a Hurdles race: its clock is
+// twice the main level's, the rival's win takes the stick and is logged by mode, and after the
+// rival's dance the lost panel freezes the race.
+TEST_F(RaceScene, ARivalsWinTakesTheStickLogsTheLossAndFreezesOnTheLostPanel) {
+  returning(3);
+  MyPlayerPrefs::setHurdlesLevel(2);
+  RaceRequest::open({RaceMode::Hurdles});
+  GamePlayManager& gm = open();
+  ASSERT_TRUE(gm.raceStarted);
+  ASSERT_TRUE(QuarnManager::instance);
+  EXPECT_FLOAT_EQ(QuarnManager::instance->timeForThisLevel, 2.0f * LevelsNumberManager::shipped().timeOf(3));
+  ASSERT_FALSE(gm.aiController.empty());
+  AIcontroller* bot = gm.aiController[0].get();
+  ASSERT_TRUE(gm.race->botFinished(bot->gameObject()));
+  EXPECT_FALSE(gm.race->playerFinished()) << "the first finish stands";
+  EXPECT_FALSE(gm.joystick->gameObject()->activeSelf());
+  EXPECT_EQ(Analytics::count("Normal_Mode_Level3_Failed"), 1);
+  EXPECT_EQ(Analytics::count("Hurdles_Mode_Level_2_Failed"), 1);
+  bot->startRoutine(bot->Faileddialog());
+  e->runFor(5.2);
+  ASSERT_TRUE(cameramovement::Instance);
+  EXPECT_TRUE(cameramovement::Instance->gamelost->activeSelf());
+  EXPECT_TRUE(gm.levelCompleted);
+  EXPECT_FLOAT_EQ(Time::timeScale, 0.0f);
+}
+
+}  // namespace

@@ -19,7 +19,7 @@
 #include "race/cameramovement.h"
 #include "race/player_controller.h"
 #include "race/quarn_manager.h"
-#include "race/race_hooks.h"
+#include "race/race_context_fixture.h"
 #include "scenes/level_builder.h"
 #include "scenes/race_hud.h"
 #include "state/level_behaiour.h"
@@ -40,7 +40,7 @@ class RaceScreens : public flurry::testing::AdsFixture {
     AdSandbox::setHeadless(true);
     RenderWorld::install();
     ASSERT_TRUE(PlayerPrefs::open((dir / "prefs.db").string()));
-    GamePlayManager::clearAll();
+    RaceRequest::clear();
     savedBuildList = SceneManager::buildList();
     // Three level scenes after the three that come first.
     SceneManager::setBuildList({"Startup", "GamePlay", "Third", "Level 1", "Level 2", "Level 3"});
@@ -53,8 +53,7 @@ class RaceScreens : public flurry::testing::AdsFixture {
   }
   void TearDown() override {
     SceneManager::setBuildList(savedBuildList);
-    GamePlayManager::clearAll();
-    RaceHooks::clear();
+    RaceRequest::clear();
     Time::timeScale = 1;
     PlayerPrefs::close();
     AdsFixture::TearDown();
@@ -146,8 +145,8 @@ TEST_F(RaceScreens, TransitionsReopenTheRaceOrLeaveForTheLobby) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Time::timeScale = 0;  // a lost panel froze the race
-    GamePlayManager::isBossMode = GamePlayManager::isHurdlesMode = true;
+    GameObject::create("Race")->AddComponent<RaceContext>()->showLostPanel();  // a lost panel froze the race
+    RaceRequest::open({RaceMode::Hurdles});
     ui* u = makeUi();
     u->isTutorial = c.tutorial;
     c.step(*u);
@@ -158,10 +157,10 @@ TEST_F(RaceScreens, TransitionsReopenTheRaceOrLeaveForTheLobby) {
     }
     EXPECT_TRUE(SceneLoader::isLoading());
     EXPECT_EQ(afterLoad(), c.lands);
-    if (std::string(c.name) == "home") EXPECT_FALSE(GamePlayManager::isBossMode || GamePlayManager::isHurdlesMode);
+    if (std::string(c.name) == "home") EXPECT_FALSE(GamePlayManager::isBossMode() || GamePlayManager::isHurdlesMode());
     else EXPECT_FLOAT_EQ(Time::timeScale, 1);
     Time::timeScale = 1;
-    GamePlayManager::clearAll();
+    RaceRequest::clear();
     SceneManager::LoadScene(kRace);
     e.flushSceneLoads();
   }
@@ -177,7 +176,7 @@ TEST_F(RaceScreens, SkipLevelNeedsAWatchedVideoUnlessAdsAreOff) {
   RaceHud hud = buildRaceHud();
   frame();
   hud.gamelost->SetActive(true);
-  Time::timeScale = 0;
+  test::makeRaceContext()->showLostPanel();
   Button* skip = button(hud.gamelost, "SkipLevelButton");
   ASSERT_NE(skip, nullptr);
   ASSERT_TRUE(skip->click());
@@ -228,7 +227,7 @@ TEST_F(RaceScreens, HudPanelsAndTheirButtons) {
   // The time-out panel's reward with ads switched off.
   GameObject::create("Ads")->AddComponent<MaxAdManager>()->disableAllAds36 = true;
   hud.timeOutPanel->SetActive(true);
-  Time::timeScale = 0;
+  ASSERT_TRUE(test::makeRaceContext()->clockRanOut());
   ASSERT_TRUE(button(hud.timeOutPanel, "MoreTimeButton")->click());
   EXPECT_FALSE(hud.timeOutPanel->activeSelf());
   EXPECT_FLOAT_EQ(hud.countdown->RemainingTime, 100);
@@ -256,7 +255,7 @@ TEST_F(RaceScreens, EndPathMarkersShrinkTheWinBallUntilItStops) {
   auto* follower = ball->AddComponent<SplineFollower>();
   follower->spline = end->splinePath;
   follower->followSpeed = 8.0f;
-  RaceHooks::playerBallAnim = [b = Ref<GameObject>(ball)] { return b.get(); };
+  test::makeRaceContext()->winBall = [b = Ref<GameObject>(ball)](bool) { return b.get(); };
 
   int particlesSeen = 0;
   for (int i = 0; i < 600 && follower->follow; ++i) {

@@ -12,7 +12,7 @@
 #include "platform/physics.h"
 #include "platform/random.h"
 #include "race/finishtrigger.h"
-#include "race/race_hooks.h"
+#include "race/race_context_fixture.h"
 #include "scenes/animal_factory.h"
 #include "scenes/level_builder.h"
 #include "state/level_behaiour.h"
@@ -27,13 +27,8 @@ struct Creatures : ::testing::Test {
   void SetUp() override {
     Log::setQuiet(true);
     e.createScene("T");
-    RaceHooks::clear();
-    finishtrigger::onAnimalFinished = nullptr;
-    finishtrigger::onPlayerFinished = nullptr;
   }
   void TearDown() override {
-    RaceHooks::clear();
-    finishtrigger::onAnimalFinished = nullptr;
     Log::setQuiet(false);
   }
   GameObject* ground(Vector3 topCentre, Vector3 size) {
@@ -100,10 +95,12 @@ TEST_F(Creatures, EveryAnimalRacesTheBossLayoutsToTheFinishWellWithinTheShortest
     Random::seed(7);
     GameObject* root = LevelBuilder::buildFile(file, "Layout");
     LevelBehaiour* level = root->GetComponent<LevelBehaiour>();
-    RaceHooks::currentLevel = [level] { return level; };
+    RaceContext* race = test::makeRaceContext();
+    race->currentLevel = [level] { return level; };
+    race->start();
     float first = -1.0f, elapsed = 0.0f;
     int finished = 0;
-    finishtrigger::onAnimalFinished = [&] {
+    race->onAnimalWon = [&](GameObject*) {
       ++finished;
       if (first < 0.0f) first = elapsed;
     };
@@ -135,8 +132,8 @@ TEST_F(Creatures, EveryAnimalRacesTheBossLayoutsToTheFinishWellWithinTheShortest
     for (int i = 0; i < 3; ++i) EXPECT_GT(times[size_t(i)], 0.0f) << animals[size_t(i)]->displayName << " never got there";
     for (GameObject* a : objs) Destroy(a);
     Destroy(root);
+    Destroy(race->gameObject());
     e.frame(1 / 60.f);
-    RaceHooks::clear();
   }
 }
 

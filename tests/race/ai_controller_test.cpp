@@ -20,7 +20,7 @@
 #include "race/eliminater.h"
 #include "race/player_controller.h"
 #include "race/quarn_manager.h"
-#include "race/race_hooks.h"
+#include "race/race_context_fixture.h"
 #include "scenes/bot_factory.h"
 #include "scenes/level_builder.h"
 #include "state/level_behaiour.h"
@@ -40,23 +40,21 @@ struct BotRace : ::testing::Test {
   std::vector<AIcontroller*> bots;
   std::vector<GameObject*> built;
   PLayerController* player = nullptr;
+  RaceContext* race = nullptr;
 
   void SetUp() override {
     Log::setQuiet(true);
     RenderWorld::install();
     e.createScene("T");
-    RaceHooks::clear();
-    RaceHooks::ballScaleOf = AIcontroller::ballScaleOf;
-    ModeFlags::clearAll();
+    freshRace();
+    RaceRequest::clear();
     Analytics::setDataDir("");
     Analytics::clear();
     PlayerPrefs::deleteAll();
     PlayerPrefs::SetInt(MyPlayerPrefs::selectedLevelId, 5);
   }
   void TearDown() override {
-    RaceHooks::clear();
-    ModeFlags::clearAll();
-    GamePlayManager::instance = nullptr;
+    RaceRequest::clear();
     PlayerPrefs::deleteAll();
     Time::timeScale = 1;
     Log::setQuiet(false);
@@ -70,13 +68,20 @@ struct BotRace : ::testing::Test {
     built.clear();
     bots.clear();
     player = nullptr;
-    Time::timeScale = 1;
+    Destroy(race->gameObject());
     frames(1);
+    freshRace();
+  }
+  // Each race decides once: a case of a table races in a context of its own.
+  void freshRace() {
+    race = test::makeRaceContext();
+    race->ballScaleOf = AIcontroller::ballScaleOf;
+    race->start();
   }
   void use(GameObject* root) {
     built.push_back(root);
     level = root->GetComponent<LevelBehaiour>();
-    RaceHooks::currentLevel = [this] { return level; };
+    race->currentLevel = [this] { return level; };
   }
   void buildFile(const std::string& file) { use(LevelBuilder::buildFile(file, "Layout")); }
   // The short course: one stage of 8 x 8 tiles ending at a ramp gate (or `gateType`).
@@ -192,8 +197,8 @@ TEST_F(BotRace, ABotWinsEveryLevelWithinItsTimeWhileThePlayerStands) {
     }
     EXPECT_FALSE(fin->enabled()) << "no bot finished in " << c.limit << " s";
     EXPECT_FALSE(player->isDead && player->stage > 0);
-    EXPECT_EQ(Analytics::count("Normal_Mode_Level5_Failed"), 1);
-    Analytics::clear();
+    EXPECT_EQ(race->phase(), RacePhase::Lost);
+    EXPECT_TRUE(race->winner && race->winner->CompareTag("Bot"));
   }
 }
 
@@ -433,30 +438,19 @@ TEST_F(BotRace, AFullRampWithALiftHandsTheBotOverAndTakesItBack) {
   EXPECT_EQ(level->eliminaters[0]->colorgivento.back().get(), b->gameObject());
 }
 
-// The first bot into the finish ends the race: joystick hidden, timers stopped, camera on it, a
-// dance, then the lost panel and the freeze; a second bot a moment later changes nothing.
+// The first bot into the finish wins the race: timers stopped, camera on it, a dance, then the
+// race's lost panel and its freeze; a second bot a moment later changes nothing.
 TEST_F(BotRace, OnlyTheFirstBotAtTheFinishEndsTheRace) {
   buildShort();
-  ModeFlags::isHurdlesMode = true;
-  PlayerPrefs::SetInt(MyPlayerPrefs::hurdlesLevelId, 3);
-  // The race manager sits on an inactive object so it does not run its own opening here.
-  GameObject* managerObj = GameObject::create("Manager");
-  built.push_back(managerObj);
-  managerObj->SetActive(false);
-  auto* gm = managerObj->AddComponent<GamePlayManager>();
-  GamePlayManager::instance = gm;
-  GameObject* stick = GameObject::create("Joystick");
-  built.push_back(stick);
-  gm->joystick = stick->AddComponent<Joystick>();
-  GameObject* cam = GameObject::create("Cam");
-  built.push_back(cam);
-  gm->playerVCam = cam->AddComponent<FollowCamera>();
-  gm->walk = cam->AddComponent<AudioSource>();
-  GameObject* rig = GameObject::create("Rig");
-  built.push_back(rig);
-  auto* camMove = rig->AddComponent<cameramovement>();
-  camMove->gamelost = GameObject::create("Lost", rig->transform());
-  camMove->gamelost->SetActive(false);
+  std::vector<GameObject*> winners;
+  Transform* watched = nullptr;
+  bool muted = false;
+  int lostPanels = 0;
+  race->onBotWon = [&](GameObject* bot) { winners.push_back(bot); };
+  race->watchRacer = [&](Transform* t) { watched = t; };
+  race->setWalkMuted = [&](bool m) { muted = m; };
+  race->onLostPanel = [&] { ++lostPanels; };
+  race->start();
   GameObject* timer = GameObject::create("Timer");
   built.push_back(timer);
   auto* q = timer->AddComponent<QuarnManager>();
@@ -469,24 +463,25 @@ TEST_F(BotRace, OnlyTheFirstBotAtTheFinishEndsTheRace) {
   frames(2);
   second->transform()->setPosition(fin + Vector3{1.5f, 0, 0});
   frames(2);
+  EXPECT_EQ(race->phase(), RacePhase::Lost);
+  EXPECT_EQ(winners, std::vector<GameObject*>{first->gameObject()});
+  EXPECT_EQ(race->winner.get(), first->gameObject());
+  EXPECT_TRUE(first->finished);
+  EXPECT_FALSE(second->finished);
   EXPECT_FALSE(finishTrigger()->enabled());
-  EXPECT_FALSE(stick->activeSelf());
   EXPECT_FALSE(q->isTimerRunning);
-  EXPECT_EQ(gm->playerVCam->follow.get(), first->transform());
-  EXPECT_EQ(gm->playerVCam->lookAt.get(), first->transform());
-  EXPECT_TRUE(gm->walk->mute);
+  EXPECT_EQ(watched, first->transform());
+  EXPECT_TRUE(muted);
   EXPECT_FALSE(first->move);
   EXPECT_TRUE(second->move);
   EXPECT_EQ(first->animator->poseName(), "Dance");
-  EXPECT_EQ(Analytics::count("Normal_Mode_Level5_Failed"), 1);
-  EXPECT_EQ(Analytics::count("Hurdles_Mode_Level_3_Failed"), 1);
 
   seconds(4.8f);
-  EXPECT_FALSE(camMove->gamelost->activeSelf());
+  EXPECT_EQ(lostPanels, 0);
   EXPECT_EQ(Time::timeScale, 1.0f);
   seconds(0.3f);
-  EXPECT_TRUE(camMove->gamelost->activeSelf());
-  EXPECT_TRUE(gm->levelCompleted);
+  EXPECT_EQ(lostPanels, 1);
+  EXPECT_TRUE(Time::isHeld(Hold::LostPanel));
   EXPECT_EQ(Time::timeScale, 0.0f);
 }
 
@@ -520,11 +515,11 @@ TEST_F(BotRace, StopAiFreezesABotMidWalkAndMidGlide) {
 // that has visited every tile of its stage.
 TEST_F(BotRace, ABotWithNoTilesLeftTakesTheStagesTilesAgain) {
   buildShort();
-  auto hook = RaceHooks::currentLevel;
-  RaceHooks::currentLevel = nullptr;
+  auto hook = race->currentLevel;
+  race->currentLevel = nullptr;
   AIcontroller* b = placeBot(0, false);
   ASSERT_TRUE(b->MyTargets.empty());
-  RaceHooks::currentLevel = hook;
+  race->currentLevel = hook;
   b->startAi();
   frames(2);
   EXPECT_EQ(b->MyTargets.size(), level->tilesManager[0]->tiles.size());

@@ -17,7 +17,7 @@
 #include "race/ai_controller.h"
 #include "race/eliminater.h"
 #include "race/player_controller.h"
-#include "race/race_hooks.h"
+#include "race/race_context_fixture.h"
 #include "scenes/bot_factory.h"
 #include "scenes/level_builder.h"
 #include "state/level_behaiour.h"
@@ -33,6 +33,7 @@ constexpr float kDefaultSkill = -1.0f;
 
 struct AutopilotRace : ::testing::Test {
   Engine e;
+  RaceContext* context = nullptr;
   LevelBehaiour* level = nullptr;
   PLayerController* player = nullptr;
   Autopilot* pilot = nullptr;
@@ -47,10 +48,8 @@ struct AutopilotRace : ::testing::Test {
     e.createScene("T");
     PlayerPrefs::deleteAll();
     Joystick::clearScripted();
-    RaceHooks::clear();
   }
   void TearDown() override {
-    RaceHooks::clear();
     Joystick::clearScripted();
     PlayerPrefs::deleteAll();
     Time::timeScale = 1;
@@ -67,7 +66,10 @@ struct AutopilotRace : ::testing::Test {
     playerWon = false;
     Joystick::clearScripted();
     Time::timeScale = 1;
+    if (context) Destroy(context->gameObject());
     frames(1);
+    // Each race decides once: every race gets a context of its own.
+    context = test::makeRaceContext();
   }
   // The race as the race manager sets it up: layout, player on start 0, bots on 1..3.
   // `levelIndex` < 0: the tutorial, before it is won.
@@ -79,9 +81,9 @@ struct AutopilotRace : ::testing::Test {
     GameObject* root = LevelBuilder::buildFile(file, "Layout");
     built.push_back(root);
     level = root->GetComponent<LevelBehaiour>();
-    RaceHooks::currentLevel = [this] { return level; };
-    RaceHooks::ballScaleOf = AIcontroller::ballScaleOf;
-    RaceHooks::levelComplete = [this] {
+    context->currentLevel = [this] { return level; };
+    context->ballScaleOf = AIcontroller::ballScaleOf;
+    context->onPlayerWon = [this] {
       playerWon = true;
       for (auto* b : bots) b->stopAi();
     };

@@ -9,6 +9,7 @@
 #include "race/ball_trigger.h"
 #include "race/finish_line.h"
 #include "race/finishtrigger.h"
+#include "race/race_context_fixture.h"
 #include "scenes/level_builder.h"
 
 using namespace flurry;
@@ -23,8 +24,6 @@ struct Gates : ::testing::Test {
     e.createScene("Race");
   }
   void TearDown() override {
-    finishtrigger::onPlayerFinished = nullptr;
-    Ball_trigger::onBallHit = nullptr;
     Log::setQuiet(false);
   }
   // A built one-stage layout whose gate is of `type`.
@@ -110,7 +109,7 @@ TEST_F(Gates, FinishLinePlaysOnlyForTheWinBall) {
   EXPECT_GT(particles.aliveCount(), 0);
 }
 
-TEST_F(Gates, BossTriggersCallTheirHooksOnlyForTheirOwnTag) {
+TEST_F(Gates, BossTriggersReportToTheRaceOnlyForTheirOwnTag) {
   int finished = 0, hit = 0;
   GameObject* fin = GameObject::create("Finish");
   fin->AddComponent<finishtrigger>();
@@ -119,14 +118,16 @@ TEST_F(Gates, BossTriggersCallTheirHooksOnlyForTheirOwnTag) {
   gorilla->transform()->setPosition({0, 0, 20});
   gorilla->AddComponent<Ball_trigger>();
   gorilla->AddComponent<BoxCollider>()->isTrigger = true;
-  // Unset hooks do nothing.
+  // With no race open there is nobody to tell.
   rollInto("Player", {0, 0, -5}, {0, 0, 0});
-  finishtrigger::onPlayerFinished = [&] { ++finished; };
-  Ball_trigger::onBallHit = [&] { ++hit; };
+  RaceContext* race = test::makeRaceContext();
+  race->onBossPlayerWon = [&] { ++finished; };
+  race->onBallHitGorilla = [&] { ++hit; };
   rollInto("Bot", {0, 0, -5}, {0, 0, 0});
   rollInto("SnowBall", {0, 0, -5}, {0, 0, 0});
   rollInto("Player", {0, 0, -5}, {0, 0, 0});
   EXPECT_EQ(finished, 1);
+  EXPECT_EQ(race->phase(), RacePhase::Won);
   rollInto("Player", {0, 0, 14}, {0, 0, 20});
   rollInto("SnowBall", {0, 0, 14}, {0, 0, 20});
   EXPECT_EQ(hit, 1);

@@ -20,7 +20,7 @@
 #include "race/obstacle_collider.h"
 #include "race/obstacle_wall.h"
 #include "race/player_controller.h"
-#include "race/race_hooks.h"
+#include "race/race_context_fixture.h"
 #include "scenes/level_builder.h"
 #include "scenes/level_file.h"
 
@@ -34,11 +34,9 @@ struct Hazards : ::testing::Test {
     Log::setQuiet(true);
     RenderWorld::install();
     e.createScene("Race");
-    RaceHooks::clear();
     Random::seed(11);
   }
   void TearDown() override {
-    RaceHooks::clear();
     Log::setQuiet(false);
   }
   void frames(int n) {
@@ -253,11 +251,12 @@ TEST_F(Hazards, TheHealthBarIgnoresAGlanceShowsAfterHalfASecondAndLetsGoAfterLoo
 
 TEST_F(Hazards, TheFirstArrivalAtTheBossFinishDecidesTheRaceForPlayerAndAnimalAlike) {
   int won = 0, lost = 0;
-  finishtrigger::onPlayerFinished = [&] { ++won; };
-  finishtrigger::onAnimalFinished = [&] { ++lost; };
   for (bool animalFirst : {true, false}) {
     SCOPED_TRACE(animalFirst ? "animal first" : "player first");
     won = lost = 0;
+    RaceContext* race = test::makeRaceContext();
+    race->onBossPlayerWon = [&] { ++won; };
+    race->onAnimalWon = [&](GameObject*) { ++lost; };
     GameObject* fin = GameObject::create("FinishTrigger");
     fin->AddComponent<finishtrigger>();
     fin->AddComponent<BoxCollider>()->isTrigger = true;
@@ -267,11 +266,9 @@ TEST_F(Hazards, TheFirstArrivalAtTheBossFinishDecidesTheRaceForPlayerAndAnimalAl
     GameObject* b = roll(second, {0, 0, -5}, {0, 0, 0});
     EXPECT_EQ(won, animalFirst ? 0 : 1);
     EXPECT_EQ(lost, animalFirst ? 1 : 0);
-    Destroy(fin), Destroy(a), Destroy(b);
+    Destroy(fin), Destroy(a), Destroy(b), Destroy(race->gameObject());
     frames(1);
   }
-  finishtrigger::onPlayerFinished = nullptr;
-  finishtrigger::onAnimalFinished = nullptr;
 }
 
 TEST_F(Hazards, ALevelFileWithABadHazardOrEndWallIsRefusedWithOneLineNamingTheField) {

@@ -14,7 +14,7 @@
 #include "platform/rendering.h"
 #include "platform/ui.h"
 #include "race/eliminater.h"
-#include "race/race_hooks.h"
+#include "race/race_context_fixture.h"
 #include "scenes/level_builder.h"
 #include "state/level_behaiour.h"
 #include "state/my_player_prefs.h"
@@ -28,6 +28,7 @@ struct PlayerRace : ::testing::Test {
   LevelBehaiour* level = nullptr;
   PLayerController* player = nullptr;
   int completes = 0;
+  RaceContext* race = nullptr;
   std::map<GameObject*, float> botBalls;
   std::vector<GameObject*> built;
 
@@ -47,15 +48,14 @@ struct PlayerRace : ::testing::Test {
     e.createScene("T");
     Joystick::clearScripted();
     PlayerPrefs::SetInt(MyPlayerPrefs::selectedLevelId, 0);
-    RaceHooks::clear();
-    RaceHooks::levelComplete = [this] { ++completes; };
-    RaceHooks::ballScaleOf = [this](GameObject* g) {
+    race = test::makeRaceContext();
+    race->onPlayerWon = [this] { ++completes; };
+    race->ballScaleOf = [this](GameObject* g) {
       auto it = botBalls.find(g);
       return it == botBalls.end() ? -1.0f : it->second;
     };
   }
   void TearDown() override {
-    RaceHooks::clear();
     Joystick::clearScripted();
     Time::timeScale = 1;
     Log::setQuiet(false);
@@ -68,7 +68,7 @@ struct PlayerRace : ::testing::Test {
     GameObject* root = LevelBuilder::build(setup, "Layout");
     level = root->GetComponent<LevelBehaiour>();
     built.push_back(root);
-    RaceHooks::currentLevel = [this] { return level; };
+    race->currentLevel = [this] { return level; };
 
     GameObject* cv = GameObject::create("Canvas");
     cv->AddComponent<Canvas>();
@@ -303,7 +303,7 @@ TEST_F(PlayerRace, SweepingTheStageFillsTheRampAndCarriesThePlayerToTheFinish) {
 
 TEST_F(PlayerRace, AFullRampAtTheLastGateAdvancesTheStageButKeepsItsStairAndSkipsTheInterstitial) {
   int interstitials = 0;
-  RaceHooks::rampCompleteInterstitial = [&] { ++interstitials; };
+  race->rampCompleteInterstitial = [&] { ++interstitials; };
   build({LevelBuilder::laneX(1), 0.05f, 9.2f});
   Stairs* own = player->assignStair.get();
   ASSERT_EQ(own, stair(1));
@@ -347,9 +347,9 @@ TEST_F(PlayerRace, TheWinWalksToTheEndMarkerKicksAndTheWinBallShrinksAtEachMarke
   GameObject::create("Roll", winBall->transform());
   winBall->SetActive(false);
   int victories = 0, timersStopped = 0;
-  RaceHooks::playerBallAnim = [&] { return winBall; };
-  RaceHooks::victory = [&] { ++victories; };
-  RaceHooks::stopRaceTimers = [&] { ++timersStopped; };
+  race->winBall = [&](bool) { return winBall; };
+  race->victory = [&] { ++victories; };
+  race->stopRaceTimers = [&] { ++timersStopped; };
   player->trailRenderer->emitting = false;
   player->trailRenderer->totalLengthDrawn = 0.2f;
   player->updateBallScaler();
@@ -393,10 +393,9 @@ TEST_F(PlayerRace, TheBossWinDoublesTimeAndSendsTheBossBallWithoutSpinOrVictory)
   bossBall->SetActive(false);
   int victories = 0;
   GameObject* camTarget = nullptr;
-  RaceHooks::playerBallAnim = [&] { return mainBall; };
-  RaceHooks::playerBallAnimD = [&] { return bossBall; };
-  RaceHooks::victory = [&] { ++victories; };
-  RaceHooks::showBallCamera = [&](GameObject* g) { camTarget = g; };
+  race->winBall = [&](bool boss) { return boss ? bossBall : mainBall; };
+  race->victory = [&] { ++victories; };
+  race->showBallCamera = [&](GameObject* g) { camTarget = g; };
   player->playerWinPos = player->transform()->position();
   player->playLevelWinD(nullptr);
   seconds(1.0f);
@@ -448,15 +447,24 @@ TEST_F(PlayerRace, OnlyTheCurrentGateLeftForwardsMovesThePlayerOn) {
   EXPECT_EQ(player->stage, 2);
 }
 
-// A bot into the finish in the same physics step disabled it first: that bot won, not the player.
+// A bot into the finish in the same physics step was reported first: that bot won, not the
+// player. A finish the race takes wins once.
 TEST_F(PlayerRace, AFinishAlreadyTakenThisStepIsNotAWin) {
   build();
   Collider* fin = level->transform()->Find("Finish/FinishTrigger")->gameObject()->GetComponent<Collider>();
-  fin->setEnabled(false);
+  GameObject* bot = GameObject::create("Bot");
+  built.push_back(bot);
+  ASSERT_TRUE(race->botFinished(bot));
   player->OnTriggerEnter(fin);
   EXPECT_EQ(completes, 0);
-  fin->setEnabled(true);
+  EXPECT_TRUE(fin->enabled());
+
+  Destroy(race->gameObject());
+  race = test::makeRaceContext();
+  race->onPlayerWon = [this] { ++completes; };
+  player->OnTriggerEnter(fin);
   player->OnTriggerEnter(fin);
   EXPECT_EQ(completes, 1);
+  EXPECT_EQ(race->phase(), RacePhase::Won);
   EXPECT_FALSE(fin->enabled());
 }

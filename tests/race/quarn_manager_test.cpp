@@ -1,4 +1,5 @@
 #include "race/quarn_manager.h"
+#include "race/race_context_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include "ads/max_ad_manager.h"
 #include "flow/game_manager.h"
 #include "flow/game_play_manager.h"
-#include "flow/gameplay_ad_hooks.h"
 #include "platform/prefs.h"
 #include "platform/render_world.h"
 #include "platform/scene.h"
@@ -27,24 +27,28 @@ class Countdown : public flurry::testing::AdsFixture {
   Text* label = nullptr;
   GameObject* panel = nullptr;
   bool adTimerRunning = true;
+  RaceContext* race = nullptr;
 
   void SetUp() override {
     AdsFixture::SetUp();
     AdSandbox::setHeadless(true);
     RenderWorld::install();
     ASSERT_TRUE(PlayerPrefs::open((dir / "prefs.db").string()));
-    GamePlayManager::clearAll();
-    GameplayAdHooks::setTimerRunning = [this](bool on) { adTimerRunning = on; };
+    RaceRequest::clear();
     // Level 0 plays scene offset 1, which takes 3 s; level 1 plays offset 0, 100 s.
-    GameManager* hub = GameObject::create("Hub")->AddComponent<GameManager>();
     auto cat = std::make_shared<LevelsNumberManager>();
     cat->levels = {1, 0};
     cat->levelsTime = {100, 3};
-    hub->levelNumberManager = cat;
+    // The race's side of the clock, as the race manager gives it.
+    race = test::makeRaceContext();
+    race->setAdTimerRunning = [this](bool on) { adTimerRunning = on; };
+    race->clockSeconds = [this, cat] {
+      return race->rules().clockFactor * cat->timeOf(MyPlayerPrefs::getSelectedLevel());
+    };
+    race->rewardGranted = [] { Toast::show(GameManager::kRewardGranted); };
   }
   void TearDown() override {
-    GameplayAdHooks::clear();
-    GamePlayManager::clearAll();
+    RaceRequest::clear();
     Time::timeScale = 1;
     PlayerPrefs::close();
     AdsFixture::TearDown();
@@ -80,23 +84,25 @@ TEST(CountdownLabel, ShowsTheMinutesAndSecondsComponentsOnly) {
 TEST_F(Countdown, TimeForTheLevelFollowsAdsModeAndTutorial) {
   struct Case {
     const char* name;
-    bool adsOff, hurdles;
+    bool adsOff;
+    RaceMode mode;
     int tutorial, level;
     float time;
     const char* label;
     bool frameShown;
   };
   const Case cases[] = {
-      {"ads off", true, true, 0, 0, 20000, "33:20", true},
-      {"hurdles", false, true, 1, 1, 200, "03:20", true},
-      {"main level", false, false, 1, 1, 100, "01:40", true},
-      {"tutorial level", false, false, 0, 1, 99999, "46:39", false},
+      {"ads off", true, RaceMode::Hurdles, 0, 0, 20000, "33:20", true},
+      {"hurdles", false, RaceMode::Hurdles, 1, 1, 200, "03:20", true},
+      {"main level", false, RaceMode::Main, 1, 1, 100, "01:40", true},
+      {"boss", false, RaceMode::Boss, 1, 1, 100, "01:40", true},
+      {"tutorial level", false, RaceMode::Tutorial, 0, 1, 99999, "46:39", false},
   };
   MaxAdManager* ads = GameObject::create("Ads")->AddComponent<MaxAdManager>();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ads->disableAllAds36 = c.adsOff;
-    GamePlayManager::isHurdlesMode = c.hurdles;
+    race->mode = c.mode;
     PlayerPrefs::SetInt(MyPlayerPrefs::Tutorial, c.tutorial);
     MyPlayerPrefs::setSelectedLevel(c.level);
     QuarnManager* q = makeCountdown();

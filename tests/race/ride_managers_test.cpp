@@ -17,7 +17,7 @@
 #include "race/eliminater.h"
 #include "race/lift_manager.h"
 #include "race/player_controller.h"
-#include "race/race_hooks.h"
+#include "race/race_context_fixture.h"
 #include "race/ride_manager.h"
 #include "race/slide_manager.h"
 #include "scenes/level_builder.h"
@@ -32,17 +32,17 @@ struct Rides : ::testing::Test {
   Engine e;
   LevelBehaiour* level = nullptr;
   SoundManager* sounds = nullptr;
+  RaceContext* race = nullptr;
 
   void SetUp() override {
     Log::setQuiet(true);
     RenderWorld::install();
     e.createScene("T");
-    RaceHooks::clear();
+    race = test::makeRaceContext();
     Joystick::clearScripted();
     PlayerPrefs::SetInt(MyPlayerPrefs::selectedLevelId, 0);
   }
   void TearDown() override {
-    RaceHooks::clear();
     Joystick::clearScripted();
     Log::setQuiet(false);
   }
@@ -58,7 +58,7 @@ struct Rides : ::testing::Test {
     setup.stages[0].gate.ride = {kind, true};
     setup.stages[0].gate.fill = 1.0f;
     level = LevelBuilder::build(setup, "Layout")->GetComponent<LevelBehaiour>();
-    RaceHooks::currentLevel = [this] { return level; };
+    race->currentLevel = [this] { return level; };
     frames(1);
   }
   Stairs* stair(int lane) { return level->eliminaters[0]->Stairs_[size_t(lane)].get(); }
@@ -231,7 +231,7 @@ TEST_F(Rides, APlayerFillingItsRampIsCarriedOntoTheNextStageAndWalksOn) {
     setup.stages[0].gate.ride = {kind, false};
     GameObject* root = LevelBuilder::build(setup, "Layout");
     level = root->GetComponent<LevelBehaiour>();
-    RaceHooks::currentLevel = [this] { return level; };
+    race->currentLevel = [this] { return level; };
 
     GameObject* cv = GameObject::create("Canvas");
     cv->AddComponent<Canvas>();

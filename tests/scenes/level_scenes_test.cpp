@@ -19,10 +19,10 @@ struct LevelScenes : ::testing::Test {
   Engine e;
   void SetUp() override {
     Log::setQuiet(true);
-    ModeFlags::isBossMode = ModeFlags::isHurdlesMode = false;
+    RaceRequest::clear();
   }
   void TearDown() override {
-    ModeFlags::isBossMode = ModeFlags::isHurdlesMode = false;
+    RaceRequest::clear();
     Log::setQuiet(false);
   }
   LevelManager* open(const std::string& name) {
@@ -74,7 +74,7 @@ TEST_F(LevelScenes, AMainLevelSceneShowsItsLayoutAndTheLayoutWakesOnce) {
 
 TEST_F(LevelScenes, BossAndHurdlesScenesHoldTheirLayouts) {
   scenes::registerLevelScenes();
-  ModeFlags::isBossMode = true;
+  RaceRequest::open({RaceMode::Boss});
   LevelManager* boss = open("Boss Mode");
   ASSERT_NE(boss, nullptr);
   EXPECT_GE(boss->transform()->childCount(), 2);
@@ -82,8 +82,7 @@ TEST_F(LevelScenes, BossAndHurdlesScenesHoldTheirLayouts) {
   EXPECT_EQ(boss->currentLevel->transform()->parent(), boss->transform());
   boss->currentLevel->gameObject()->SetActive(true);
   EXPECT_TRUE(LevelCompleteAnim1::instance);
-  ModeFlags::isBossMode = false;
-  ModeFlags::isHurdlesMode = true;
+  RaceRequest::open({RaceMode::Hurdles});
   LevelManager* hurdles = open("New Levels");
   ASSERT_NE(hurdles, nullptr);
   EXPECT_GE(hurdles->Levels.size(), 6u);

@@ -22,10 +22,10 @@ struct LevelManagerTest : test::TempPrefsFixture {
     test::TempPrefsFixture::SetUp();
     ASSERT_TRUE(PlayerPrefs::open(file));
     e.createScene("Level");
-    ModeFlags::isBossMode = ModeFlags::isHurdlesMode = false;
+    RaceRequest::clear();
   }
   void TearDown() override {
-    ModeFlags::isBossMode = ModeFlags::isHurdlesMode = false;
+    RaceRequest::clear();
     test::TempPrefsFixture::TearDown();
   }
   // A manager with `n` hidden layouts as children, woken once it is wired, as a scene build does.
@@ -63,7 +63,7 @@ TEST_F(LevelManagerTest, NormalRaceTakesAndShowsTheNormalLayoutAndHidesTheFinish
 }
 
 TEST_F(LevelManagerTest, BossRacePicksAmongTheChildrenAndOneChildFixesTheChoice) {
-  ModeFlags::isBossMode = true;
+  RaceRequest::open({RaceMode::Boss});
   std::vector<GameObject*> one;
   LevelManager* single = manager(1, one);
   for (int i = 0; i < 10; ++i) {
@@ -84,7 +84,7 @@ TEST_F(LevelManagerTest, BossRacePicksAmongTheChildrenAndOneChildFixesTheChoice)
 }
 
 TEST_F(LevelManagerTest, HurdlesRaceTakesTheStoredHurdlesLevelAndAnUnknownOneLeavesItEmpty) {
-  ModeFlags::isHurdlesMode = true;
+  RaceRequest::open({RaceMode::Hurdles});
   MyPlayerPrefs::setHurdlesLevel(2);
   std::vector<GameObject*> layouts;
   LevelManager* lm = manager(6, layouts, true);
@@ -94,14 +94,14 @@ TEST_F(LevelManagerTest, HurdlesRaceTakesTheStoredHurdlesLevelAndAnUnknownOneLea
   lm->setLevel();
   EXPECT_FALSE(lm->currentLevel);
   EXPECT_EQ(Log::errorCount(), before + 1);
-  // Boss wins over Hurdles when both are asked for.
-  ModeFlags::isBossMode = true;
+  // A Boss request replaces a Hurdles one.
+  RaceRequest::open({RaceMode::Boss});
   lm->setLevel();
   EXPECT_TRUE(lm->currentLevel);
 }
 
 TEST_F(LevelManagerTest, BossRaceWithoutLayoutsLogsAndLeavesItEmpty) {
-  ModeFlags::isBossMode = true;
+  RaceRequest::open({RaceMode::Boss});
   std::vector<GameObject*> none;
   const int before = Log::errorCount();
   LevelManager* lm = manager(0, none);
