@@ -52,15 +52,36 @@ int runHeadless(const Options& o) {
   return 0;
 }
 
-int dumpPrefs(const Options& o) {
-  Session s;
+int runPrefs(const Options& o) {
   std::string error;
+  PrefEntry entry;
+  // Checked before the store opens, so a refused entry leaves the data folder as it was.
+  if (o.prefsCommand == "set" && !parsePrefEntry(o, entry, error)) {
+    std::fprintf(stderr, "flurry: %s\n", error.c_str());
+    return 2;
+  }
+  Session s;
   if (!openSession(o, s, error, /*openStartScene=*/false)) {
     std::fprintf(stderr, "flurry: %s\n", error.c_str());
     return 1;
   }
-  for (const PrefEntry& e : PlayerPrefs::entries()) std::printf("%s\n", PlayerPrefs::toJson(e).c_str());
-  std::fflush(stdout);
+  if (o.prefsCommand == "set" && !PlayerPrefs::isOpen()) {
+    // The store fell back to memory: an exit 0 would claim a write that is already gone.
+    std::fprintf(stderr, "flurry: the store in %s could not be opened; %s not written\n", s.dataDir.c_str(),
+                 entry.key.c_str());
+    closeSession(s);
+    return 1;
+  }
+  if (o.prefsCommand == "set") {
+    switch (entry.type) {
+      case PrefEntry::Type::Int: PlayerPrefs::SetInt(entry.key, entry.intValue); break;
+      case PrefEntry::Type::Float: PlayerPrefs::SetFloat(entry.key, entry.floatValue); break;
+      case PrefEntry::Type::String: PlayerPrefs::SetString(entry.key, entry.stringValue); break;
+    }
+  } else {
+    for (const PrefEntry& e : PlayerPrefs::entries()) std::printf("%s\n", PlayerPrefs::toJson(e).c_str());
+    std::fflush(stdout);
+  }
   closeSession(s);
   return 0;
 }

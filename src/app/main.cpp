@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     std::printf("%s", helpText().c_str());
     return 0;
   }
-  if (!o.prefsCommand.empty()) return dumpPrefs(o);
+  if (!o.prefsCommand.empty()) return runPrefs(o);
   if (!o.bench.empty() && o.headless) return runBench(o);
   if (!o.headless && !haveDisplay()) {
     std::fprintf(stderr, "flurry: no display found: set DISPLAY to an X server, or pass --headless\n");

@@ -1,13 +1,18 @@
 #include "app/options.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
+
+#include "state/my_player_prefs.h"
 
 namespace flurry::app {
 
 std::string usageLine() {
-  return "usage: flurry [--headless] [--data-dir DIR] [--seed N] [--run-seconds S] [--prefs dump] "
+  return "usage: flurry [--headless] [--data-dir DIR] [--seed N] [--run-seconds S] [--prefs dump|set KEY TYPE VALUE] "
          "[--bench NAME [--frames N]] [--screenshot FILE] [--size WxH] [--fullscreen] [--ad-fill F] [--scene NAME] "
          "[--level I] [--mode tutorial|boss|hurdles [--layout K]] [--walk-to-finish] [--autoplay pilot|idle] "
          "[--soak N] [--script FILE] [--help]";
@@ -21,6 +26,10 @@ std::string helpText() {
          "  --seed N            seeds the random generator; the same seed gives the same run\n"
          "  --run-seconds S     run S seconds of game time, print a JSON summary line, exit\n"
          "  --prefs dump        print every stored entry as one JSON line and exit\n"
+         "  --prefs set KEY TYPE VALUE\n"
+         "                      store one entry (TYPE int, float or string) and exit; a key the\n"
+         "                      game stores as another type, or a VALUE that is not a whole TYPE,\n"
+         "                      is refused with exit 2\n"
          "  --bench NAME        run a benchmark and print a JSON line: engine, saves, world, physics,\n"
          "                      levels, ui, audio (with --headless), render (needs a display)\n"
          "  --frames N          frames for frame-based benchmarks\n"
@@ -43,15 +52,33 @@ std::string helpText() {
 }
 
 namespace {
-bool parseDouble(const char* s, double& out) {
-  char* end = nullptr;
-  out = std::strtod(s, &end);
-  return end && *end == '\0' && end != s;
+// The whole text must be the number: no blanks around it, no tail, nothing out of the type's
+// range, no inf or NaN. A leading '+' is allowed, as people write it.
+template <class T>
+bool parseNumber(std::string_view s, T& out) {
+  if (s.size() > 1 && s[0] == '+' && s[1] != '-') s.remove_prefix(1);
+  const char* end = s.data() + s.size();
+  auto [stop, ec] = std::from_chars(s.data(), end, out);
+  if (ec != std::errc() || stop != end) return false;
+  if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
+  return true;
 }
-bool parseInt(const char* s, long long& out) {
-  char* end = nullptr;
-  out = std::strtoll(s, &end, 10);
-  return end && *end == '\0' && end != s;
+
+struct TypeName {
+  PrefEntry::Type type;
+  const char* name;     ///< as typed after --prefs set KEY
+  const char* article;  ///< for "PlayerEarning is an int"
+};
+constexpr TypeName kTypeNames[] = {
+    {PrefEntry::Type::Int, "int", "an"},
+    {PrefEntry::Type::Float, "float", "a"},
+    {PrefEntry::Type::String, "string", "a"},
+};
+
+const TypeName& typeName(PrefEntry::Type t) {
+  for (const TypeName& n : kTypeNames)
+    if (n.type == t) return n;
+  return kTypeNames[0];
 }
 }  // namespace
 
@@ -79,7 +106,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--seed") {
       long long n;
       if (!value(v)) return false;
-      if (!parseInt(v, n) || n < 0) {
+      if (!parseNumber(v, n) || n < 0) {
         error = "--seed takes a whole number >= 0";
         return false;
       }
@@ -87,25 +114,34 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--run-seconds") {
       double d;
       if (!value(v)) return false;
-      if (!parseDouble(v, d) || d < 0) {
+      if (!parseNumber(v, d) || d < 0) {
         error = "--run-seconds takes a number of seconds >= 0";
         return false;
       }
       o.runSeconds = d;
     } else if (a == "--prefs") {
       if (!value(v)) return false;
-      if (std::string_view(v) != "dump") {
-        error = "--prefs takes: dump";
+      o.prefsCommand = v;
+      if (o.prefsCommand == "set") {
+        // Taken as they are, so a value may look like an option ("-5", "--x").
+        if (i + 3 >= argc) {
+          error = "--prefs set needs KEY TYPE VALUE";
+          return false;
+        }
+        o.prefsKey = argv[++i];
+        o.prefsType = argv[++i];
+        o.prefsValue = argv[++i];
+      } else if (o.prefsCommand != "dump") {
+        error = "--prefs takes: dump, or set KEY TYPE VALUE";
         return false;
       }
-      o.prefsCommand = v;
     } else if (a == "--bench") {
       if (!value(v)) return false;
       o.bench = v;
     } else if (a == "--frames") {
       long long n;
       if (!value(v)) return false;
-      if (!parseInt(v, n) || n <= 0 || n > 10000000) {
+      if (!parseNumber(v, n) || n <= 0 || n > 10000000) {
         error = "--frames takes a whole number > 0";
         return false;
       }
@@ -116,7 +152,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--ad-fill") {
       double d;
       if (!value(v)) return false;
-      if (!parseDouble(v, d) || d < 0 || d > 1) {
+      if (!parseNumber(v, d) || d < 0 || d > 1) {
         error = "--ad-fill takes a fill rate from 0 to 1";
         return false;
       }
@@ -127,7 +163,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--level" || a == "--layout" || a == "--soak") {
       long long n;
       if (!value(v)) return false;
-      if (!parseInt(v, n) || n < 0 || n > 100000) {
+      if (!parseNumber(v, n) || n < 0 || n > 100000) {
         error = std::string(a) + " takes a whole number >= 0";
         return false;
       }
@@ -166,6 +202,48 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       error = "unknown option " + std::string(a);
       return false;
     }
+  }
+  return true;
+}
+
+bool parsePrefEntry(const Options& o, PrefEntry& out, std::string& error) {
+  // Most likely an unset shell variable; the game never reads an empty key.
+  if (o.prefsKey.empty()) {
+    error = "--prefs set needs a KEY that is not empty";
+    return false;
+  }
+  const TypeName* given = nullptr;
+  for (const TypeName& n : kTypeNames)
+    if (o.prefsType == n.name) given = &n;
+  if (!given) {
+    error = "--prefs set takes a TYPE of int, float or string, not '" + o.prefsType + "'";
+    return false;
+  }
+  if (auto stored = MyPlayerPrefs::storedType(o.prefsKey); stored && *stored != given->type) {
+    const TypeName& want = typeName(*stored);
+    error = o.prefsKey + " is " + want.article + " " + want.name + ", not " + given->article + " " + given->name;
+    return false;
+  }
+  out = PrefEntry{};
+  out.key = o.prefsKey;
+  out.type = given->type;
+  bool ok = true;
+  switch (given->type) {
+    case PrefEntry::Type::Int:
+      ok = parseNumber(o.prefsValue, out.intValue);
+      break;
+    case PrefEntry::Type::Float:
+      ok = parseNumber(o.prefsValue, out.floatValue);
+      break;
+    case PrefEntry::Type::String:
+      out.stringValue = o.prefsValue;
+      break;
+  }
+  if (!ok) {
+    error = "'" + o.prefsValue + "' is not " + given->article + " " + given->name +
+            (given->type == PrefEntry::Type::Int ? " (a whole number from -2147483648 to 2147483647)"
+                                                 : " (a finite number)");
+    return false;
   }
   return true;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/prefs.h"
+
 namespace flurry::app {
 
 struct Options {
@@ -13,7 +15,10 @@ struct Options {
   std::string dataDir;            ///< preference store and logs; empty: the XDG data folder
   std::optional<std::uint64_t> seed;  ///< seeds Random; unset: from the clock
   double runSeconds = -1;         ///< >= 0: run that much game time, print the summary line, exit 0
-  std::string prefsCommand;       ///< "dump": print every stored entry as JSON lines and exit
+  std::string prefsCommand;       ///< "dump": print every stored entry as JSON lines; "set": write one
+  std::string prefsKey;           ///< --prefs set: the key, as typed
+  std::string prefsType;          ///< --prefs set: "int", "float" or "string", as typed
+  std::string prefsValue;         ///< --prefs set: the value, as typed (checked by parsePrefEntry)
   std::string bench;              ///< benchmark scenario to run (engine, saves, world, render...)
   int frames = 0;                 ///< frame count for frame-based benchmarks
   std::string screenshot;         ///< write the last frame of the run as PNG here
@@ -37,6 +42,10 @@ inline bool isRaceRun(const Options& o) { return o.walkToFinish || (!o.autoplay.
 
 /// Parses argv. On a bad or unknown option returns false and sets `error` to one line.
 bool parseOptions(int argc, char** argv, Options& out, std::string& error);
+/// The entry `--prefs set KEY TYPE VALUE` writes. False, with one line in `error`, when KEY is
+/// empty, when TYPE is not int, float or string, when the game stores KEY as another type, or
+/// when VALUE is not a whole TYPE (int: a decimal number in the 32-bit range; float: finite).
+bool parsePrefEntry(const Options& o, PrefEntry& out, std::string& error);
 /// The usage line printed with errors.
 std::string usageLine();
 /// The full --help text.

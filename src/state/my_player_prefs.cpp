@@ -9,6 +9,49 @@
 namespace flurry {
 namespace {
 
+using Type = PrefEntry::Type;
+
+// Every key the game stores and its type, so whatever writes the store from outside the game
+// (the command line) can refuse a value the game would only read back as its default. A key
+// added to the header belongs here too.
+constexpr MyPlayerPrefs::StoredKey kStoredKeys[] = {
+    {MyPlayerPrefs::selectedPlayer, Type::Int, false},
+    {MyPlayerPrefs::ownPlayer, Type::Int, true},
+    {MyPlayerPrefs::ownCoins, Type::Int, false},
+    {MyPlayerPrefs::ownColor, Type::Int, true},
+    {MyPlayerPrefs::carFillAmount, Type::Float, false},
+    {MyPlayerPrefs::selectedLevelId, Type::Int, false},
+    {MyPlayerPrefs::hurdlesLevelId, Type::Int, false},
+    {MyPlayerPrefs::selectedLevelIddefeat, Type::Int, false},
+    {MyPlayerPrefs::ownLevel, Type::Int, true},
+    {MyPlayerPrefs::sound, Type::Int, false},
+    {MyPlayerPrefs::vfx, Type::Int, false},
+    {MyPlayerPrefs::music, Type::Int, false},
+    {MyPlayerPrefs::vib, Type::Int, false},
+    {MyPlayerPrefs::tireAd, Type::Int, true},
+    {MyPlayerPrefs::PlayerFill, Type::Float, false},
+    {MyPlayerPrefs::buypoint, Type::Int, true},
+    {MyPlayerPrefs::objectPoint, Type::Int, true},
+    {MyPlayerPrefs::buypointPurchaseAmount, Type::Int, true},
+    {MyPlayerPrefs::pathVal, Type::Int, true},
+    {MyPlayerPrefs::previousMode, Type::String, false},
+    {MyPlayerPrefs::FirstTime, Type::String, false},
+    {MyPlayerPrefs::HurdlePlayed, Type::Int, false},
+    {MyPlayerPrefs::HurdleIntroduced, Type::Int, false},
+    {MyPlayerPrefs::Tutorial, Type::Int, false},
+    // Read outside this class: the listener volume (audio/sound_manager.cpp) and the old level
+    // loader's build indices (state/levelloder.cpp).
+    {"MasterVolume", Type::Float, false},
+    {"level", Type::Int, false},
+    {"THISLEVEL", Type::Int, false},
+};
+
+// The index text indexedKey writes: decimal digits, after a '-' for a negative index.
+bool isIndex(std::string_view s) {
+  if (!s.empty() && s[0] == '-') s.remove_prefix(1);
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // Balances and counters saturate at the int range rather than wrapping: a reward loop that ran
 // away must not turn a rich player broke.
 int saturatedSum(int a, int64_t b) {
@@ -26,6 +69,14 @@ void setIndexed(const char* key, int index, int value) {
 }
 
 }  // namespace
+
+std::optional<PrefEntry::Type> MyPlayerPrefs::storedType(std::string_view key) {
+  for (const StoredKey& k : kStoredKeys) {
+    std::string_view name = k.key;
+    if (k.indexed ? key.starts_with(name) && isIndex(key.substr(name.size())) : key == name) return k.type;
+  }
+  return std::nullopt;
+}
 
 std::string MyPlayerPrefs::indexedKey(const char* key, int index) {
   return std::string(key) + std::to_string(index);

@@ -3,7 +3,11 @@
 // Every key the game writes is named here; nothing is cached, each setter writes through at
 // once, and a key never written reads as the accessor's default. Indexed keys are the key text
 // followed directly by the decimal index ("ownPlayer" + 3 is "ownPlayer3").
+#include <optional>
 #include <string>
+#include <string_view>
+
+#include "platform/prefs.h"
 
 namespace flurry {
 
@@ -48,6 +52,16 @@ class MyPlayerPrefs {
   static constexpr int idle = 0;                 ///< State value: standing
   static constexpr int run = 1;                  ///< State value: running
   static constexpr int fall = 2;                 ///< State value: falling
+
+  /// A stored key with the one type the game reads and writes it as.
+  struct StoredKey {
+    const char* key;       ///< the key, or for an indexed key the text before the index
+    PrefEntry::Type type;  ///< the type of every read and write of it
+    bool indexed;          ///< true: stored as key + decimal index ("ownPlayer3")
+  };
+  /// The type the game stores `key` as (the table beside these accessors, which also names the
+  /// few keys read elsewhere), or nullopt for a key the game never stores.
+  static std::optional<PrefEntry::Type> storedType(std::string_view key);
 
   /// Indexed key: `key` followed directly by the decimal `index`.
   static std::string indexedKey(const char* key, int index);
