@@ -37,32 +37,29 @@ void RaceContext::showMenu() { enter(RacePhase::Menu); }
 
 bool RaceContext::start() { return enter(RacePhase::Racing); }
 
-bool RaceContext::playerFinished() {
-  if (!enter(RacePhase::Won)) return false;
-  winner = playerObject ? playerObject() : nullptr;
-  if (onPlayerWon) onPlayerWon();
+bool RaceContext::decide(RacePhase outcome, GameObject* who, const std::function<void()>& reaction) {
+  if (!enter(outcome)) return false;
+  winner = who;
+  if (reaction) reaction();
   return true;
 }
+
+GameObject* RaceContext::player() const { return playerObject ? playerObject() : nullptr; }
+
+bool RaceContext::playerFinished() { return decide(RacePhase::Won, player(), onPlayerWon); }
+
+bool RaceContext::bossPlayerFinished() { return decide(RacePhase::Won, player(), onBossPlayerWon); }
 
 bool RaceContext::botFinished(GameObject* bot) {
-  if (!enter(RacePhase::Lost)) return false;
-  winner = bot;
-  if (onBotWon) onBotWon(bot);
-  return true;
-}
-
-bool RaceContext::bossPlayerFinished() {
-  if (!enter(RacePhase::Won)) return false;
-  winner = playerObject ? playerObject() : nullptr;
-  if (onBossPlayerWon) onBossPlayerWon();
-  return true;
+  return decide(RacePhase::Lost, bot, [&] {
+    if (onBotWon) onBotWon(bot);
+  });
 }
 
 bool RaceContext::animalFinished(GameObject* animal) {
-  if (!enter(RacePhase::Lost)) return false;
-  winner = animal;
-  if (onAnimalWon) onAnimalWon(animal);
-  return true;
+  return decide(RacePhase::Lost, animal, [&] {
+    if (onAnimalWon) onAnimalWon(animal);
+  });
 }
 
 void RaceContext::ballHitGorilla() {

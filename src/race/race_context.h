@@ -121,6 +121,8 @@ class RaceContext : public Component {
 
  private:
   bool enter(RacePhase next);
+  bool decide(RacePhase outcome, GameObject* who, const std::function<void()>& reaction);
+  GameObject* player() const;
   static inline Ref<RaceContext> instance_;
   RacePhase phase_ = RacePhase::Opening;
 };
