@@ -25,6 +25,7 @@ class LevelBehaiour;
 class LevelCompleteAnim1;
 class LevelsNumberManager;
 class PLayerController;
+class PowerUpsManager;
 
 class GamePlayManager : public Component, public ModeFlags {
  public:
@@ -32,6 +33,8 @@ class GamePlayManager : public Component, public ModeFlags {
   static inline Ref<GamePlayManager> instance;
 
   // Scene references (set by the scene builder).
+  /// The power-up controller of the scene.
+  Ref<PowerUpsManager> powerUps;
   /// Full-screen fade cover.
   Ref<Image> fadeImage;
   /// Level caption.

@@ -15,6 +15,7 @@ void registerGameScenes() {
   SceneManager::registerScene("Startup", buildStartup);
   SceneManager::registerScene(kGamePlayScene, buildGamePlay);
   SceneManager::registerScene(kLobbyScene, buildLobby);
+  SceneManager::registerScene(kGoldRushScene, buildGoldRush);
   // The catalogue addresses main level i as build index 3 + its offset, so exactly three
   // scenes stand before the level scenes; the named mode scenes stay out of the list (and out
   // of the level count the race wraps at).

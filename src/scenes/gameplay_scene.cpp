@@ -4,6 +4,7 @@
 #include "flow/game_manager.h"
 #include "flow/game_play_manager.h"
 #include "flow/hub_panels.h"
+#include "extras/power_ups_manager.h"
 #include "flow/ui.h"
 #include "platform/button.h"
 #include "platform/camera.h"
@@ -25,7 +26,10 @@
 #include "scenes/animal_factory.h"
 #include "scenes/bot_factory.h"
 #include "scenes/player_factory.h"
+#include "scenes/panel_kit.h"
+#include "scenes/race_extras_ui.h"
 #include "scenes/race_hud.h"
+#include "state/race_request.h"
 
 namespace flurry::scenes {
 
@@ -69,32 +73,92 @@ GameObject* winBall(const std::string& name) {
   return g;
 }
 
-void buildMenu(GameObject* canvas, GamePlayManager* gm) {
+// A menu button: it clicks, then runs its step.
+Button* menuButton(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 size, Vector2 offset,
+                   const std::string& label, Color color, std::function<void()> step) {
+  return UiBuilder::button(parent, name, anchor, size, offset, label, color, [step = std::move(step)] {
+    panel_kit::clickSound();
+    if (step) step();
+  });
+}
+
+// The attention mark in a button's corner.
+GameObject* attentionMark(Button* b, Vector2 size) {
+  GameObject* m = UiBuilder::rect(b->gameObject(), "Mark", {0.5f, 0.5f}, {60, 60}, {size.x * 0.5f - 12, size.y * 0.5f - 12});
+  UiBuilder::image(m, "Dot", {0.5f, 0.5f}, {60, 60}, {}, panel_kit::kRed, 0, "circle")->raycastTarget = false;
+  Text* t = UiBuilder::text(m, "Bang", {0.5f, 0.5f}, {60, 60}, {0, 2}, "!", 44);
+  t->raycastTarget = false;
+  m->SetActive(false);
+  return m;
+}
+
+// A label that shrinks to fit its button rather than spill over its edges.
+void fitLabel(Button* b) {
+  if (Text* t = b->gameObject()->GetComponentInChildren<Text>()) {
+    t->bestFit = true;
+    t->minFontSize = 28;
+    if (RectTransform* r = RectTransform::of(t->gameObject())) r->sizeDelta = {-24, -16};
+  }
+}
+
+struct MenuMarks {
+  GameObject *skins = nullptr, *store = nullptr, *modes = nullptr;
+};
+
+MenuMarks buildMenu(GameObject* canvas, GamePlayManager* gm) {
+  Ref<GamePlayManager> owner(gm);
   GameObject* menu = UiBuilder::fill(canvas, "MenuPanel");
   gm->menuPanel = menu;
   UiBuilder::image(menu, "CaptionBar", {0.5f, 1.0f}, {640, 150}, {0, -330}, kPanel, 75);
   gm->levelText = UiBuilder::text(menu, "LevelText", {0.5f, 1.0f}, {600, 130}, {0, -330}, "LEVEL 1", 84);
-  gm->startButton = UiBuilder::button(menu, "StartButton", {0.5f, 0.0f}, {620, 190}, {0, 420}, "PLAY", kGo);
-  gm->shopButtonMenu = UiBuilder::button(menu, "ShopButton", {0.0f, 0.0f}, {200, 160}, {150, 170}, "SHOP", kShop,
-                                         [gm = Ref<GamePlayManager>(gm)] {
-                                           if (gm) gm->openShop();
-                                         })
-                           ->gameObject();
-  Button* music = UiBuilder::button(menu, "MusicButton", {1.0f, 0.0f}, {220, 130}, {-380, 170}, "MUSIC", Color::white(),
-                                    [gm = Ref<GamePlayManager>(gm)] {
-                                      if (gm) gm->Music_ON();
-                                    });
-  Button* vib = UiBuilder::button(menu, "VibButton", {1.0f, 0.0f}, {220, 130}, {-140, 170}, "BUZZ", Color::white(),
-                                  [gm = Ref<GamePlayManager>(gm)] {
-                                    if (gm) gm->Vib_ON();
-                                  });
+  gm->startButton = UiBuilder::button(menu, "StartButton", {0.5f, 0.0f}, {470, 190}, {-140, 420}, "PLAY", kGo);
+  // The bigger-ball start: 0.2 more snow, then the race; behind a video once the tutorial is won.
+  const Vector2 bigSize{300, 190};
+  Button* big = menuButton(menu, "BiggerBallButton", {0.5f, 0.0f}, bigSize, {265, 420}, "BIG BALL", kShop, [owner] {
+    if (owner && owner->powerUps) owner->powerUps->startRewarded();
+  });
+  fitLabel(big);
+  GameObject* badge = UiBuilder::rect(big->gameObject(), "AdBadge", {0.5f, 0.5f}, {90, 66}, {bigSize.x * 0.5f - 20, bigSize.y * 0.5f - 6});
+  UiBuilder::image(badge, "Back", {0.5f, 0.5f}, {90, 66}, {}, panel_kit::kRed, 18)->raycastTarget = false;
+  UiBuilder::image(badge, "Icon", {0.5f, 0.5f}, {54, 40}, {}, Color::white(), 0, "video")->raycastTarget = false;
+
+  // What opens once the tutorial is won: the shop, the skins, the other modes.
+  GameObject* later = UiBuilder::fill(menu, "TutorialObjects");
+  MenuMarks marks;
+  const Vector2 small{210, 150};
+  Button* shop = menuButton(later, "ShopButton", {0.0f, 0.0f}, small, {140, 170}, "SHOP", kShop, [owner] {
+    if (owner) owner->openShop();
+  });
+  gm->shopButtonMenu = shop->gameObject();
+  marks.store = attentionMark(shop, small);
+  fitLabel(shop);
+  Button* skins = menuButton(later, "SkinsButton", {0.0f, 0.0f}, small, {370, 170}, "SKINS", kPink, [owner] {
+    if (owner) owner->openShop();
+  });
+  marks.skins = attentionMark(skins, small);
+  fitLabel(skins);
+  Button* modes = menuButton(later, "ModeButton", {1.0f, 0.5f}, small, {-130, 120}, "BOSS", Color::hex(0x9B5CF0), [owner] {
+    if (owner && owner->ModeSelectionPanel) owner->ModeSelectionPanel->SetActive(true);
+  });
+  marks.modes = attentionMark(modes, small);
+  fitLabel(modes);
+
+  Button* music = menuButton(menu, "MusicButton", {1.0f, 0.0f}, {220, 130}, {-380, 170}, "MUSIC", Color::white(), [owner] {
+    if (owner) owner->Music_ON();
+  });
+  Button* vib = menuButton(menu, "VibButton", {1.0f, 0.0f}, {220, 130}, {-140, 170}, "BUZZ", Color::white(), [owner] {
+    if (owner) owner->Vib_ON();
+  });
   gm->musicImage = music->gameObject()->GetComponent<Image>();
   gm->vibImage = vib->gameObject()->GetComponent<Image>();
   gm->OnSprite_music = gm->OnSprite_vib = Color::hex(0x8FD3FF);
   gm->OffSprite_music = gm->OffSprite_vib = Color::hex(0x9AA3B5);
   if (gm->musicImage) gm->musicImage->color = gm->OnSprite_music;
   if (gm->vibImage) gm->vibImage->color = gm->OnSprite_vib;
+  return marks;
+}
 
+void buildShopCard(GameObject* canvas, GamePlayManager* gm) {
   // The item shop comes with its own screen; until then the menu's shop is a card that can
   // still start the race the way the shop's play button will.
   GameObject* shop = UiBuilder::fill(canvas, "ShopPanel");
@@ -168,7 +232,8 @@ void buildGamePlay(Scene&) {
   Joystick* stick = UiBuilder::joystick(canvas);
   stick->gameObject()->SetActive(false);
   gm->joystick = stick;
-  buildMenu(canvas, gm);
+  const MenuMarks marks = buildMenu(canvas, gm);
+  buildShopCard(canvas, gm);
   buildPause(canvas, gm);
   GameObject* fade = UiBuilder::fill(canvas, "Fade");
   gm->fadeImage = UiBuilder::image(fade, "FadeImage", {0.5f, 0.5f}, {1080 * 2, 1920 * 2}, {}, Color::hex(0xDCEEF8));
@@ -176,6 +241,16 @@ void buildGamePlay(Scene&) {
   GameObject* rig = GameObject::create("CameraRig");
   RaceHud hud = buildRaceHud(nullptr, rig->AddComponent<cameramovement>());
   gm->tutorialDonePanel = hud.tutorialDone;
+  if (QuarnManager* clock = hud.countdown.get()) {
+    clock->skinsMark = marks.skins;
+    clock->storeMark = marks.store;
+    clock->hurdleMark = marks.modes;
+    clock->tutorialObjects = GameObject::Find("TutorialObjects");
+  }
+  // The offers and the mode choice draw above the menu and the race's counters.
+  GameObject* offers = UiBuilder::canvas("OffersCanvas", 30);
+  buildPowerUps(offers, gm);
+  buildModeSelection(offers, gm);
 
   GameObject* roster = GameObject::create("PlayerParent");
   gm->playerParent = roster->transform();
@@ -222,6 +297,22 @@ void buildGamePlay(Scene&) {
   gm->levelobj = GameObject::create("LevelObjects");
   gm->levelobj->SetActive(false);
   engine.endDeferAwake();
+}
+
+// The Gold Rush run comes with its own scene later; until then an accepted offer lands here,
+// says which run it asked for, and leads back to the race.
+void buildGoldRush(Scene&) {
+  RenderWorld::current().settings = RenderSettings{};
+  const bool monster = RaceRequest::pendingIs(RaceMode::Monster);
+  RaceRequest::clear();
+  GameObject* canvas = UiBuilder::canvas("GoldRushCanvas", 10);
+  UiBuilder::image(canvas, "Back", {0.5f, 0.5f}, {1080 * 2, 1920 * 2}, {}, Color::hex(0xFFF1C7));
+  Text* t = UiBuilder::text(canvas, "Title", {0.5f, 0.5f}, {900, 160}, {0, 260}, monster ? "MONSTER RUN" : "GOLD RUSH", 84);
+  t->color = kInk;
+  Text* note = UiBuilder::text(canvas, "Note", {0.5f, 0.5f}, {900, 120}, {0, 120}, "The gold mine opens soon!", 56);
+  note->color = kInk;
+  UiBuilder::button(canvas, "BackButton", {0.5f, 0.5f}, {480, 160}, {0, -80}, "RACE", kGo,
+                    [] { SceneLoader::load(kGamePlayScene); });
 }
 
 void buildLobby(Scene&) {

@@ -4,8 +4,9 @@
 // manager loads the level scene into it when it opens.
 //
 // Object names of its controls (a scripted player presses buttons by name):
-//   "StartButton", "ShopButton", "ShopPlayButton", "CloseShopButton", "PauseButton",
-//   "ResumeButton", "HomeButton", "MusicButton", "VibButton"
+//   "StartButton", "BiggerBallButton", "ShopButton", "SkinsButton", "ModeButton",
+//   "ShopPlayButton", "CloseShopButton", "PauseButton", "ResumeButton", "HomeButton",
+//   "MusicButton", "VibButton"; the menu's later buttons sit under "TutorialObjects"
 #include "platform/scene.h"
 
 namespace flurry::scenes {
@@ -14,9 +15,13 @@ namespace flurry::scenes {
 inline constexpr const char* kGamePlayScene = "GamePlay";
 /// Registered name of the lobby scene.
 inline constexpr const char* kLobbyScene = "Lobby";
+/// Registered name of the Gold Rush scene.
+inline constexpr const char* kGoldRushScene = "GoldRush";
 
 /// Builds the race scene into `scene` (a scene builder).
 void buildGamePlay(Scene& scene);
+/// Builds the Gold Rush scene: for now the run it was asked for and the way back to the race.
+void buildGoldRush(Scene& scene);
 /// Builds the lobby: a snowy square with the way back to the race, until the money area exists.
 void buildLobby(Scene& scene);
 

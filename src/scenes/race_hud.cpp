@@ -16,114 +16,13 @@
 #include "race/player_controller.h"
 #include "race/quarn_manager.h"
 #include "scenes/emoji_faces.h"
-#include "scenes/panel_pop.h"
+#include "scenes/panel_kit.h"
 
 namespace flurry {
 
 namespace {
 
-const Color kShade(0.05f, 0.07f, 0.14f, 0.62f);
-const Color kCard = Color::hex(0xF4F8FF);
-const Color kCardEdge = Color::hex(0xC9D8F0);
-const Color kInk = Color::hex(0x27324A);
-const Color kSoftInk = Color::hex(0x5A6A88);
-const Color kGo = Color::hex(0x4CC46A);
-const Color kGold = Color::hex(0xFFC234);
-const Color kRed = Color::hex(0xEF5A4C);
-const Color kBlue = Color::hex(0x3FA3F5);
-const Color kPurple = Color::hex(0x9B5CF0);
-const Color kOrange = Color::hex(0xFF9A3C);
-const Color kGrey = Color::hex(0x9AA6BC);
-const Color kNight = Color::hex(0x2B3A55, 0.88f);
-
-// Every button clicks before its step.
-void clickSound() {
-  if (SoundManager* s = SoundManager::instance.get()) s->ButtonsSFX();
-}
-
-// Dark text on the light cards (the builder's text is white with an outline, for the scene).
-Text* cardText(GameObject* parent, const std::string& name, Vector2 offset, Vector2 size, const std::string& s, float fontSize,
-               Color color = kInk) {
-  Text* t = UiBuilder::text(parent, name, {0.5f, 0.5f}, size, offset, s, fontSize);
-  t->color = color;
-  t->outlineWidth = 0;
-  return t;
-}
-
-// A bold button with an icon left of its label (or the icon alone, centred, for an empty one).
-Button* iconButton(GameObject* parent, const std::string& name, Vector2 size, Vector2 offset, const std::string& label,
-                   const std::string& icon, Color color, std::function<void()> onClick) {
-  Button* b = UiBuilder::button(parent, name, {0.5f, 0.5f}, size, offset, "", color, [step = std::move(onClick)] {
-    clickSound();
-    if (step) step();
-  });
-  GameObject* g = b->gameObject();
-  // A darker lip under the face gives the button its chunky look.
-  Image* lip = UiBuilder::image(g, "Lip", {0.5f, 0.0f}, {size.x, 16}, {0, 8}, Color(0, 0, 0, 0.18f), 8);
-  lip->raycastTarget = false;
-  const float iconSide = size.y * 0.52f;
-  const float iconX = -size.x * 0.5f + size.y * 0.55f;
-  if (!icon.empty()) {
-    Vector2 at = label.empty() ? Vector2{} : Vector2{iconX, 4};
-    Image* i = UiBuilder::image(g, "Icon", {0.5f, 0.5f}, {iconSide, iconSide}, at, Color::white(), 0, icon);
-    i->raycastTarget = false;
-  }
-  if (!label.empty()) {
-    // The label takes the room right of the icon.
-    const float left = icon.empty() ? -size.x * 0.5f + 20 : iconX + iconSide * 0.5f + 12;
-    const float right = size.x * 0.5f - 20;
-    Text* t = UiBuilder::text(g, "Label", {0.5f, 0.5f}, {right - left, size.y}, {(left + right) * 0.5f, 4}, label,
-                              std::min(size.y * 0.42f, 64.0f));
-    t->bestFit = true;
-    t->outlineWidth = t->fontSize * 0.07f;
-    t->outlineColor = Color(0, 0, 0, 0.35f);
-  }
-  return b;
-}
-
-// A rewarded offer not open yet: greyed out and deaf to presses.
-void placeholder(Button* b) { b->interactable = false; }
-
-struct Panel {
-  GameObject* root = nullptr;
-  GameObject* card = nullptr;
-};
-
-// A full-screen panel: a shade that takes every touch, a rounded card that pops in when the panel
-// shows, and a coloured ribbon across the top of the card carrying the title.
-Panel panel(GameObject* canvas, const std::string& name, const std::string& title, Color ribbon, Vector2 cardSize) {
-  Panel p;
-  p.root = UiBuilder::fill(canvas, name);
-  UiBuilder::image(p.root, "Shade", {0.5f, 0.5f}, {1080 * 3, 1920 * 3}, {}, kShade);
-  GameObject* card = UiBuilder::rect(p.root, "Card", {0.5f, 0.5f}, cardSize, {0, 20});
-  UiBuilder::image(card, "Edge", {0.5f, 0.5f}, {cardSize.x + 16, cardSize.y + 16}, {0, -8}, kCardEdge, 78);
-  UiBuilder::image(card, "Face", {0.5f, 0.5f}, cardSize, {}, kCard, 70);
-  const float top = cardSize.y * 0.5f;
-  UiBuilder::image(card, "RibbonShadow", {0.5f, 0.5f}, {cardSize.x - 40, 170}, {0, top - 14}, Color(0, 0, 0, 0.15f), 60);
-  UiBuilder::image(card, "Ribbon", {0.5f, 0.5f}, {cardSize.x - 40, 170}, {0, top}, ribbon, 60);
-  Text* t = UiBuilder::text(card, "Title", {0.5f, 0.5f}, {cardSize.x - 90, 150}, {0, top + 4}, title, 76);
-  t->bestFit = true;
-  t->minFontSize = 40;
-  t->outlineWidth = 5;
-  t->outlineColor = Color(0, 0, 0, 0.28f);
-  p.root->AddComponent<PanelPop>()->body = card->transform();
-  p.card = card;
-  return p;
-}
-
-// A face on a soft halo: the mood of a panel at a glance.
-void mood(GameObject* card, const std::string& face, Vector2 at, float side, Color halo) {
-  UiBuilder::image(card, "Halo", {0.5f, 0.5f}, {side * 1.3f, side * 1.3f}, at, halo, 0, "circle");
-  Image* i = UiBuilder::image(card, "Mood", {0.5f, 0.5f}, {side, side}, at, Color::white());
-  i->sprite = EmojiFaces::get(face);
-}
-
-// The reward row: a coin and the amount.
-void coinsRow(GameObject* card, Vector2 at, const std::string& amount) {
-  UiBuilder::image(card, "CoinsBack", {0.5f, 0.5f}, {420, 130}, at, Color::hex(0xFFF1C7), 65);
-  UiBuilder::image(card, "Coin", {0.5f, 0.5f}, {104, 104}, {at.x - 130, at.y}, Color::white(), 0, "coin");
-  cardText(card, "Coins", {at.x + 50, at.y}, {260, 110}, amount, 80, Color::hex(0xB7790B));
-}
+using namespace panel_kit;
 
 // The rewarded skip of a lost level: a video (or, with ads switched off remotely, at once) that
 // skips to the next level. No video, no skip: the ad service says so and the panel stays.
