@@ -25,13 +25,10 @@ namespace {
 
 // Snow a bot spends per physics step in contact with a ramp filler, and the fill it adds.
 constexpr float kBotFillStep = 0.1f;
-constexpr float kBallPerSnow = 5.0f;
 constexpr float kCollectTurnRate = 5.0f;
-constexpr float kDownSeconds = 1.2f, kShieldSeconds = 2.5f;
 constexpr float kDanceSeconds = 5.0f;
 // Arrival distances of the phases.
 constexpr float kStepReach = 0.15f, kRampFootReach = 0.5f, kBackDownReach = 0.25f;
-enum RideKind { kLift, kRide, kSlide };
 // The player's lane at every gate.
 constexpr int kPlayerLane = 1;
 
@@ -154,13 +151,10 @@ void AIcontroller::addstairscases() {
   mytiles = stage < int(mytargetparents.size()) ? mytargetparents[size_t(stage)] : Ref<GameObject>();
   if (stage < int(l->tilesManager.size()) && l->tilesManager[size_t(stage)])
     l->tilesManager[size_t(stage)]->assigncolor(MyTargets, "bot", stage);
-  if (stage < int(mystairs.size()) && mystairs[size_t(stage)]) {
-    for (Transform* t : mystairs[size_t(stage)]->transform()->children()) staircase.push_back(t->gameObject());
-  } else if (Eliminater* g = gateAt(stage)) {
+  if (Eliminater* g = gateAt(stage)) {
     // The player's lane is left to the player.
     for (int i = 0; i < int(g->Stairs_.size()); ++i)
-      if (i != kPlayerLane && g->Stairs_[size_t(i)] && g->Stairs_[size_t(i)]->stairs)
-        staircase.push_back(g->Stairs_[size_t(i)]->stairs->gameObject());
+      if (i != kPlayerLane && g->Stairs_[size_t(i)] && g->Stairs_[size_t(i)]->stairs) staircase.push_back(g->Stairs_[size_t(i)]);
   }
   collection = true;
 }
@@ -189,17 +183,15 @@ void AIcontroller::ChooseACase() {
 }
 
 void AIcontroller::oandnth() {
-  if (!Thisstaircase) return;
-  Transform* sc = Thisstaircase->transform();
-  transform()->LookAt(sc);
-  Transform* steps = sc->childCount() > 1 ? sc->child(1) : nullptr;
-  if (!steps || steps->childCount() == 0 || steps->child(0)->childCount() == 0 ||
-      steps->child(steps->childCount() - 1)->childCount() == 0) {
-    Log::error("AIcontroller: staircase '" + Thisstaircase->name + "' has no marked steps");
+  Stairs* st = Thisstaircase.get();
+  if (!st || !st->stairs) return;
+  transform()->LookAt(st->stairs.get());
+  if (!st->othstep || !st->nthstep) {
+    Log::error("AIcontroller: the staircase of '" + st->gameObject()->name + "' has no marked steps");
     return;
   }
-  othstep = steps->child(0)->child(0)->gameObject();
-  nthstep = steps->child(steps->childCount() - 1)->child(0)->gameObject();
+  othstep = st->othstep;
+  nthstep = st->nthstep;
   fillerParent = othstep->transform();
   fillerScalerCollider = nthstep->transform();
   collection = false;
@@ -236,18 +228,9 @@ void AIcontroller::Update() {
   if (collection) handleCollection();
   if (placeing) handlePlaceing();
   if (placeSnow) handlePlaceSnow();
-  if (isLift) {
-    Stairs* st = myStair();
-    handleRidePhase(isLift, st && st->liftManager ? st->liftManager->playerStopPos.get() : nullptr, kLift);
-  }
-  if (isRide) {
-    Stairs* st = myStair();
-    handleRidePhase(isRide, st && st->rideManager ? st->rideManager->playerStopPos.get() : nullptr, kRide);
-  }
-  if (isSlide) {
-    Stairs* st = myStair();
-    handleRidePhase(isSlide, st && st->slideManager ? st->slideManager->playerStopPos.get() : nullptr, kSlide);
-  }
+  if (isLift) handleRidePhase(isLift);
+  if (isRide) handleRidePhase(isRide);
+  if (isSlide) handleRidePhase(isSlide);
   if (movetoplace) handleMovetoplace();
   if (backdown) handleBackdown();
   unstick();
@@ -339,11 +322,11 @@ void AIcontroller::handlePlaceSnow() {
 
 void AIcontroller::endOfBuild(Transform* climbTarget, bool disableAgentForRide) {
   Stairs* st = myStair();
-  const bool lift = st && st->isEndLift, ride = !lift && st && st->isEndRide, slide = !lift && !ride && st && st->isEndSlide;
-  isLift = lift;
-  isRide = ride;
-  isSlide = slide;
-  if (!lift && !ride && !slide) {
+  const RideKind kind = st ? st->rideKind : RideKind::None;
+  isLift = kind == RideKind::Lift;
+  isRide = kind == RideKind::Ride;
+  isSlide = kind == RideKind::Slide;
+  if (kind == RideKind::None) {
     movetoplace = true;
     if (climbTarget) transform()->LookAt(climbTarget);
   } else if (disableAgentForRide && agent) {
@@ -354,7 +337,11 @@ void AIcontroller::endOfBuild(Transform* climbTarget, bool disableAgentForRide) 
   placeSnow = false;
 }
 
-void AIcontroller::handleRidePhase(bool& flag, Transform* stop, int kind) {
+void AIcontroller::handleRidePhase(bool& flag) {
+  // The manager may hand the bot straight back, which moves it on a gate: the ride is read first.
+  Stairs* st = myStair();
+  RampRide* ride = st ? st->ride() : nullptr;
+  Transform* stop = ride ? ride->playerStopPos.get() : nullptr;
   if (!stop) {
     // A ramp marked for a ride without one: walk over it instead.
     flag = false;
@@ -364,13 +351,9 @@ void AIcontroller::handleRidePhase(bool& flag, Transform* stop, int kind) {
   }
   glideTo(stop);
   if (Vector3::Distance(transform()->position(), stop->position()) >= kStepReach) return;
-  Stairs* st = myStair();
   flag = false;
   trigger("Idle");
-  // The manager may hand the bot straight back, which moves it on a gate: read the stair first.
-  if (kind == kLift && st->liftManager) st->liftManager->startActivity(transform());
-  else if (kind == kRide && st->rideManager) st->rideManager->startActivity(transform());
-  else if (kind == kSlide && st->slideManager) st->slideManager->startActivity(transform());
+  ride->startActivity(transform());
 }
 
 void AIcontroller::handleMovetoplace() {
@@ -392,16 +375,6 @@ void AIcontroller::handleBackdown() {
     GoToTile();
     collection = true;
   }
-}
-
-void AIcontroller::growBall() {
-  if (!ballScaler || ballScaler->localScale.x > maxBallScale) return;
-  const float stock = trailRenderer ? trailRenderer->totalLengthDrawn : 0.0f;
-  moveToBallScale = std::min(maxBallScale, stock * kBallPerSnow);
-  moveToBall += (moveToBallScale - moveToBall) * std::clamp(scaleSpeed * Time::fixedDeltaTime, 0.0f, 1.0f);
-  ballLocalScale = {moveToBall, moveToBall, moveToBall};
-  ballScaler->localScale = ballLocalScale;
-  currentBallScale = moveToBall;
 }
 
 void AIcontroller::rollBall() {
@@ -531,23 +504,20 @@ void AIcontroller::OnCollisionStay(const Collision& c) {
   if (c.collider && c.collider->CompareTag("SnowFiller")) onFiller(c.collider);
 }
 
+// Any lane's ramp takes a bot's snow, not only its own: the filler touched is the one filled.
 void AIcontroller::onFiller(Collider* filler) {
-  SnowTrail* trail = trailRenderer.get();
-  if (!trail) return;
-  if (trail->totalLengthDrawn <= 0.0f) {
-    // Arriving at the ramp with nothing to spend (knocked down on the way) would leave the bot
-    // pushing for ever: it goes back for snow as if it had just run out.
-    if (placeSnow) stepsOverFiller();
-    return;
-  }
-  Transform* parent = filler->transform()->parent();
-  Transform* body = parent ? parent->parent() : nullptr;
-  if (!body) return;
-  body->localScale.z += kBotFillStep;
-  trail->totalLengthDrawn -= kBotFillStep;
-  if (trail->totalLengthDrawn < 0.0f) {
-    trail->totalLengthDrawn = 0.0f;
-    stepsOverFiller();
+  if (!trailRenderer) return;
+  Stairs* lane = Stairs::ofFiller(filler);
+  Transform* body = lane ? lane->fillerScalerParent.get() : nullptr;
+  switch (spendSnow(body, kBotFillStep)) {
+    case SnowSpend::Empty:
+      // Arriving at the ramp with nothing to spend (knocked down on the way) would leave the bot
+      // pushing for ever: it goes back for snow as if it had just run out.
+      if (placeSnow) stepsOverFiller();
+      return;
+    case SnowSpend::NoRamp: return;
+    case SnowSpend::RanDry: stepsOverFiller(); break;
+    case SnowSpend::Spent: break;
   }
   if (body->localScale.z >= 1.0f) filler->setEnabled(false);
 }
@@ -587,26 +557,19 @@ void AIcontroller::Death() {
   startRoutine(stand());
 }
 
+// The bot keeps its ball's size: once up, the ball shrinks from it towards the new trail's.
 Routine AIcontroller::stand() {
-  if (emoji) emoji->hit();
-  setSolid(false);
-  trigger("knock");
-  move = false;
-  if (trailRenderer) trailRenderer->totalLengthDrawn = 0.0f;
-  if (ballScaler) ballScaler->localScale = {};
-  co_await seconds(kDownSeconds);
-
-  transform()->setPosition(transform()->position() + Vector3{0, 0.1f, 0});
-  move = true;
-  trigger("Run");
-  invincible = true;
-  if (shield) shield->SetActive(true);
-  isDead = false;
-  co_await seconds(kShieldSeconds);
-
-  if (shield) shield->SetActive(false);
-  invincible = false;
-  setSolid(true);
+  return knockDown(
+      [this] {
+        if (emoji) emoji->hit();
+        trigger("knock");
+        move = false;
+      },
+      [this] {
+        transform()->setPosition(transform()->position() + Vector3{0, 0.1f, 0});
+        move = true;
+        trigger("Run");
+      });
 }
 
 Routine AIcontroller::Faileddialog() {
@@ -622,10 +585,6 @@ Routine AIcontroller::Faileddialog() {
 
   // The lost panel and the freeze are the race's to show.
   if (RaceContext* r = RaceContext::current()) r->showLostPanel();
-}
-
-void AIcontroller::setSolid(bool solid) {
-  if (bodyCollider) bodyCollider->isTrigger = !solid;
 }
 
 void AIcontroller::trigger(const char* name) {

@@ -15,6 +15,7 @@
 #include "platform/physics.h"
 #include "platform/routine.h"
 #include "platform/snow_trail.h"
+#include "race/snowball.h"
 #include "race/stairs.h"
 
 namespace flurry {
@@ -25,7 +26,7 @@ class EmojiController;
 class LevelBehaiour;
 class TrailPoints;
 
-class AIcontroller : public Component {
+class AIcontroller : public Component, public Snowball {
  public:
   // Phase flags, tested in this order every frame.
   /// Walking from snow tile to snow tile.
@@ -57,13 +58,11 @@ class AIcontroller : public Component {
   std::vector<Ref<GameObject>> mytargetparents;
   /// Snow tiles of the current stage this bot has not reached yet.
   std::vector<Ref<Transform>> MyTargets;
-  /// Per stage, the object whose children are the staircases a bot may choose; a stage without
-  /// one offers every staircase of its gate except the player's lane.
-  std::vector<Ref<GameObject>> mystairs;
-  /// The staircases offered at the current gate.
-  std::vector<Ref<GameObject>> staircase;
-  /// The staircase chosen at a gate of type 0.
-  Ref<GameObject> Thisstaircase;
+  /// The lanes whose staircases are offered at the current gate: every lane of the gate except
+  /// the player's.
+  std::vector<Ref<Stairs>> staircase;
+  /// The lane whose staircase was chosen at a gate of type 0.
+  Ref<Stairs> Thisstaircase;
   /// The snow tile walked to; null before the first choice.
   Ref<Transform> TargetTile;
   /// Triggers "Run", "Idle", "Dance", "knock".
@@ -76,34 +75,19 @@ class AIcontroller : public Component {
   float speed = 3.5f;
   /// Master switch; while false the per-frame routine does nothing.
   bool move = false;
-  /// The snow stock lives in its totalLengthDrawn.
-  Ref<SnowTrail> trailRenderer;
+  // trailRenderer, ballScaler, maxBallScale, scaleSpeed, moveToBallScale, moveToBall,
+  // currentBallScale (the player reads it through ballScaleOf), ballLocalScale, isDead,
+  // invincible, shield, bodyCollider: see Snowball.
   /// Walks the collection and placing phases.
   Ref<NavMeshAgent> agent;
-  /// Largest ball scale.
-  float maxBallScale = 2.0f;
-  /// Ball scale aimed at this frame.
-  float moveToBallScale = 0.0f;
-  /// Growth rate of the shown ball, per second.
-  float scaleSpeed = 2.0f;
-  /// Ball scale shown now; compared in collisions (the player reads it through ballScaleOf).
-  float currentBallScale = 0.0f;
   /// This bot reached the finish first.
   bool finished = false;
-  /// Smoothed ball scale.
-  float moveToBall = 0.0f;
-  /// Last local scale written to the ball.
-  Vector3 ballLocalScale{};
-  /// The ball's scaling transform.
-  Ref<Transform> ballScaler;
   /// The ball's rolling transform.
   Ref<Transform> toRotateBall;
   /// Degrees of roll per unit of distance travelled.
   float visualRotationSpeed = 120.0f;
   /// Current roll rate, degrees per second.
   float rotateSpeed = 0.0f;
-  /// Knocked down, from the knock until it gets up.
-  bool isDead = false;
   /// Foot and top targets of the current build.
   Ref<Transform> fillerParent, fillerScalerCollider;
   /// Index of this bot's stair in every gate's stair list; set by the race manager.
@@ -112,10 +96,6 @@ class AIcontroller : public Component {
   Ref<Stairs> assignStair;
   /// The name tag; null: none.
   Ref<EmojiController> emoji;
-  /// Racers and obstacles cannot knock the bot down.
-  bool invincible = false;
-  /// Shown while invincible.
-  Ref<GameObject> shield;
   /// Target of the backdown phase.
   Ref<Transform> backDownTarget;
   /// Measured speed, units per second.
@@ -124,8 +104,6 @@ class AIcontroller : public Component {
   Vector3 previousPosition{};
 
   // Setup beside the design's fields (set by the bot factory).
-  /// The body collider: solid while racing, a trigger while knocked down.
-  Ref<Collider> bodyCollider;
   /// Drawn body; its pose follows the animator each frame. Null: none.
   Ref<CharacterVisual> visual;
   /// Drawn furrow, fed from the snow trail each frame. Null: none.
@@ -166,7 +144,7 @@ class AIcontroller : public Component {
   /// Distance from previousPosition to `position` over the frame time (0.1 s when 0); stores
   /// speedV and the new previousPosition.
   float CalculateSpeed(Vector3 position);
-  /// Down 1.2 s, then up and shielded 2.5 s.
+  /// Down 1.2 s, then up and shielded 2.5 s (Snowball::knockDown).
   Routine stand();
   /// The player lost: camera on this bot, dance 5 s, then the lost panel and the freeze.
   Routine Faileddialog();
@@ -198,10 +176,9 @@ class AIcontroller : public Component {
   void handleCollection();
   void handlePlaceing();
   void handlePlaceSnow();
-  void handleRidePhase(bool& flag, Transform* stop, int kind);
+  void handleRidePhase(bool& flag);
   void handleMovetoplace();
   void handleBackdown();
-  void growBall();
   void rollBall();
   void showPoseAndFurrow();
 
@@ -214,7 +191,6 @@ class AIcontroller : public Component {
   void onFiller(Collider* filler);
   void onRacer(GameObject* other);
   void callThischar(GameObject* touched);
-  void setSolid(bool solid);
   void clearPath();
   void trigger(const char* name);
 

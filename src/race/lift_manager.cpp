@@ -2,7 +2,6 @@
 
 #include "audio/sound_manager.h"
 #include "platform/tween.h"
-#include "race/ride_hand_back.h"
 
 namespace flurry {
 
@@ -25,8 +24,7 @@ void LiftManager::fadeEnterDoor(float alpha) {
       .setDelay(0.2f);
 }
 
-void LiftManager::startActivity(Transform* racer) {
-  if (!racer) return;
+void LiftManager::carry(Transform* racer) {
   if (playerStopPos) racer->SetParent(playerStopPos.get());
   // Only the player's camera looks through the door; a bot's ride is seen from afar.
   if (racer->gameObject()->CompareTag("Player")) {
@@ -63,7 +61,7 @@ void LiftManager::startActivity(Transform* racer) {
 void LiftManager::startMoving(Transform* racer) {
   if (!racer) return;
   const bool player = racer->gameObject()->CompareTag("Player");
-  handBackRacer(racer, RideKind::Lift);
+  RampRide::startMoving(racer);
   if (player)
     if (SoundManager* s = SoundManager::instance.get()) s->PlaySound(s->cheer);
 }

@@ -3,10 +3,11 @@
 // and steps out on the next stage.
 #include "platform/object.h"
 #include "platform/rendering.h"
+#include "race/ramp_ride.h"
 
 namespace flurry {
 
-class LiftManager : public Component {
+class LiftManager : public RampRide {
  public:
   /// Local y the entry door moves to as it closes behind the racer.
   static constexpr float kEnterDoorClosedY = -0.9425129f;
@@ -15,8 +16,7 @@ class LiftManager : public Component {
   /// Local y the exit door moves to as it opens at the top.
   static constexpr float kExitDoorOpenY = -1.464f;
 
-  /// Stand point in the cabin; the racer is parented to it while riding.
-  Ref<Transform> playerStopPos;
+  // playerStopPos: the stand point in the cabin; the racer is parented to it while riding.
   /// Where the racer steps out at the top.
   Ref<Transform> liftEndPoint;
   /// The cabin that rises.
@@ -26,11 +26,14 @@ class LiftManager : public Component {
   /// The exit door.
   Ref<Transform> exitDoor;
 
-  /// Takes `racer` up (called by the racer standing at playerStopPos). The cabin and the doors
-  /// stay where the ride leaves them.
-  void startActivity(Transform* racer);
-  /// End of the ride: unparents `racer` and hands it back by its tag; the player gets a cheer.
-  void startMoving(Transform* racer);
+  /// A lift.
+  RideKind kind() const override { return RideKind::Lift; }
+  /// End of the ride: hands `racer` back; the player gets a cheer.
+  void startMoving(Transform* racer) override;
+
+ protected:
+  /// Takes `racer` up. The cabin and the doors stay where the ride leaves them.
+  void carry(Transform* racer) override;
 
  private:
   void fadeEnterDoor(float alpha);

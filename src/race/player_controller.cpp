@@ -23,13 +23,10 @@ namespace {
 
 // Snow a single filling step takes from the stock and adds to the ramp's z scale.
 constexpr float kFillStep = 0.05f;
-// Ball scale per unit of snow.
-constexpr float kBallPerSnow = 5.0f;
 // Early levels grow the ball faster, so a new player sees it swell.
 constexpr int kSlowGrowthFromLevel = 5;
 constexpr float kEarlyGrowth = 4.0f;
 constexpr float kTurnRate = 8.5f;
-constexpr float kDownSeconds = 1.2f, kShieldSeconds = 2.5f;
 constexpr float kGravity = 9.81f;
 
 SoundManager* sounds() { return SoundManager::instance.get(); }
@@ -87,6 +84,7 @@ void PLayerController::Start() {
   move = true;
   previousPosition = transform()->position();
   levelIndex = PlayerPrefs::GetInt(MyPlayerPrefs::selectedLevelId, 0);
+  sizeFactor = levelIndex < kSlowGrowthFromLevel ? kEarlyGrowth : 1.0f;
   if (!assignStair) assignStair = stairAt(stage, assignedStairIndex);
 }
 
@@ -125,15 +123,7 @@ void PLayerController::rollAndGrowBall() {
   previousPosition = now;
   rotateSpeed = speed * visualRotationSpeed;
   if (toRotateBall) toRotateBall->Rotate({rotateSpeed * Time::deltaTime, 0, 0}, Space::Self);
-
-  if (!ballScaler || ballScaler->localScale.x > maxBallScale) return;
-  const float stock = trailRenderer ? trailRenderer->totalLengthDrawn : 0.0f;
-  const float m = levelIndex < kSlowGrowthFromLevel ? kEarlyGrowth : 1.0f;
-  moveToBallScale = std::min(stock * kBallPerSnow * m, maxBallScale);
-  moveToBall += (moveToBallScale - moveToBall) * std::clamp(scaleSpeed * Time::fixedDeltaTime, 0.0f, 1.0f);
-  ballLocalScale = {moveToBall, moveToBall, moveToBall};
-  ballScaler->localScale = ballLocalScale;
-  currentBallScale = moveToBall;
+  growBall();
 }
 
 void PLayerController::rollWinBall() {
@@ -233,7 +223,7 @@ void PLayerController::touchContacts() {
     Vector3 lo, hi;
     filler->bounds(lo, hi);
     Vector3 nearest{std::clamp(centre.x, lo.x, hi.x), std::clamp(centre.y, lo.y, hi.y), std::clamp(centre.z, lo.z, hi.z)};
-    if ((nearest - centre).sqrMagnitude() <= contactRadius * contactRadius) fillRamp(filler);
+    if ((nearest - centre).sqrMagnitude() <= contactRadius * contactRadius) fillRamp(assignStair.get());
   }
 }
 
@@ -248,29 +238,23 @@ void PLayerController::onBot(GameObject* bot) {
   }
 }
 
-void PLayerController::fillRamp(Collider* filler) {
+// The last of the stock still makes a whole step of ramp; a player who runs dry goes for snow
+// on its own.
+void PLayerController::fillRamp(Stairs* own) {
   if (animator) animator->Play("slide");
-  SnowTrail* trail = trailRenderer.get();
-  if (!trail || trail->totalLengthDrawn <= 0.0f) return;
-  Transform* parent = filler->transform()->parent();
-  Transform* body = parent ? parent->parent() : nullptr;
-  if (!body) return;
-  body->localScale.z += kFillStep;
-  trail->totalLengthDrawn = std::max(0.0f, trail->totalLengthDrawn - kFillStep);
+  Transform* body = own->fillerScalerParent.get();
+  const SnowSpend spent = spendSnow(body, kFillStep);
+  if (spent == SnowSpend::Empty || spent == SnowSpend::NoRamp) return;
   if (SoundManager* s = sounds()) s->PlaySound(s->place);
-  if (body->localScale.z >= 1.0f) rampFull(filler);
+  if (body->localScale.z >= 1.0f) rampFull(own);
 }
 
-void PLayerController::rampFull(Collider* filler) {
-  filler->setEnabled(false);
-  callThischar(filler->gameObject());
+void PLayerController::rampFull(Stairs* own) {
+  own->FillerCollider->setEnabled(false);
+  if (Eliminater* gate = own->gate.get()) gate->thischar(gameObject());
   Stairs* st = stairAt(stage, assignedStairIndex);
-  if (st && st->isEndLift) {
-    startRoutine(playLiftPart());
-  } else if (st && st->isEndRide) {
-    startRoutine(playRidePart());
-  } else if (st && st->isEndSlide) {
-    startRoutine(playSlidePart());
+  if (st && st->rideKind != RideKind::None) {
+    startRoutine(ridePart());
   } else {
     if (SoundManager* s = sounds()) s->PlaySound(s->cheer);
     emojiCue("cheer");
@@ -331,60 +315,43 @@ void PLayerController::Death() {
 }
 
 Routine PLayerController::stand() {
-  if (SoundManager* s = sounds()) s->PlaySound(s->hit);
-  emojiCue("hit");
-  isDead = true;
-  setState(2);
-  move = false;
-  if (bodyCollider) bodyCollider->isTrigger = true;
-  if (SoundManager* s = sounds()) s->setRolling(false);
-  if (rb) rb->setVelocity({});
-  if (trailRenderer) trailRenderer->totalLengthDrawn = 0.0f;
-  moveToBall = moveToBallScale = currentBallScale = 0.0f;
-  ballLocalScale = {};
-  if (ballScaler) ballScaler->localScale = {};
-  co_await seconds(kDownSeconds);
-
-  move = true;
-  setState(0);
-  if (rb) rb->setVelocity({});
-  isDead = false;
-  invincible = true;
-  if (shield) shield->SetActive(true);
-  co_await seconds(kShieldSeconds);
-
-  if (shield) shield->SetActive(false);
-  invincible = false;
-  if (bodyCollider) bodyCollider->isTrigger = false;
+  return knockDown(
+      [this] {
+        if (SoundManager* s = sounds()) s->PlaySound(s->hit);
+        emojiCue("hit");
+        setState(2);
+        move = false;
+        if (SoundManager* s = sounds()) s->setRolling(false);
+        if (rb) rb->setVelocity({});
+        forgetSize();
+      },
+      [this] {
+        move = true;
+        setState(0);
+        if (rb) rb->setVelocity({});
+      });
 }
 
-Routine PLayerController::playLiftPart() { return ridePart("lift"); }
-Routine PLayerController::playRidePart() { return ridePart("ride"); }
-Routine PLayerController::playSlidePart() { return ridePart("slide"); }
+Routine PLayerController::playLiftPart() { return ridePart(); }
+Routine PLayerController::playRidePart() { return ridePart(); }
+Routine PLayerController::playSlidePart() { return ridePart(); }
 
-Routine PLayerController::ridePart(const char* kindName) {
-  const std::string kind = kindName;
+Routine PLayerController::ridePart() {
   Stairs* st = stairAt(stage, assignedStairIndex);
   co_await nextFrame();
 
   if (playerAgent) playerAgent->setEnabled(false);
   alive = false;
   setState(1);
-  Transform* stop = !st ? nullptr
-                  : kind == "lift" ? (st->liftManager ? st->liftManager->playerStopPos.get() : nullptr)
-                  : kind == "ride" ? (st->rideManager ? st->rideManager->playerStopPos.get() : nullptr)
-                                   : (st->slideManager ? st->slideManager->playerStopPos.get() : nullptr);
-  if (stop) Tween::move(transform(), stop->position(), 0.5f);
+  RampRide* ride = st ? st->ride() : nullptr;
+  if (Transform* stop = ride ? ride->playerStopPos.get() : nullptr) Tween::move(transform(), stop->position(), 0.5f);
   co_await seconds(0.5f);
 
   advanceGate();
-  if (kind == "lift" && st && st->liftManager) st->liftManager->startActivity(transform());
-  else if (kind == "ride" && st && st->rideManager) st->rideManager->startActivity(transform());
-  else if (kind == "slide" && st && st->slideManager) st->slideManager->startActivity(transform());
+  // Asked again: the ride may have gone in the half second.
+  if (RampRide* taking = st ? st->ride() : nullptr) taking->startActivity(transform());
   // No ride to take over: the racer walks on up its full ramp.
-  else if (kind == "lift") playerAfterLift();
-  else if (kind == "ride") playerAfterRide();
-  else playerAfterSlide();
+  else playerAfterRide();
 }
 
 void PLayerController::playerAfterLift() {
@@ -398,14 +365,6 @@ void PLayerController::playerAfterSlide() { playerAfterLift(); }
 
 void PLayerController::showInterOnRampComplete() {
   if (RaceContext* r = race(); r && r->rampCompleteInterstitial) r->rampCompleteInterstitial();
-}
-
-void PLayerController::updateBallScaler() {
-  const float stock = trailRenderer ? trailRenderer->totalLengthDrawn : 0.0f;
-  moveToBall = std::min(maxBallScale, stock * kBallPerSnow);
-  ballLocalScale = {moveToBall, moveToBall, moveToBall};
-  if (ballScaler) ballScaler->localScale = ballLocalScale;
-  currentBallScale = moveToBall;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "platform/physics.h"
 #include "platform/routine.h"
 #include "platform/snow_trail.h"
+#include "race/snowball.h"
 #include "race/stairs.h"
 
 namespace flurry {
@@ -21,7 +22,7 @@ namespace flurry {
 class CharacterVisual;
 class EmojiController;
 
-class PLayerController : public Component {
+class PLayerController : public Component, public Snowball {
  public:
   /// The most recently created player; null once it is destroyed.
   static inline Ref<PLayerController> instance;
@@ -35,23 +36,13 @@ class PLayerController : public Component {
   Ref<Joystick> joystick;
   /// The level's tile group per stage.
   std::vector<Ref<GameObject>> mytargetparents;
-  /// The snow stock lives in its totalLengthDrawn.
-  Ref<SnowTrail> trailRenderer;
-  /// Largest ball scale.
-  float maxBallScale = 2.0f;
-  /// Growth rate of the shown ball, per second.
-  float scaleSpeed = 2.0f;
+  // trailRenderer, ballScaler, maxBallScale, scaleSpeed, bodyCollider, shield: see Snowball.
   /// Degrees of roll per unit of distance.
   float visualRotationSpeed = 120.0f;
-  /// The ball's scaling transform.
-  Ref<Transform> ballScaler;
   /// The ball's rolling transform.
   Ref<Transform> toRotateBall;
   /// The racer's body, if any.
   Ref<Rigidbody> rb;
-  /// A solid body collider that turns into a trigger while knocked down and shielded, so
-  /// racers pass through; null: none (the controller's capsule stays solid).
-  Ref<Collider> bodyCollider;
   /// Moves the racer with collisions; null: the transform is moved directly.
   Ref<CharacterController> controller;
   /// Walks the player to the win position; disabled during ramp rides.
@@ -61,8 +52,6 @@ class PLayerController : public Component {
   /// The name tag with its reactions and snow meter; found among the children when null at
   /// creation. Null: none.
   Ref<EmojiController> emoji;
-  /// Shown while invincible.
-  Ref<GameObject> shield;
   /// Where the win walk ends.
   Vector3 playerWinPos{};
   /// How much the win ball shrinks per marker on its path.
@@ -81,22 +70,12 @@ class PLayerController : public Component {
   int stage = 0;
   /// mytargetparents[stage].
   Ref<GameObject> mytiles;
-  /// Ball scale aimed at.
-  float moveToBallScale = 0.0f;
-  /// Smoothed ball scale.
-  float moveToBall = 0.0f;
-  /// Ball scale shown now; compared in collisions.
-  float currentBallScale = 0.0f;
-  /// Last local scale written to the ball.
-  Vector3 ballLocalScale{};
+  // moveToBallScale, moveToBall, currentBallScale, ballLocalScale, isDead, invincible: see
+  // Snowball.
   /// Current roll rate, degrees per second.
   float rotateSpeed = 0.0f;
-  /// Knocked down, or kicking at the end of a win.
-  bool isDead = false;
   /// The player's stair at the current gate.
   Ref<Stairs> assignStair;
-  /// Bots and obstacles cannot knock the player down.
-  bool invincible = false;
   /// The win walk has begun; steering stops.
   bool levelWin = false;
   /// The win ball is rolling.
@@ -109,7 +88,8 @@ class PLayerController : public Component {
   Ref<Transform> levelWinBallRotate;
   /// Current scale of the win ball.
   Vector3 currentAnimBallScale{};
-  /// Stored level index read at the first frame (below 5 the ball grows four times as fast).
+  /// Stored level index read at the first frame (below 5 the ball grows four times as fast:
+  /// sizeFactor).
   int levelIndex = 0;
 
   /// Knock-down by a hazard: starts stand().
@@ -120,8 +100,6 @@ class PLayerController : public Component {
   void playerAfterRide();
   /// A slide delivered the player.
   void playerAfterSlide();
-  /// Sets the ball at once from the stock (power-ups, rewards).
-  void updateBallScaler();
   /// Shrinks the win ball one step (a marker of the end path).
   void reduceBall();
   /// Starts the main race's win walk to `playerLocation` (null: playerWinPos as set) and the kick.
@@ -133,13 +111,13 @@ class PLayerController : public Component {
   /// Starts the ramp-complete interstitial when the ad layer asks for one.
   void showInterOnRampComplete();
 
-  /// Knock-down routine: down 1.2 s, then 2.5 s shielded.
+  /// Knock-down routine (Snowball::knockDown): down 1.2 s, then 2.5 s shielded.
   Routine stand();
-  /// Ramp ride hand-offs: walk to the spot, hand over, advance a gate.
+  /// Ramp ride hand-off: walk to the stair's ride's stop, hand over, advance a gate.
   Routine playLiftPart();
-  /// The same with the stair's rideManager.
+  /// The same (the stair's ride is of its rideKind).
   Routine playRidePart();
-  /// The same with the stair's slideManager.
+  /// The same.
   Routine playSlidePart();
   /// Win walk, kick and win ball, main race.
   Routine playAnim();
@@ -176,13 +154,13 @@ class PLayerController : public Component {
   void touchContacts();
   void onBot(GameObject* bot);
   void startWinWalk(Transform* playerLocation);
-  void fillRamp(Collider* filler);
-  void rampFull(Collider* filler);
+  void fillRamp(Stairs* own);
+  void rampFull(Stairs* own);
   void advanceGate();
   void callThischar(GameObject* touched);
   void setState(int s);
   void emojiCue(const char* what);
-  Routine ridePart(const char* kind);
+  Routine ridePart();
   Routine winWalk(bool boss);
 
   float h_ = 0.0f, v_ = 0.0f;

@@ -44,7 +44,7 @@ GameObject* buildBot(int index, Transform* parent) {
   ballLook->castShadow = true;
 
   // Only the bag's child count is read: a bump against a bot with a heavier bag loses.
-  GameObject::create("Bag", t);
+  GameObject* bag = GameObject::create("Bag", t);
 
   GameObject* shield = GameObject::create("Shield", t);
   shield->transform()->localPosition = {0, 0.8f, 0.45f};
@@ -95,7 +95,7 @@ GameObject* buildBot(int index, Transform* parent) {
   ai->bodyCollider = col;
   ai->visual = cv;
   ai->trailView = tp;
-  ai->Bag = t->child(2)->gameObject();
+  ai->Bag = bag;
   return bot;
 }
 

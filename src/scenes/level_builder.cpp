@@ -152,11 +152,12 @@ void laneWalls(Transform* alongSlope, float slopeLength) {
     wall(alongSlope, {side * (B::kLaneWidth * 0.5f + 0.1f), 0.6f, slopeLength * 0.5f}, {0.2f, 1.6f, slopeLength});
 }
 
-void stair(Transform* gate, int lane, const StageSetup& s) {
+void stair(Eliminater* gate, int lane, const StageSetup& s) {
   const GateSetup& gs = s.gate;
-  GameObject* g = node("Stair" + std::to_string(lane), gate, {B::laneX(lane), 0, 0});
+  GameObject* g = node("Stair" + std::to_string(lane), gate->transform(), {B::laneX(lane), 0, 0});
   auto* st = g->AddComponent<Stairs>();
   st->isForPlayer = lane == 1;
+  st->gate = gate;
   GameObject* looks = node("Looks", g->transform());
   const Color laneColor = kLane[lane];
 
@@ -164,6 +165,7 @@ void stair(Transform* gate, int lane, const StageSetup& s) {
   GameObject* staircase = node("Staircase", looks->transform());
   GameObject* rails = node("Rails", staircase->transform());
   GameObject* steps = node("Steps", staircase->transform());
+  st->stairs = staircase->transform();
   const int n = std::max(2, int(std::ceil(gs.rise / B::kMaxStepRise - 1e-4f)));
   const float rise = gs.rise / float(n), run = gs.length / float(n), h = 0.35f;
   for (int j = 0; j < n; ++j) {
@@ -175,10 +177,12 @@ void stair(Transform* gate, int lane, const StageSetup& s) {
     if (j == 0) {
       // The foot: on the stage in front of the first step.
       marker->transform()->localPosition = {0, (0.0f - (top - h * 0.5f)) / h, (-0.4f - 0.5f * run) / run};
+      st->othstep = marker;
     } else {
       marker->transform()->localPosition = {0, 0.5f, 0};
     }
     if (j == n - 1) {
+      st->nthstep = marker;
       step->tag = "nth";
       triggerBox(step, {0, h * 0.5f + 0.8f, 0}, {B::kLaneWidth, 1.6f, run});
     }
@@ -196,6 +200,7 @@ void stair(Transform* gate, int lane, const StageSetup& s) {
 
   // Ramp: the guide rails show the ramp to come; the body grows along its local z.
   GameObject* ramp = node("Ramp", looks->transform());
+  st->fillers = ramp->transform();
   GameObject* guide = node("Guide", ramp->transform());
   guide->transform()->localRotation = slope;
   for (float side : {-1.0f, 1.0f})
@@ -218,12 +223,13 @@ void stair(Transform* gate, int lane, const StageSetup& s) {
   st->fillerScalerParent = body->transform();
   st->FillerCollider = fc;
 
-  if (!gs.ride.kind.empty() && (gs.ride.allLanes || lane == 1)) {
+  if (gs.ride.kind != RideKind::None && (gs.ride.allLanes || lane == 1)) {
     GameObject* spotObj = rideSpot(g->transform(), gs, lane);
     if (!spotObj) return;
-    if (gs.ride.kind == "lift") st->isEndLift = true, st->liftManager = spotObj->GetComponent<LiftManager>();
-    if (gs.ride.kind == "ride") st->isEndRide = true, st->rideManager = spotObj->GetComponent<RideManager>();
-    if (gs.ride.kind == "slide") st->isEndSlide = true, st->slideManager = spotObj->GetComponent<SlideManager>();
+    st->rideKind = gs.ride.kind;
+    st->liftManager = spotObj->GetComponent<LiftManager>();
+    st->rideManager = spotObj->GetComponent<RideManager>();
+    st->slideManager = spotObj->GetComponent<SlideManager>();
   }
 }
 
@@ -256,7 +262,7 @@ void stage(Transform* layout, const LevelSetup& setup, int k, const Stage& at) {
   GameObject* gate = node("Gate", t, {0, 0, at.length});
   auto* el = gate->AddComponent<Eliminater>();
   el->type = s.gate.type;
-  for (int lane = 0; lane < 4; ++lane) stair(gate->transform(), lane, s);
+  for (int lane = 0; lane < 4; ++lane) stair(el, lane, s);
   gateArch(gate->transform(), at.width, k);
 
   // Leaving this on its far side advances the player's stage. A ramp gate does that already

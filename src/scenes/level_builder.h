@@ -23,7 +23,9 @@
 //       PlayerEndPos, EndPath (SplineComputer, trigger group 0: the markers), FinishLine
 //
 // The course runs along +z from the layout's origin; each stage stands `rise` higher than the
-// one before and `length` further on.
+// one before and `length` further on. Each Stairs is handed its pieces (gate, looks, the step
+// markers othstep / nthstep, ramp body and filler, rideKind and the ride's manager), so racers
+// never walk this tree by child index.
 #include <string>
 
 #include "platform/object.h"

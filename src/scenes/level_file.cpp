@@ -23,9 +23,12 @@ bool readGate(JsonReader& r, const Json& stage, const std::string& path, GateSet
     return false;
   if (const Json* ride = r.optionalObject(*gate, "ride", p)) {
     const std::string rp = JsonReader::join(p, "ride");
-    if (!r.text(*ride, "kind", rp, g.ride.kind)) return false;
-    if (g.ride.kind != "lift" && g.ride.kind != "ride" && g.ride.kind != "slide")
-      return r.fail(JsonReader::join(rp, "kind"), "unknown kind '" + g.ride.kind + "', expected lift, ride or slide");
+    std::string kind;
+    if (!r.text(*ride, "kind", rp, kind)) return false;
+    if (kind == "lift") g.ride.kind = RideKind::Lift;
+    else if (kind == "ride") g.ride.kind = RideKind::Ride;
+    else if (kind == "slide") g.ride.kind = RideKind::Slide;
+    else return r.fail(JsonReader::join(rp, "kind"), "unknown kind '" + kind + "', expected lift, ride or slide");
     std::string lanes = "player";
     if (!r.text(*ride, "lanes", rp, lanes, false)) return false;
     if (lanes != "player" && lanes != "all")

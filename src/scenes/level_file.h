@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "race/ramp_ride.h"
 
 namespace flurry {
 
 /// A lift, ride or slide that takes racers over at the top of a full ramp.
 struct RampRideSetup {
-  /// "" (none), "lift", "ride" or "slide".
-  std::string kind;
+  /// The file's "lift", "ride" or "slide"; None when the gate has no ride.
+  RideKind kind = RideKind::None;
   /// On every lane of the gate, or only on the player's (lane 1).
   bool allLanes = false;
 };

@@ -255,11 +255,12 @@ GameObject* buildSlide(Transform* stair, const GateSetup& gate, Color laneColor)
 
 GameObject* RideBuilder::build(Transform* stair, const GateSetup& gate, Color laneColor) {
   if (!stair) return nullptr;
-  const std::string& kind = gate.ride.kind;
-  if (kind == "lift") return buildLift(stair, gate, laneColor);
-  if (kind == "ride") return buildRide(stair, gate, laneColor);
-  if (kind == "slide") return buildSlide(stair, gate, laneColor);
-  Log::error("RideBuilder: unknown ride kind '" + kind + "'; the ramp is walked over");
+  switch (gate.ride.kind) {
+    case RideKind::Lift: return buildLift(stair, gate, laneColor);
+    case RideKind::Ride: return buildRide(stair, gate, laneColor);
+    case RideKind::Slide: return buildSlide(stair, gate, laneColor);
+    case RideKind::None: break;
+  }
   return nullptr;
 }
 

@@ -29,7 +29,7 @@ class RideBuilder {
   static constexpr float kChairSpeed = 3.0f;
 
   /// Builds the ride of `gate` on the stair `stair` in its lane's colour; returns the object
-  /// carrying the manager, or null for an unknown kind (with a log line).
+  /// carrying the manager, or null for RideKind::None.
   static GameObject* build(Transform* stair, const GateSetup& gate, Color laneColor);
 };
 

@@ -85,7 +85,7 @@ struct BotRace : ::testing::Test {
   }
   void buildFile(const std::string& file) { use(LevelBuilder::buildFile(file, "Layout")); }
   // The short course: one stage of 8 x 8 tiles ending at a ramp gate (or `gateType`).
-  void buildShort(int gateType = 1, const std::string& ride = "") {
+  void buildShort(int gateType = 1, RideKind ride = RideKind::None) {
     LevelSetup s = LevelBuilder::fallback();
     s.stages[0].gate.type = gateType;
     s.stages[0].gate.ride.kind = ride;
@@ -149,7 +149,7 @@ struct BotRace : ::testing::Test {
 // the ride's stop beside its full ramp with no way over the gap. Whether they do is seen by
 // delivering one bot to a lift.
 bool ridesHandBackAtOnce(BotRace& t) {
-  t.buildShort(1, "lift");
+  t.buildShort(1, RideKind::Lift);
   AIcontroller* b = t.placeBot(0);
   b->collection = false;
   b->isLift = true;
@@ -182,10 +182,7 @@ TEST_F(BotRace, ABotWinsEveryLevelWithinItsTimeWhileThePlayerStands) {
     buildFile(c.file);
     if (walkOverRides)
       for (auto& gate : level->eliminaters)
-        for (int l : kLanes) {
-          Stairs* st = gate->Stairs_[size_t(l)].get();
-          st->isEndLift = st->isEndRide = st->isEndSlide = false;
-        }
+        for (int l : kLanes) gate->Stairs_[size_t(l)]->rideKind = RideKind::None;
     placePlayer();
     placeBots();
     Analytics::clear();
@@ -416,7 +413,7 @@ TEST_F(BotRace, RampSpendingFillsOrSendsTheBotBackDown) {
 // A full ramp that ends in a lift: the bot glides to the lift's stop, hands itself over, and once
 // delivered walks on to the next stage with its agent back on.
 TEST_F(BotRace, AFullRampWithALiftHandsTheBotOverAndTakesItBack) {
-  buildShort(1, "lift");
+  buildShort(1, RideKind::Lift);
   finishTrigger()->setEnabled(false);
   AIcontroller* b = placeBot(0, false);
   b->trailRenderer->emitting = false;

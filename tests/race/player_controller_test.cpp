@@ -62,7 +62,7 @@ struct PlayerRace : ::testing::Test {
   }
 
   // A one-stage course with a ramp gate, and the player standing at `at` facing +z.
-  void build(Vector3 at = {LevelBuilder::laneX(1), 0.05f, 1.2f}, const std::string& ride = "") {
+  void build(Vector3 at = {LevelBuilder::laneX(1), 0.05f, 1.2f}, RideKind ride = RideKind::None) {
     LevelSetup setup = LevelBuilder::fallback();
     setup.stages[0].gate.ride.kind = ride;
     GameObject* root = LevelBuilder::build(setup, "Layout");
@@ -317,8 +317,8 @@ TEST_F(PlayerRace, AFullRampAtTheLastGateAdvancesTheStageButKeepsItsStairAndSkip
 }
 
 TEST_F(PlayerRace, ARideAtTheRampsEndTakesThePlayerToItsStopAndHandsItBack) {
-  for (const std::string kind : {"lift", "ride", "slide"}) {
-    SCOPED_TRACE(kind);
+  for (RideKind kind : {RideKind::Lift, RideKind::Ride, RideKind::Slide}) {
+    SCOPED_TRACE(int(kind));
     reset();
     build({LevelBuilder::laneX(1), 0.05f, 9.2f}, kind);
     player->trailRenderer->emitting = false;

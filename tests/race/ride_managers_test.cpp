@@ -52,7 +52,7 @@ struct Rides : ::testing::Test {
   void seconds(float s) { frames(int(s * 60.0f + 0.5f)); }
 
   // Two stages, the first gate's ramps ending in `kind` on every lane and already full.
-  void buildCourse(const std::string& kind) {
+  void buildCourse(RideKind kind) {
     LevelSetup setup = LevelBuilder::fallback();
     setup.stages.push_back(StageSetup{});
     setup.stages[0].gate.ride = {kind, true};
@@ -117,7 +117,7 @@ TEST_F(Rides, TheArcPeaksAtAQuarterOfTheThrowAboveItsMidpointAndVanishesForVerti
   EXPECT_GT(a.y, 0.0f);
 
   // The throw itself passes over that peak halfway through and ends at the destination.
-  buildCourse("ride");
+  buildCourse(RideKind::Ride);
   RideManager* ride = stair(0)->rideManager.get();
   GameObject* r = racer("Untagged", {0, 0, 0});
   ride->startRoutine(ride->throwFromTo(r->transform(), {0, 0, 0}, {8, 0, 0}, 2.0f));
@@ -129,7 +129,7 @@ TEST_F(Rides, TheArcPeaksAtAQuarterOfTheThrowAboveItsMidpointAndVanishesForVerti
 }
 
 TEST_F(Rides, AZeroLengthThrowHoldsTheRacerForTwoSecondsBeforeHandingItBack) {
-  buildCourse("slide");
+  buildCourse(RideKind::Slide);
   SlideManager* slide = stair(2)->slideManager.get();
   GameObject* seat = GameObject::create("Seat");
   const Vector3 at{1, 4, 20};
@@ -149,7 +149,7 @@ TEST_F(Rides, AZeroLengthThrowHoldsTheRacerForTwoSecondsBeforeHandingItBack) {
 TEST_F(Rides, OnlyThePlayerGetsTheLiftsDoorFadeAndSoundButEveryRacerIsCarriedUp) {
   for (const std::string tag : {"Player", "Bot", "Untagged"}) {
     SCOPED_TRACE(tag);
-    buildCourse("lift");
+    buildCourse(RideKind::Lift);
     withSounds();
     LiftManager* lift = stair(1)->liftManager.get();
     MeshRenderer* door = lift->enterDoor->gameObject()->GetComponent<MeshRenderer>();
@@ -177,13 +177,15 @@ TEST_F(Rides, OnlyThePlayerGetsTheLiftsDoorFadeAndSoundButEveryRacerIsCarriedUp)
 // A ride or a slide that hears it has arrived short of the end still lands its racer: a racer
 // left on the chair or at the chute's foot would never race again.
 TEST_F(Rides, AnArrivalNoticeBelowNineTenthsStillLandsTheRacer) {
-  for (const std::string kind : {"ride", "slide"}) {
-    SCOPED_TRACE(kind);
+  for (RideKind kind : {RideKind::Ride, RideKind::Slide}) {
+    SCOPED_TRACE(int(kind));
     buildCourse(kind);
     withSounds();
     Stairs* st = stair(3);
-    Transform* stop = kind == "ride" ? st->rideManager->playerStopPos.get() : st->slideManager->playerStopPos.get();
-    Transform* landing = kind == "ride" ? st->rideManager->playerEndPos.get() : nullptr;
+    ASSERT_EQ(st->rideKind, kind);
+    ASSERT_NE(st->ride(), nullptr);
+    Transform* stop = st->ride()->playerStopPos.get();
+    Transform* landing = kind == RideKind::Ride ? st->rideManager->playerEndPos.get() : nullptr;
     GameObject* r = racer("Untagged", stop->position());
     // A body let go for the throw must not drag the racer off its arc (a trigger, so only
     // gravity acts on it).
@@ -192,7 +194,7 @@ TEST_F(Rides, AnArrivalNoticeBelowNineTenthsStillLandsTheRacer) {
     ball->center = {0, 0.5f, 0};
     auto* body = r->AddComponent<Rigidbody>();
     body->isKinematic = true;
-    if (kind == "ride") {
+    if (kind == RideKind::Ride) {
       st->rideManager->startActivity(r->transform());
       EXPECT_TRUE(playedClip(sounds->chairLift));
       frames(5);
@@ -224,8 +226,8 @@ TEST_F(Rides, AnArrivalNoticeBelowNineTenthsStillLandsTheRacer) {
 // The player fills its ramp on a built course and the ride at its end delivers it onto the next
 // stage, where it walks on.
 TEST_F(Rides, APlayerFillingItsRampIsCarriedOntoTheNextStageAndWalksOn) {
-  for (const std::string kind : {"lift", "ride", "slide"}) {
-    SCOPED_TRACE(kind);
+  for (RideKind kind : {RideKind::Lift, RideKind::Ride, RideKind::Slide}) {
+    SCOPED_TRACE(int(kind));
     LevelSetup setup = LevelBuilder::fallback();
     setup.stages.push_back(StageSetup{});
     setup.stages[0].gate.ride = {kind, false};
