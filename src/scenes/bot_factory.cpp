@@ -1,5 +1,7 @@
 #include "scenes/bot_factory.h"
 
+#include "extras/power_ups_manager.h"
+
 #include "platform/animation.h"
 #include "platform/character_visual.h"
 #include "platform/log.h"
@@ -62,9 +64,8 @@ GameObject* buildBot(int index, Transform* parent) {
   tp->color = Color(0.72f, 0.82f, 0.95f, 0.9f);
 
   auto* agent = bot->AddComponent<NavMeshAgent>();
-  // A little quicker than the 4.5 a slow-down hands back: at 4.5 the slowest draws of the
-  // bots' tile trips come within a second or two of the level's time on the larger levels.
-  agent->speed = 5.0f;
+  // The speed a slow-down hands back, so a slow-down leaves a race as it found it.
+  agent->speed = PowerUpsManager::kBotSpeed;
   agent->acceleration = 20.0f;
   agent->radius = 0.4f;
   // The bot turns itself towards its targets.

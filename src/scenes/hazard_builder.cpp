@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "extras/rewarded_points.h"
+#include "extras/rv_point.h"
 #include "platform/audio_clips.h"
 #include "platform/audio_source.h"
 #include "platform/navigation.h"
@@ -290,6 +292,32 @@ void endWall(Transform* layout, const LevelSetup& setup) {
   wall->bricks = src;
 }
 
+// A power-up point: a glowing orb in its power's colour over a ring, with the video badge of a
+// paid pick-up or the green ring of a free one; its trigger takes the player. Hidden until the
+// stage's rotation shows it.
+GameObject* powerUp(GameObject* spot, const HazardSetup& h) {
+  const Color orb = h.power == 0 ? Color::hex(0x59B7FF) : h.power == 1 ? Color::hex(0xFF9A3C) : Color::hex(0x9B5CF0);
+  GameObject* p = node("PowerUp", spot->transform(), {0, 0, 0});
+  block("Orb", p->transform(), {0, 0.75f, 0}, {0.55f, 0.55f, 0.55f}, orb, PrimitiveShape::Sphere, 0.6f);
+  block("Base", p->transform(), {0, 0.03f, 0}, {0.9f, 0.04f, 0.9f}, Color::hex(0xEAF4FF), PrimitiveShape::Cylinder, 0.6f);
+  // The sign on the orb: + to grow, − to shrink, a pause bar pair to slow the rivals.
+  const Color sign = Color::white();
+  block("Bar", p->transform(), {0, 0.75f, -0.29f}, {0.32f, 0.07f, 0.02f}, sign);
+  if (h.power == 0) block("Upright", p->transform(), {0, 0.75f, -0.29f}, {0.07f, 0.32f, 0.02f}, sign);
+  auto* rv = p->AddComponent<RVPoint>();
+  rv->type = h.power;
+  rv->rewarded = block("Video", p->transform(), {0, 1.25f, 0}, {0.42f, 0.26f, 0.06f}, Color::hex(0xEF5A4C));
+  rv->free = block("Free", p->transform(), {0, 0.07f, 0}, {1.05f, 0.03f, 1.05f}, Color::hex(0x4CC46A),
+                   PrimitiveShape::Cylinder, 0.6f);
+  auto* box = p->AddComponent<BoxCollider>();
+  box->isTrigger = true;
+  box->walkable = false;
+  box->size = {1.0f, 1.5f, 1.0f};
+  box->center = {0, 0.75f, 0};
+  p->SetActive(false);
+  return p;
+}
+
 void expand(GameObject* spot, const HazardSetup& h, const StageShape& st) {
   if (h.kind == "roller") roller(spot, h, st);
   else if (h.kind == "swing") swing(spot, h, st);
@@ -316,12 +344,16 @@ void HazardBuilder::build(Transform* layout, const LevelSetup& setup) {
     st.fieldHalf = float(s.cols) * B::kTile * 0.5f;
     // Spots come in file order, so the n-th spot of a kind is the n-th entry.
     size_t next = 0;
+    std::vector<Ref<GameObject>> points;
     for (Transform* child : std::vector<Transform*>(stage->children())) {
       const std::string& name = child->gameObject()->name;
       if (name.rfind("Hazard ", 0) != 0 || next >= s.hazards.size()) continue;
       const HazardSetup& h = s.hazards[next++];
-      expand(child->gameObject(), h, st);
+      if (h.kind == "powerup") points.push_back(powerUp(child->gameObject(), h));
+      else expand(child->gameObject(), h, st);
     }
+    // A stage's power-up points take turns: one shows at a time.
+    if (!points.empty()) node("PowerUps", stage)->AddComponent<RewardedPoints>()->RVPoints = points;
     arrow(stage, st);
     if (Transform* tiles = stage->Find("Tiles"))
       for (Transform* tile : tiles->children())

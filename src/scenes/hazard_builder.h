@@ -10,7 +10,9 @@
 //       blocker                  Obstacle + NavMeshObstacle, Barrier (its look while it stands)
 //       lightning                Cloud (Lightning) with its Bolt, beside the stage
 //       pond                     Island with Water (WaterTween), beside the stage
-//       powerup                  left as it is for the power-up code
+//       powerup                  PowerUp: RVPoint of the spot's power with its trigger, Orb,
+//                                Video (paid marker) and Free (free marker); hidden
+//     PowerUps                   RewardedPoints turning the stage's PowerUp points
 //     Arrow                      ArrowIndicatorTween on the player's lane before the gate
 //     Tiles/Tile                 each with AddMaterials
 //   Finish/LevelEnd/Chute

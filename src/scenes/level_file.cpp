@@ -52,6 +52,17 @@ bool readHazard(JsonReader& r, const Json& h, const std::string& hp, int stageIn
   }
   if (!r.number(h, "x", hp, out.x, -halfWidth, halfWidth) || !r.number(h, "z", hp, out.z, 0.0f, float(s.rows) * 0.8f + 3.0f))
     return false;
+  const bool powerup = out.kind == "powerup";
+  if (powerup != h.contains("power"))
+    return r.fail(JsonReader::join(hp, "power"), powerup ? "missing: a powerup names its power (grow, shrink or slow)"
+                                                         : "only a powerup has a power");
+  if (powerup) {
+    std::string power;
+    if (!r.text(h, "power", hp, power)) return false;
+    for (const PowerKinds::Entry& e : PowerKinds::kAll)
+      if (power == e.name) out.power = e.type;
+    if (out.power < 0) return r.fail(JsonReader::join(hp, "power"), "unknown power '" + power + "', expected grow, shrink or slow");
+  }
   float from = 0.0f, to = 0.0f;
   HazardKinds::snowField(stageIndex, s.rows, from, to);
   if (HazardKinds::onTheField(out.kind) && (out.z < from || out.z > to)) {

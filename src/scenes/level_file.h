@@ -37,6 +37,18 @@ struct HazardSetup {
   std::string kind;
   /// Stage-local units: x across (0 the middle), z from the stage's near edge.
   float x = 0.0f, z = 0.0f;
+  /// A power-up point's effect, as its power-up point numbers it: 0 grow, 1 shrink, 4 slow the
+  /// rivals down; -1 for every other kind.
+  int power = -1;
+};
+
+/// The effects a power-up spot may name ("power"), with the number its point takes.
+struct PowerKinds {
+  struct Entry {
+    const char* name;
+    int type;
+  };
+  static constexpr Entry kAll[] = {{"grow", 0}, {"shrink", 1}, {"slow", 4}};
 };
 
 /// The kinds a hazard spot may hold.
