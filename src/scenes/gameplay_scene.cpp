@@ -103,10 +103,12 @@ void fitLabel(Button* b) {
 
 struct MenuMarks {
   GameObject *skins = nullptr, *store = nullptr, *modes = nullptr;
+  GameObject* adBadge = nullptr;  // on the bigger-ball button
 };
 
 MenuMarks buildMenu(GameObject* canvas, GamePlayManager* gm) {
   Ref<GamePlayManager> owner(gm);
+  MenuMarks marks;
   GameObject* menu = UiBuilder::fill(canvas, "MenuPanel");
   gm->menuPanel = menu;
   UiBuilder::image(menu, "CaptionBar", {0.5f, 1.0f}, {640, 150}, {0, -330}, kPanel, 75);
@@ -121,10 +123,10 @@ MenuMarks buildMenu(GameObject* canvas, GamePlayManager* gm) {
   GameObject* badge = UiBuilder::rect(big->gameObject(), "AdBadge", {0.5f, 0.5f}, {90, 66}, {bigSize.x * 0.5f - 20, bigSize.y * 0.5f - 6});
   UiBuilder::image(badge, "Back", {0.5f, 0.5f}, {90, 66}, {}, panel_kit::kRed, 18)->raycastTarget = false;
   UiBuilder::image(badge, "Icon", {0.5f, 0.5f}, {54, 40}, {}, Color::white(), 0, "video")->raycastTarget = false;
+  marks.adBadge = badge;
 
   // What opens once the tutorial is won: the shop, the skins, the other modes.
   GameObject* later = UiBuilder::fill(menu, "TutorialObjects");
-  MenuMarks marks;
   const Vector2 small{210, 150};
   Button* shop = menuButton(later, "ShopButton", {0.0f, 0.0f}, small, {140, 170}, "SHOP", kShop, [owner] {
     if (owner) owner->openShop();
@@ -249,7 +251,7 @@ void buildGamePlay(Scene&) {
   }
   // The offers and the mode choice draw above the menu and the race's counters.
   GameObject* offers = UiBuilder::canvas("OffersCanvas", 30);
-  buildPowerUps(offers, gm);
+  buildPowerUps(offers, gm)->adimageScaleButton = marks.adBadge;
   buildModeSelection(offers, gm);
 
   GameObject* roster = GameObject::create("PlayerParent");

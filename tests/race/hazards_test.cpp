@@ -14,6 +14,8 @@
 #include "platform/random.h"
 #include "platform/rendering.h"
 #include "platform/snow_trail.h"
+#include "extras/rewarded_points.h"
+#include "extras/rv_point.h"
 #include "race/enemy_health_bars.h"
 #include "race/finishtrigger.h"
 #include "race/obstacle.h"
@@ -300,6 +302,45 @@ TEST_F(Hazards, ALevelFileWithABadHazardOrEndWallIsRefusedWithOneLineNamingTheFi
                            "fine.json");
   ASSERT_TRUE(ok.has_value()) << Log::last(LogLevel::Error);
   EXPECT_TRUE(ok->endWall);
+}
+
+}  // namespace
+
+namespace {
+
+// A stage's power-up points take turns: all hidden at first, one shown after 3 s, and every 15 s
+// all hide again before the next one shows.
+TEST_F(Hazards, AStagesPowerUpPointsShowOneAtATime) {
+  const std::string text =
+      R"({"stages": [{"tiles": {"cols": 8, "rows": 8}, "gate": {"type": 1, "length": 7, "rise": 2.5}, "hazards": [)"
+      R"({"kind": "powerup", "x": -2, "z": 4, "power": "grow"}, {"kind": "powerup", "x": 0, "z": 4, "power": "shrink"},)"
+      R"({"kind": "powerup", "x": 2, "z": 4, "power": "slow"}]}], "finish": {"length": 8}, "end": {"markers": 5, "length": 14}})";
+  auto setup = parseLevelFile(text, "points.json");
+  ASSERT_TRUE(setup.has_value());
+  GameObject* root = LevelBuilder::build(*setup, "Layout");
+  Transform* group = root->transform()->Find("Stage0/PowerUps");
+  ASSERT_NE(group, nullptr);
+  auto* turns = group->gameObject()->GetComponent<RewardedPoints>();
+  ASSERT_TRUE(turns);
+  ASSERT_EQ(turns->RVPoints.size(), 3u);
+  std::multiset<int> types;
+  for (const Ref<GameObject>& p : turns->RVPoints) types.insert(p->GetComponent<RVPoint>()->type);
+  EXPECT_EQ(types, (std::multiset<int>{0, 1, 4}));
+  auto showing = [&] {
+    int n = 0;
+    for (const Ref<GameObject>& p : turns->RVPoints) n += p->activeSelf() ? 1 : 0;
+    return n;
+  };
+  frames(30);
+  EXPECT_EQ(showing(), 0);
+  frames(180);
+  EXPECT_EQ(showing(), 1);
+  frames(60 * 11);
+  EXPECT_EQ(showing(), 1);
+  frames(60 * 2);
+  EXPECT_EQ(showing(), 0) << "a new turn hides them all";
+  frames(60 * 2);
+  EXPECT_EQ(showing(), 1);
 }
 
 }  // namespace
