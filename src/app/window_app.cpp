@@ -83,11 +83,40 @@ bool writeFramebufferPng(const std::string& path, int width, int height) {
   return true;
 }
 
-int runWindowed(const Options& o) {
+namespace {
+
+// Everything a window run opens, closed in the reverse order however the run ends: the
+// renderers, the input and sound devices, the session (engine and store), the window last.
+struct WindowRun {
   SdlWindow window;
+  Session session;
+  bool sessionOpen = false;
+  bool audioOpen = false;
+  bool inputOpen = false;
+  std::optional<RendererGl> renderer;
+  std::optional<UiRendererGl> ui;
+
+  WindowRun() = default;
+  WindowRun(const WindowRun&) = delete;
+  WindowRun& operator=(const WindowRun&) = delete;
+  ~WindowRun() {
+    ui.reset();
+    renderer.reset();
+    if (inputOpen) closeInputDevices();
+    if (audioOpen) closeSdlAudio();
+    if (sessionOpen) closeSession(session);
+  }
+};
+
+// Screenshots and timed runs step a fixed 1/60 s and never wait for the display, so they give
+// the same picture every time.
+bool takesFixedFrames(const Options& o) { return !o.screenshot.empty() || o.runSeconds >= 0; }
+
+// Each step below returns 0 when done, else the exit status, with a line saying why.
+
+int openWindow(const Options& o, SdlWindow& window) {
   std::string error;
-  const bool fixedFrames = !o.screenshot.empty() || o.runSeconds >= 0;
-  auto failure = window.open("Flurry", o.width, o.height, o.fullscreen, !fixedFrames, error);
+  auto failure = window.open("Flurry", o.width, o.height, o.fullscreen, !takesFixedFrames(o), error);
   if (failure == SdlWindow::Failure::NoDisplay) {
     std::string why = error == "no display" ? "" : " (" + error + ")";
     std::fprintf(stderr, "flurry: no display to open a window on%s: set DISPLAY or pass --headless\n", why.c_str());
@@ -97,81 +126,100 @@ int runWindowed(const Options& o) {
     Log::error("window: " + error);
     return 1;
   }
+  return 0;
+}
 
-  Session session;
-  if (!openSession(o, session, error, /*openStartScene=*/false)) {
+// The session with an engine that draws, and the sound and input devices.
+int openGame(const Options& o, WindowRun& run) {
+  std::string error;
+  if (!openSession(o, run.session, error, /*openStartScene=*/false)) {
     std::fprintf(stderr, "flurry: %s\n", error.c_str());
     return 1;
   }
-  session.engine = std::make_unique<Engine>();
-  Engine& engine = *session.engine;
+  run.sessionOpen = true;
+  run.session.engine = std::make_unique<Engine>();
   RenderWorld::install();
-  RenderWorld& world = engine.system<RenderWorld>();
+  run.session.engine->system<RenderWorld>();
   openSdlAudio();
+  run.audioOpen = true;
   openInputDevices();
+  run.inputOpen = true;
+  return 0;
+}
 
-  RendererGl renderer;
-  UiRendererGl ui;
-  if (!renderer.init() || !ui.init()) {
+int openRenderers(WindowRun& run) {
+  run.renderer.emplace();
+  run.ui.emplace();
+  if (!run.renderer->init() || !run.ui->init()) {
     Log::error("renderer: the GL driver refused the shaders; see the lines above");
-    closeSdlAudio();
-    closeSession(session);
     return 1;
   }
+  return 0;
+}
 
+// The first scene, laid out for the window's size.
+int openScene(const Options& o, WindowRun& run) {
+  RenderWorld& world = run.session.engine->system<RenderWorld>();
   int w = 0, h = 0;
-  window.drawableSize(w, h);
+  run.window.drawableSize(w, h);
   world.screenWidth = w;
   world.screenHeight = h;
   if (!openFirstScene(o)) {
     std::fprintf(stderr, "flurry: no scene named '%s'\n", o.scene.c_str());
-    closeSdlAudio();
-    closeSession(session);
     return 2;
   }
+  return 0;
+}
 
-  // Fixed frames for screenshots and timed runs: the same picture every time.
-  const long fixedFrameCount = o.runSeconds >= 0 ? std::max(1L, std::lround(o.runSeconds * 60.0)) : 0;
-  long framesRun = 0;
-  // A race run steers (or lets stand) the player in the window too; the window stays open on
-  // the result so it can be watched.
-  std::optional<RaceDriver> race;
-  if (isRaceRun(o)) race.emplace(o);
-  // A script plays in the window as it does headless, and its shots are of the window.
-  std::optional<ScriptPlayer> script;
-  if (!o.script.empty()) {
-    std::vector<ScriptStep> steps;
-    if (!readScript(o.script, steps, error)) {
-      std::fprintf(stderr, "flurry: %s\n", error.c_str());
-      closeSdlAudio();
-      closeSession(session);
-      return 1;
-    }
-    script.emplace(std::move(steps));
+// A script plays in the window as it does headless, and its shots are of the window.
+int loadScript(const Options& o, std::optional<ScriptPlayer>& script) {
+  if (o.script.empty()) return 0;
+  std::string error;
+  std::vector<ScriptStep> steps;
+  if (!readScript(o.script, steps, error)) {
+    std::fprintf(stderr, "flurry: %s\n", error.c_str());
+    return 1;
   }
+  script.emplace(std::move(steps));
+  return 0;
+}
 
-  auto last = std::chrono::steady_clock::now();
-  bool running = true, firstFrame = true;
-  while (running) {
-    SDL_Event ev;
-    beginInputFrame();
-    while (SDL_PollEvent(&ev)) {
-      feedSdlEvent(ev);
-      switch (ev.type) {
-        case SDL_QUIT: running = false; break;
-        case SDL_KEYDOWN:
-          if (ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) window.toggleFullscreen();
-          break;
-        case SDL_WINDOWEVENT:
-          if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.sendApplicationPause(true);
-          if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.sendApplicationPause(false);
-          break;
-        default: break;
-      }
+// Hands the window's events to the input and the engine; false once the window is closed.
+bool pumpEvents(SdlWindow& window, Engine& engine) {
+  SDL_Event ev;
+  beginInputFrame();
+  bool running = true;
+  while (SDL_PollEvent(&ev)) {
+    feedSdlEvent(ev);
+    switch (ev.type) {
+      case SDL_QUIT: running = false; break;
+      case SDL_KEYDOWN:
+        if (ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) window.toggleFullscreen();
+        break;
+      case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.sendApplicationPause(true);
+        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.sendApplicationPause(false);
+        break;
+      default: break;
     }
-    if (!running) break;
+  }
+  return running;
+}
 
-    window.drawableSize(w, h);
+// Frames until the window closes, a timed run or a screenshot has its frames, or a script
+// ends. A race run steers (or lets stand) the player in the window too; the window stays open
+// on the result so it can be watched.
+int runFrames(const Options& o, WindowRun& run, std::optional<RaceDriver>& race, std::optional<ScriptPlayer>& script) {
+  const bool fixedFrames = takesFixedFrames(o);
+  const long fixedFrameCount = o.runSeconds >= 0 ? std::max(1L, std::lround(o.runSeconds * 60.0)) : 0;
+  Engine& engine = *run.session.engine;
+  RenderWorld& world = engine.system<RenderWorld>();
+  long framesRun = 0;
+  int w = 0, h = 0;
+  auto last = std::chrono::steady_clock::now();
+  bool firstFrame = true;
+  while (pumpEvents(run.window, engine)) {
+    run.window.drawableSize(w, h);
     world.screenWidth = std::max(1, w);
     world.screenHeight = std::max(1, h);
     auto now = std::chrono::steady_clock::now();
@@ -179,7 +227,7 @@ int runWindowed(const Options& o) {
     last = now;
     if (fixedFrames) dt = 1.0f / 60.0f;
     beginUiFrame(world);
-    stepSession(session, dt);
+    stepSession(run.session, dt);
     if (race) race->step();
     if (script) {
       script->framePassed(dt);
@@ -191,45 +239,54 @@ int runWindowed(const Options& o) {
 
     // A minimised window keeps the game going but draws nothing and sleeps a frame's worth,
     // so it does not spin a core.
-    const bool hidden = (SDL_GetWindowFlags(window.handle()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+    const bool hidden = (SDL_GetWindowFlags(run.window.handle()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
     if (hidden && !fixedFrames) {
       SDL_Delay(16);
       continue;
     }
-    renderer.render(world, w, h);
-    ui.render(world.ui, renderer.textures(), w, h);
+    run.renderer->render(world, w, h);
+    run.ui->render(world.ui, run.renderer->textures(), w, h);
     if (script) {
       auto windowShot = [&](const std::string& file) {
         const bool ok = writeFramebufferPng(file, w, h);
         return "{\"shot\":\"" + file + "\",\"ok\":" + (ok ? "true}" : "false,\"why\":\"not written\"}");
       };
       if (script->advance(windowShot)) {
-        std::printf("%s\n", summaryLine(session).c_str());
+        std::printf("%s\n", summaryLine(run.session).c_str());
         std::fflush(stdout);
         break;
       }
     }
     bool lastFrame = fixedFrames && framesRun >= fixedFrameCount;
     if (lastFrame && !o.screenshot.empty()) {
-      if (!writeFramebufferPng(o.screenshot, w, h)) {
-        closeSdlAudio();
-        closeSession(session);
-        return 1;
-      }
+      if (!writeFramebufferPng(o.screenshot, w, h)) return 1;
       Log::info("screenshot: wrote " + o.screenshot);
     }
-    window.swap();
+    run.window.swap();
     if (firstFrame) {
       firstFrame = false;
-      Log::info("window: first frame after " + std::to_string(int(msSinceProcessStart())) + " ms on " + window.glRenderer());
+      Log::info("window: first frame after " + std::to_string(int(msSinceProcessStart())) + " ms on " +
+                run.window.glRenderer());
     }
     if (lastFrame) break;
   }
-  if (o.runSeconds >= 0) std::printf("%s\n", summaryLine(session).c_str());
-  closeInputDevices();
-  closeSdlAudio();
-  closeSession(session);
+  if (o.runSeconds >= 0) std::printf("%s\n", summaryLine(run.session).c_str());
   return 0;
+}
+
+}  // namespace
+
+int runWindowed(const Options& o) {
+  WindowRun run;
+  if (int status = openWindow(o, run.window)) return status;
+  if (int status = openGame(o, run)) return status;
+  if (int status = openRenderers(run)) return status;
+  if (int status = openScene(o, run)) return status;
+  std::optional<RaceDriver> race;
+  if (isRaceRun(o)) race.emplace(o);
+  std::optional<ScriptPlayer> script;
+  if (int status = loadScript(o, script)) return status;
+  return runFrames(o, run, race, script);
 }
 
 }  // namespace flurry::app

@@ -1,6 +1,8 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/log.h"
 #include "platform/object.h"
@@ -11,7 +13,20 @@ namespace flurry {
 
 namespace {
 Engine* gCurrent = nullptr;
+
+// Game code always runs under an engine, so asking with none current is a mistake in the code
+// that asked (a tool, a test or a static initialiser that made none). Making one quietly would
+// leak it and hide the mistake; test builds stop at once where it happened.
+[[noreturn]] void noCurrentEngine() {
+#ifdef FLURRY_ENGINE_CHECKS
+  std::fprintf(stderr, "Engine::current() called with no engine current: make an Engine first\n");
+  std::abort();
+#else
+  Log::error("Engine::current() called with no engine current; stopping");
+  std::exit(1);
+#endif
 }
+}  // namespace
 
 Engine::Engine()
     : routines_(std::make_unique<RoutineScheduler>()), tweens_(std::make_unique<TweenManager>()),
@@ -43,12 +58,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::current() {
-  if (!gCurrent) {
-    // Game code always runs under an engine; reaching here is a programming error in a tool
-    // or test, so make one rather than crash.
-    static Engine* fallback = new Engine();
-    (void)fallback;
-  }
+  if (!gCurrent) noCurrentEngine();
   return *gCurrent;
 }
 

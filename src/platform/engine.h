@@ -49,8 +49,10 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  /// The current engine. Never null inside game code.
+  /// The current engine. Asking with none current is a programming error: a test build
+  /// aborts with a message, any other logs one error line and exits with status 1.
   static Engine& current();
+  /// Whether an engine is current (code that may run outside one asks this first).
   static bool hasCurrent();
 
   /// Runs one frame of `unscaledDt` seconds (clamped to Time::maximumDeltaTime).

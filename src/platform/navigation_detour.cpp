@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -101,6 +102,20 @@ struct AgentRec {
   float rem = 0.0f;
 };
 
+// Frees what Detour allocated with Detour's own calls.
+struct DetourFree {
+  void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
+  void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
+  void operator()(dtCrowd* p) const { dtFreeCrowd(p); }
+  void operator()(unsigned char* p) const { dtFree(p); }
+};
+template <class T>
+using DetourPtr = std::unique_ptr<T, DetourFree>;
+
+// Made while building (below).
+struct TileResult;
+struct TileGrid;
+
 struct Patch {
   Ref<NavMeshObstacle> obstacle;
   bool fixed = false;  // built from a box without a component: always blocked
@@ -111,9 +126,10 @@ struct Patch {
 }  // namespace
 
 struct Navigation::Impl {
-  dtNavMesh* mesh = nullptr;
-  dtNavMeshQuery* query = nullptr;
-  dtCrowd* crowd = nullptr;
+  // The query and the crowd point into the mesh, so they go first (in reverse of this order).
+  DetourPtr<dtNavMesh> mesh;
+  DetourPtr<dtNavMeshQuery> query;
+  DetourPtr<dtCrowd> crowd;
   dtQueryFilter filter;
   bool dirty = true;   // no mesh yet, or a scene load since the last build
   bool replan = false; // an obstacle switched since the last update
@@ -128,12 +144,9 @@ struct Navigation::Impl {
   ~Impl() { clearMesh(); }
 
   void clearMesh() {
-    dtFreeCrowd(crowd);
-    dtFreeNavMeshQuery(query);
-    dtFreeNavMesh(mesh);
-    crowd = nullptr;
-    query = nullptr;
-    mesh = nullptr;
+    crowd.reset();
+    query.reset();
+    mesh.reset();
     patches.clear();
   }
 
@@ -215,7 +228,13 @@ struct Navigation::Impl {
     return true;
   }
 
+  // Builds a new mesh from the input and puts it in place of the old one; false (with a log
+  // line) leaves the old one as it was.
   bool buildMesh(const NavBuildInput& in, const NavBuildSettings& s);
+  // The tiles joined into a mesh with its query and crowd, taking the old mesh's place.
+  bool assemble(std::vector<TileResult>& tiles, const rcConfig& cfg, const TileGrid& grid, std::vector<Patch> newPatches);
+  // Each patch's polygons found in the mesh, their flags set by the obstacles' switches.
+  void indexPatches();
   void applyPatch(Patch& p, bool on) {
     bool block = p.fixed || on;
     p.blocked = block;
@@ -248,11 +267,29 @@ struct ObstaclePoly {
   float bmin[2] = {0, 0}, bmax[2] = {0, 0};
 };
 
+// Frees what Recast allocated with Recast's own calls.
+struct RecastFree {
+  void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+  void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+  void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+  void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+  void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
+template <class T>
+using RecastPtr = std::unique_ptr<T, RecastFree>;
+
 struct TileResult {
   int tx = 0, ty = 0;
-  unsigned char* data = nullptr;
+  DetourPtr<unsigned char> data;  // until the mesh takes it
   int size = 0;
   const char* failedStep = nullptr;
+};
+
+// How the ground's bounds are cut into tiles.
+struct TileGrid {
+  int width = 1, height = 1;  // tiles along x and z
+  int bits = 1;                // tile index bits in a polygon reference
+  float tileWorld = 0;         // a tile's side in world units
 };
 
 // Builds one tile's nav mesh data (none when no walkable ground falls in it).
@@ -285,18 +322,11 @@ void buildTile(const Geometry& geo, const std::vector<ObstaclePoly>& obstacles, 
   if (tris.empty()) return;
 
   struct Scratch {
-    rcHeightfield* hf = rcAllocHeightfield();
-    rcCompactHeightfield* chf = rcAllocCompactHeightfield();
-    rcContourSet* cset = rcAllocContourSet();
-    rcPolyMesh* pmesh = rcAllocPolyMesh();
-    rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
-    ~Scratch() {
-      rcFreeHeightField(hf);
-      rcFreeCompactHeightfield(chf);
-      rcFreeContourSet(cset);
-      rcFreePolyMesh(pmesh);
-      rcFreePolyMeshDetail(dmesh);
-    }
+    RecastPtr<rcHeightfield> hf{rcAllocHeightfield()};
+    RecastPtr<rcCompactHeightfield> chf{rcAllocCompactHeightfield()};
+    RecastPtr<rcContourSet> cset{rcAllocContourSet()};
+    RecastPtr<rcPolyMesh> pmesh{rcAllocPolyMesh()};
+    RecastPtr<rcPolyMeshDetail> dmesh{rcAllocPolyMeshDetail()};
   } sc;
   const int nv = int(geo.verts.size() / 3);
   if (!sc.hf || !sc.chf || !sc.cset || !sc.pmesh || !sc.dmesh) {
@@ -375,7 +405,9 @@ void buildTile(const Geometry& geo, const std::vector<ObstaclePoly>& obstacles, 
   params.cs = cfg.cs;
   params.ch = cfg.ch;
   params.buildBvTree = true;
-  if (!dtCreateNavMeshData(&params, &out.data, &out.size)) out.failedStep = "mesh data";
+  unsigned char* data = nullptr;
+  if (!dtCreateNavMeshData(&params, &data, &out.size)) out.failedStep = "mesh data";
+  out.data.reset(data);
 }
 
 // Runs fn(i) for i in [0, n) on a few worker threads, or here when threads are unavailable.
@@ -396,17 +428,15 @@ void parallelFor(int n, const std::function<void(int)>& fn) {
   for (auto& t : pool) t.join();
 }
 
-}  // namespace
-
-bool Navigation::Impl::buildMesh(const NavBuildInput& in, const NavBuildSettings& s) {
-  // Walkable ground as triangles: 12 per box, wound so each face's normal points outwards.
-  Geometry geo;
-  geo.verts.reserve(in.ground.size() * 24);
-  geo.tris.reserve(in.ground.size() * 36);
+// Walkable ground as triangles: 12 per box, wound so each face's normal points outwards.
+// False (with a log line) when there is none.
+bool groundTriangles(const std::vector<NavBox>& ground, Geometry& geo) {
+  geo.verts.reserve(ground.size() * 24);
+  geo.tris.reserve(ground.size() * 36);
   static const int kFaces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
                                    {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
   bool warnedBad = false;
-  for (const NavBox& b : in.ground) {
+  for (const NavBox& b : ground) {
     if (!sane(b)) {
       if (!warnedBad) Log::error("Navigation: a ground box with a broken pose or size is left out");
       warnedBad = true;
@@ -436,7 +466,12 @@ bool Navigation::Impl::buildMesh(const NavBuildInput& in, const NavBuildSettings
     Log::error("Navigation: no walkable ground to build a mesh from");
     return false;
   }
+  return true;
+}
 
+// Recast's settings for the racers the mesh is for, with the bounds of the ground (plus
+// headroom) and each triangle marked walkable or not by its slope.
+rcConfig configureFor(const NavBuildSettings& s, Geometry& geo) {
   rcContext ctx(false);
   rcConfig cfg{};
   cfg.cs = std::max(s.cellSize, 0.01f);
@@ -460,22 +495,30 @@ bool Navigation::Impl::buildMesh(const NavBuildInput& in, const NavBuildSettings
   cfg.bmax[1] += s.agentHeight;
   geo.areas.assign(size_t(nt), RC_NULL_AREA);
   rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, geo.verts.data(), nv, geo.tris.data(), nt, geo.areas.data());
+  return cfg;
+}
 
-  const float tileWorld = float(kTileCells) * cfg.cs;
-  const int tw = std::max(1, int(std::ceil((cfg.bmax[0] - cfg.bmin[0]) / tileWorld)));
-  const int th = std::max(1, int(std::ceil((cfg.bmax[2] - cfg.bmin[2]) / tileWorld)));
-  const int tileBits = std::max(1, int(std::ceil(std::log2(double(tw) * th))));
-  if (tileBits > 14) {
-    Log::error("Navigation: the walkable ground spans too many tiles (" + std::to_string(tw) + " x " +
-               std::to_string(th) + "); no mesh");
+// The tiles that cover the ground. False (with a log line) when polygon references have too
+// few bits left for that many.
+bool tileGridFor(const rcConfig& cfg, TileGrid& grid) {
+  grid.tileWorld = float(kTileCells) * cfg.cs;
+  grid.width = std::max(1, int(std::ceil((cfg.bmax[0] - cfg.bmin[0]) / grid.tileWorld)));
+  grid.height = std::max(1, int(std::ceil((cfg.bmax[2] - cfg.bmin[2]) / grid.tileWorld)));
+  grid.bits = std::max(1, int(std::ceil(std::log2(double(grid.width) * grid.height))));
+  if (grid.bits > 14) {
+    Log::error("Navigation: the walkable ground spans too many tiles (" + std::to_string(grid.width) + " x " +
+               std::to_string(grid.height) + "); no mesh");
     return false;
   }
+  return true;
+}
 
-  // Obstacle patches, grown by the radius so an agent's body keeps out of the box itself.
-  std::vector<Patch> newPatches;
-  std::vector<ObstaclePoly> obstaclePolys;
-  for (const NavObstacleBox& ob : in.obstacles) {
-    if (int(newPatches.size()) >= kMaxPatches) {
+// Obstacle patches, grown by the radius so an agent's body keeps out of the box itself: a patch
+// per obstacle (its switch) and the outline Recast marks its area with.
+void cutObstacles(const std::vector<NavObstacleBox>& obstacles, const NavBuildSettings& s, std::vector<Patch>& patches,
+                  std::vector<ObstaclePoly>& polys) {
+  for (const NavObstacleBox& ob : obstacles) {
+    if (int(patches.size()) >= kMaxPatches) {
       Log::error("Navigation: more than " + std::to_string(kMaxPatches) +
                  " obstacles; the rest are left out of the mesh");
       break;
@@ -507,59 +550,72 @@ bool Navigation::Impl::buildMesh(const NavBuildInput& in, const NavBuildSettings
     Patch p;
     p.obstacle = ob.obstacle;
     p.fixed = ob.obstacle == nullptr;
-    newPatches.push_back(std::move(p));
-    poly.area = (unsigned char)newPatches.size();
-    obstaclePolys.push_back(std::move(poly));
+    patches.push_back(std::move(p));
+    poly.area = (unsigned char)patches.size();
+    polys.push_back(std::move(poly));
   }
+}
 
-  std::vector<TileResult> tiles(size_t(tw) * size_t(th));
-  for (int y = 0; y < th; ++y)
-    for (int x = 0; x < tw; ++x) {
-      tiles[size_t(y * tw + x)].tx = x;
-      tiles[size_t(y * tw + x)].ty = y;
+// Every tile's mesh data, built side by side. False (with a log line) when one failed.
+bool buildTiles(const Geometry& geo, const std::vector<ObstaclePoly>& polys, const rcConfig& cfg,
+                const NavBuildSettings& s, const TileGrid& grid, std::vector<TileResult>& tiles) {
+  tiles.resize(size_t(grid.width) * size_t(grid.height));
+  for (int y = 0; y < grid.height; ++y)
+    for (int x = 0; x < grid.width; ++x) {
+      tiles[size_t(y * grid.width + x)].tx = x;
+      tiles[size_t(y * grid.width + x)].ty = y;
     }
-  parallelFor(int(tiles.size()),
-              [&](int i) { buildTile(geo, obstaclePolys, cfg, cfg.bmin, s, tiles[size_t(i)]); });
-
-  auto freeTiles = [&] {
-    for (TileResult& t : tiles) dtFree(t.data);
-  };
+  parallelFor(int(tiles.size()), [&](int i) { buildTile(geo, polys, cfg, cfg.bmin, s, tiles[size_t(i)]); });
   for (const TileResult& t : tiles)
     if (t.failedStep) {
       Log::error(std::string("Navigation: mesh build failed at ") + t.failedStep);
-      freeTiles();
       return false;
     }
+  return true;
+}
 
+}  // namespace
+
+bool Navigation::Impl::buildMesh(const NavBuildInput& in, const NavBuildSettings& s) {
+  Geometry geo;
+  if (!groundTriangles(in.ground, geo)) return false;
+  const rcConfig cfg = configureFor(s, geo);
+  TileGrid grid;
+  if (!tileGridFor(cfg, grid)) return false;
+  std::vector<Patch> newPatches;
+  std::vector<ObstaclePoly> obstaclePolys;
+  cutObstacles(in.obstacles, s, newPatches, obstaclePolys);
+  std::vector<TileResult> tiles;
+  if (!buildTiles(geo, obstaclePolys, cfg, s, grid, tiles)) return false;
+  return assemble(tiles, cfg, grid, std::move(newPatches));
+}
+
+bool Navigation::Impl::assemble(std::vector<TileResult>& tiles, const rcConfig& cfg, const TileGrid& grid,
+                                std::vector<Patch> newPatches) {
   dtNavMeshParams np{};
   rcVcopy(np.orig, cfg.bmin);
-  np.tileWidth = np.tileHeight = tileWorld;
-  np.maxTiles = 1 << tileBits;
-  np.maxPolys = 1 << (22 - tileBits);
-  dtNavMesh* newMesh = dtAllocNavMesh();
+  np.tileWidth = np.tileHeight = grid.tileWorld;
+  np.maxTiles = 1 << grid.bits;
+  np.maxPolys = 1 << (22 - grid.bits);
+  DetourPtr<dtNavMesh> newMesh(dtAllocNavMesh());
   if (!newMesh || dtStatusFailed(newMesh->init(&np))) {
-    dtFreeNavMesh(newMesh);
-    freeTiles();
     Log::error("Navigation: mesh build failed at mesh init");
     return false;
   }
   int added = 0;
   for (TileResult& t : tiles) {
     if (!t.data) continue;
-    if (dtStatusFailed(newMesh->addTile(t.data, t.size, DT_TILE_FREE_DATA, 0, nullptr))) {
-      dtFree(t.data);
-    } else {
+    // The mesh frees the data of a tile it took; one it refused is freed here.
+    if (dtStatusSucceed(newMesh->addTile(t.data.get(), t.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+      t.data.release();
       ++added;
     }
-    t.data = nullptr;
+    t.data.reset();
   }
-  dtNavMeshQuery* newQuery = dtAllocNavMeshQuery();
-  dtCrowd* newCrowd = dtAllocCrowd();
-  if (added == 0 || !newQuery || dtStatusFailed(newQuery->init(newMesh, 2048)) || !newCrowd ||
-      !newCrowd->init(kMaxAgents, kMaxAgentRadius, newMesh)) {
-    dtFreeCrowd(newCrowd);
-    dtFreeNavMeshQuery(newQuery);
-    dtFreeNavMesh(newMesh);
+  DetourPtr<dtNavMeshQuery> newQuery(dtAllocNavMeshQuery());
+  DetourPtr<dtCrowd> newCrowd(dtAllocCrowd());
+  if (added == 0 || !newQuery || dtStatusFailed(newQuery->init(newMesh.get(), 2048)) || !newCrowd ||
+      !newCrowd->init(kMaxAgents, kMaxAgentRadius, newMesh.get())) {
     Log::error(added == 0 ? "Navigation: the walkable ground leaves no room for an agent; no mesh"
                           : "Navigation: mesh build failed at crowd");
     return false;
@@ -567,11 +623,16 @@ bool Navigation::Impl::buildMesh(const NavBuildInput& in, const NavBuildSettings
   *newCrowd->getEditableFilter(0) = filter;
 
   clearMesh();
-  mesh = newMesh;
-  query = newQuery;
-  crowd = newCrowd;
+  mesh = std::move(newMesh);
+  query = std::move(newQuery);
+  crowd = std::move(newCrowd);
   patches = std::move(newPatches);
-  const dtNavMesh* cm = mesh;
+  indexPatches();
+  return true;
+}
+
+void Navigation::Impl::indexPatches() {
+  const dtNavMesh* cm = mesh.get();
   for (int ti = 0; ti < cm->getMaxTiles(); ++ti) {
     const dtMeshTile* tile = cm->getTile(ti);
     if (!tile || !tile->header) continue;
@@ -582,7 +643,6 @@ bool Navigation::Impl::buildMesh(const NavBuildInput& in, const NavBuildSettings
     }
   }
   for (Patch& p : patches) applyPatch(p, p.obstacle && p.obstacle->isActiveAndEnabled());
-  return true;
 }
 
 // -------------------------------------------------------------------------------------------
@@ -675,7 +735,7 @@ void Navigation::Impl::update(float dt) {
       float step = dtVlen(ag->vel) * dt + 0.01f;
       if (left <= step) {
         if (a->stoppingDistance <= 0.01f && ag->ncorners <= 1) {
-          ag->corridor.movePosition(ag->corridor.getTarget(), query, &filter);
+          ag->corridor.movePosition(ag->corridor.getTarget(), query.get(), &filter);
           dtVcopy(ag->npos, ag->corridor.getPos());
         }
         crowd->resetMoveTarget(r.crowd);
@@ -770,7 +830,7 @@ bool Navigation::SamplePosition(Vector3 point, Vector3& hit, float maxDistance) 
 
 int Navigation::polygonCount() const {
   if (!impl_->mesh) return 0;
-  const dtNavMesh* cm = impl_->mesh;
+  const dtNavMesh* cm = impl_->mesh.get();
   int n = 0;
   for (int i = 0; i < cm->getMaxTiles(); ++i)
     if (const dtMeshTile* t = cm->getTile(i); t && t->header) n += t->header->polyCount;
@@ -866,7 +926,7 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
     // A destination that crept a little (a chased runner) drags the end of the path along the
     // surface instead of planning anew every frame.
     if (!r->arrived && ag->targetState == DT_CROWDAGENT_TARGET_VALID && !ag->partial &&
-        (dest - r->dest).sqrMagnitude() < kNudge * kNudge && ag->corridor.moveTargetPosition(dp, m.query, &m.filter) &&
+        (dest - r->dest).sqrMagnitude() < kNudge * kNudge && ag->corridor.moveTargetPosition(dp, m.query.get(), &m.filter) &&
         dtVdist(ag->corridor.getTarget(), dp) < 1e-3f) {
       dtVcopy(ag->targetPos, ag->corridor.getTarget());
       ag->targetRef = ag->corridor.getLastPoly();

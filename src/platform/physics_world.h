@@ -63,7 +63,7 @@ class PhysicsWorld final : public EngineSystem {
   /// Gravity in units/s².
   Vector3 gravity() const { return gravity_; }
 
-  /// The Bullet side (physics_bullet.cpp).
+  /// The Bullet side (physics_bullet_internal.h and the physics_*.cpp beside it).
   struct Impl;
 
  private:

@@ -144,54 +144,61 @@ UiSystem::Parts UiSystem::sort(const GameObject* go) {
 void UiSystem::visit(GameObject* go, const Frame& parent, float cs, float screenH, bool fillsScreen) {
   if (!go->activeInHierarchy()) return;
   const Parts parts = sort(go);
-  RectTransform* rt = parts.rt;
-
+  // Controls bring their graphics up to their values before anything is placed or drawn.
   if (parts.slider) parts.slider->applyVisuals();
   if (parts.toggle) parts.toggle->syncGraphic();
+  Vector2 pivot;
+  const UiRect rect = placeRect(parts, parent, fillsScreen, pivot);
+  Frame f = childFrame(go, parts, parent, rect, pivot, fillsScreen);
+  if (!addNode(go, parts, parent, rect, cs, screenH, f)) return;
+  for (Transform* ch : go->transform()->children()) visit(ch->gameObject(), f, cs, screenH, false);
+  if (parts.scroll) fitScrollList(*parts.scroll, rect);
+}
 
-  // The rect in the parent's layout space.
-  auto computeRect = [&](float& x, float& y, float& w, float& h, Vector2& pivotPos) {
-    if (!rt) {
-      x = parent.lx, y = parent.ly, w = parent.lw, h = parent.lh;
-      pivotPos = {x + w * 0.5f, y + h * 0.5f};
-      return;
-    }
-    float ax0 = parent.lx + rt->anchorMin.x * parent.lw, ay0 = parent.ly + rt->anchorMin.y * parent.lh;
-    float ax1 = parent.lx + rt->anchorMax.x * parent.lw, ay1 = parent.ly + rt->anchorMax.y * parent.lh;
-    w = (ax1 - ax0) + rt->sizeDelta.x;
-    h = (ay1 - ay0) + rt->sizeDelta.y;
-    Vector2 ap = rt->anchoredPosition();
-    pivotPos = {ax0 + (ax1 - ax0) * rt->pivot.x + ap.x, ay0 + (ay1 - ay0) * rt->pivot.y + ap.y};
-    x = pivotPos.x - w * rt->pivot.x;
-    y = pivotPos.y - h * rt->pivot.y;
-  };
-  float x, y, w, h;
-  Vector2 pv;
+UiRect UiSystem::anchoredRect(const RectTransform* rt, const Frame& parent, Vector2& pivot) {
+  if (!rt) {
+    pivot = {parent.lx + parent.lw * 0.5f, parent.ly + parent.lh * 0.5f};
+    return {parent.lx, parent.ly, parent.lw, parent.lh};
+  }
+  float ax0 = parent.lx + rt->anchorMin.x * parent.lw, ay0 = parent.ly + rt->anchorMin.y * parent.lh;
+  float ax1 = parent.lx + rt->anchorMax.x * parent.lw, ay1 = parent.ly + rt->anchorMax.y * parent.lh;
+  const float w = (ax1 - ax0) + rt->sizeDelta.x;
+  const float h = (ay1 - ay0) + rt->sizeDelta.y;
+  Vector2 ap = rt->anchoredPosition();
+  pivot = {ax0 + (ax1 - ax0) * rt->pivot.x + ap.x, ay0 + (ay1 - ay0) * rt->pivot.y + ap.y};
+  return {pivot.x - w * rt->pivot.x, pivot.y - h * rt->pivot.y, w, h};
+}
+
+UiRect UiSystem::placeRect(const Parts& parts, const Frame& parent, bool fillsScreen, Vector2& pivot) {
+  UiRect r;
   if (fillsScreen) {
-    x = parent.lx, y = parent.ly, w = parent.lw, h = parent.lh;
-    pv = {x + w * 0.5f, y + h * 0.5f};
+    // A canvas itself is sized by the screen (or its world size) alone.
+    r = anchoredRect(nullptr, parent, pivot);
   } else {
-    computeRect(x, y, w, h, pv);
+    r = anchoredRect(parts.rt, parent, pivot);
     if (parts.layout && parts.layout->fitContent) {
-      parts.layout->arrange({w, h});
-      computeRect(x, y, w, h, pv);
+      // Sized by its content: arranged once to learn the size, placed again with it.
+      parts.layout->arrange({r.w, r.h});
+      r = anchoredRect(parts.rt, parent, pivot);
     }
   }
-  if (parts.layout) parts.layout->arrange({w, h});
+  if (parts.layout) parts.layout->arrange({r.w, r.h});
+  return r;
+}
 
-  // The element's scale (and a held button's dip) about its pivot; a canvas itself is sized by
-  // the screen (or its world size) alone.
+UiSystem::Frame UiSystem::childFrame(const GameObject* go, const Parts& parts, const Frame& parent, const UiRect& r,
+                                     Vector2 pv, bool fillsScreen) {
+  // The element's scale (and a held button's dip) about its pivot.
   Vector3 ls = fillsScreen ? Vector3::one() : go->transform()->localScale;
   float ex = ls.x, ey = ls.y;
   if (parts.button) ex *= parts.button->visualScale(), ey *= parts.button->visualScale();
   Frame f;
-  f.lx = x, f.ly = y, f.lw = w, f.lh = h;
+  f.lx = r.x, f.ly = r.y, f.lw = r.w, f.lh = r.h;
   f.sx = parent.sx * ex;
   f.sy = parent.sy * ey;
   f.tx = parent.tx + parent.sx * pv.x * (1 - ex);
   f.ty = parent.ty + parent.sy * pv.y * (1 - ey);
 
-  // Canvas groups.
   f.alpha = parent.alpha;
   f.blocks = parent.blocks;
   for (int i = 0; i < parts.groupCount; ++i) {
@@ -205,21 +212,26 @@ void UiSystem::visit(GameObject* go, const Frame& parent, float cs, float screen
     }
   }
   f.alpha = Mathf::Clamp01(f.alpha);
+  f.clip = parent.clip;
+  return f;
+}
 
+bool UiSystem::addNode(GameObject* go, const Parts& parts, const Frame& parent, const UiRect& r, float cs,
+                       float screenH, Frame& f) {
+  RectTransform* rt = parts.rt;
   Node n;
   n.go = go;
   n.rt = rt;
-  n.layoutRect = {x, y, w, h};
-  float cx0 = f.sx * x + f.tx, cy0 = f.sy * y + f.ty;
-  float cx1 = f.sx * (x + w) + f.tx, cy1 = f.sy * (y + h) + f.ty;
+  n.layoutRect = r;
+  float cx0 = f.sx * r.x + f.tx, cy0 = f.sy * r.y + f.ty;
+  float cx1 = f.sx * (r.x + r.w) + f.tx, cy1 = f.sy * (r.y + r.h) + f.ty;
   if (cx1 < cx0) std::swap(cx0, cx1);
   if (cy1 < cy0) std::swap(cy0, cy1);
   n.screen = {cx0 * cs, screenH - cy1 * cs, (cx1 - cx0) * cs, (cy1 - cy0) * cs};
   if (!std::isfinite(n.screen.x + n.screen.y + n.screen.w + n.screen.h + f.sx + f.sy + f.tx + f.ty)) {
-    // A size, offset or scale that is not a number: the element and its children go undrawn.
     if (reported_.insert(go).second)
       Log::error("UI: '" + go->name + "' has a size, position or scale that is not a number; not drawn");
-    return;
+    return false;
   }
   n.pixelsPerUnit = cs * std::fabs(f.sy);
   n.alpha = f.alpha;
@@ -228,11 +240,9 @@ void UiSystem::visit(GameObject* go, const Frame& parent, float cs, float screen
   if (rt) {
     rt->canvasRect_ = {cx0, cy0, cx1 - cx0, cy1 - cy0};
     rt->screenRect_ = n.screen;
-    rt->layoutSize_ = {w, h};
+    rt->layoutSize_ = {r.w, r.h};
   }
-  f.clip = n.clip;
-  ScrollSnap* snap = parts.scroll;
-  if (snap) {
+  if (ScrollSnap* snap = parts.scroll) {
     f.clip = intersect(n.clip, n.screen);
     scrolls_.push_back(snap);
   }
@@ -240,44 +250,43 @@ void UiSystem::visit(GameObject* go, const Frame& parent, float cs, float screen
   if (parts.joystick) joysticks_.push_back(parts.joystick);
   nodes_.push_back(n);
   parts_.push_back(parts);
+  return true;
+}
 
-  for (Transform* ch : go->transform()->children()) visit(ch->gameObject(), f, cs, screenH, false);
-
-  if (snap) {
-    // The list's items were laid out just now, so they are found from the back.
-    auto laidOut = [&](const GameObject* g) -> const Node* {
-      for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it)
-        if (it->go == g) return &*it;
-      return nullptr;
-    };
-    RectTransform* content = snap->content.get();
-    std::vector<float> targets;
-    if (content && content->gameObject()->activeInHierarchy()) {
-      float vc = snap->horizontal ? x + w * 0.5f : y + h * 0.5f;
-      Vector2 ap = content->anchoredPosition();
-      float base = snap->horizontal ? ap.x : ap.y;
-      for (Transform* ch : content->transform()->children()) {
-        const Node* item = laidOut(ch->gameObject());
-        if (!item) continue;
-        const UiRect& r = item->layoutRect;
-        float ic = snap->horizontal ? r.x + r.w * 0.5f : r.y + r.h * 0.5f;
-        targets.push_back(base + (vc - ic));
-      }
+void UiSystem::fitScrollList(ScrollSnap& snap, const UiRect& view) {
+  // The list's items were laid out just now, so they are found from the back.
+  auto laidOut = [&](const GameObject* g) -> const Node* {
+    for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it)
+      if (it->go == g) return &*it;
+    return nullptr;
+  };
+  RectTransform* content = snap.content.get();
+  std::vector<float> targets;
+  if (content && content->gameObject()->activeInHierarchy()) {
+    float vc = snap.horizontal ? view.x + view.w * 0.5f : view.y + view.h * 0.5f;
+    Vector2 ap = content->anchoredPosition();
+    float base = snap.horizontal ? ap.x : ap.y;
+    for (Transform* ch : content->transform()->children()) {
+      const Node* item = laidOut(ch->gameObject());
+      if (!item) continue;
+      const UiRect& r = item->layoutRect;
+      float ic = snap.horizontal ? r.x + r.w * 0.5f : r.y + r.h * 0.5f;
+      targets.push_back(base + (vc - ic));
     }
-    snap->setTargets(std::move(targets));
-    if (content) {
-      if (const Node* laid = laidOut(content->gameObject())) {
-        // Positions where the content covers the viewport; a short list rests at its start
-        // (left, or top for a vertical list).
-        const UiRect& r = laid->layoutRect;
-        Vector2 ap = content->anchoredPosition();
-        float base = snap->horizontal ? ap.x : ap.y;
-        float c0 = snap->horizontal ? r.x : r.y, c1 = c0 + (snap->horizontal ? r.w : r.h);
-        float v0 = snap->horizontal ? x : y, v1 = v0 + (snap->horizontal ? w : h);
-        float lo = base + (v1 - c1), hi = base + (v0 - c0);
-        if (lo > hi) lo = hi = snap->horizontal ? base + (v0 - c0) : base + (v1 - c1);
-        snap->setBounds(lo, hi);
-      }
+  }
+  snap.setTargets(std::move(targets));
+  if (content) {
+    if (const Node* laid = laidOut(content->gameObject())) {
+      // Positions where the content covers the viewport; a short list rests at its start
+      // (left, or top for a vertical list).
+      const UiRect& r = laid->layoutRect;
+      Vector2 ap = content->anchoredPosition();
+      float base = snap.horizontal ? ap.x : ap.y;
+      float c0 = snap.horizontal ? r.x : r.y, c1 = c0 + (snap.horizontal ? r.w : r.h);
+      float v0 = snap.horizontal ? view.x : view.y, v1 = v0 + (snap.horizontal ? view.w : view.h);
+      float lo = base + (v1 - c1), hi = base + (v0 - c0);
+      if (lo > hi) lo = hi = snap.horizontal ? base + (v0 - c0) : base + (v1 - c1);
+      snap.setBounds(lo, hi);
     }
   }
 }

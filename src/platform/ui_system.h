@@ -110,7 +110,24 @@ class UiSystem final : public EngineSystem {
     bool dragging = false;
   };
 
+  // Lays out one element and, below it, its children: the steps below in this order.
   void visit(GameObject* go, const Frame& parent, float canvasScale, float screenH, bool fillsScreen);
+  // The element's rect in its parent's layout space, and its pivot there; its layout group
+  // arranged for that size.
+  static UiRect placeRect(const Parts& parts, const Frame& parent, bool fillsScreen, Vector2& pivot);
+  // The rect from the rect transform's anchors, size and pivot (the parent's rect without one).
+  static UiRect anchoredRect(const RectTransform* rt, const Frame& parent, Vector2& pivot);
+  // What the element hands its children: its rect, its scale about its pivot and its canvas
+  // groups' alpha and raycast blocking (the clip is added by addNode).
+  static Frame childFrame(const GameObject* go, const Parts& parts, const Frame& parent, const UiRect& rect,
+                          Vector2 pivot, bool fillsScreen);
+  // Records the element's node and its controls, and clips the children of a scroll list.
+  // False (logged once) when a size, offset or scale is not a number: it and its children go
+  // undrawn.
+  bool addNode(GameObject* go, const Parts& parts, const Frame& parent, const UiRect& rect, float canvasScale,
+               float screenH, Frame& childFrame);
+  // Where a scroll list snaps and how far it may go, from its items as just laid out.
+  void fitScrollList(ScrollSnap& snap, const UiRect& viewport);
   void handlePointers();
   void press(Pointer& p, Vector2 pos);
   void move(Pointer& p, Vector2 pos);

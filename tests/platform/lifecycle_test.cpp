@@ -231,3 +231,19 @@ TEST(Lifecycle, ReparentingUnderAnInactiveParentTakesTheObjectOffline) {
   EXPECT_TRUE(box->activeInHierarchy());
   EXPECT_EQ(take(), (std::vector<std::string>{"p.OnEnable"}));
 }
+
+// The engine asked for is the one made last; with none made, asking is a mistake in the caller,
+// which stops a test build right there instead of quietly making an engine nobody frees.
+TEST(LifecycleDeathTest, CurrentIsTheLatestEngineAndNoneIsAnError) {
+  ASSERT_FALSE(Engine::hasCurrent());
+  {
+    Engine outer;
+    {
+      Engine inner;
+      EXPECT_EQ(&Engine::current(), &inner);
+    }
+    EXPECT_EQ(&Engine::current(), &outer);
+  }
+  EXPECT_FALSE(Engine::hasCurrent());
+  EXPECT_DEATH(Engine::current(), "no engine current");
+}
