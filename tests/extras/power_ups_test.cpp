@@ -249,3 +249,88 @@ TEST_F(Extras, PowerUpPoints) {
 }
 
 }  // namespace
+
+#include "ads/ads_fixture.h"
+
+namespace {
+
+// The paid extras with the test ad network on: with no video to show each grants nothing and
+// says so; with a video each grants once, when the video closes.
+struct PaidExtras : flurry::testing::AdsFixture {
+  void SetUp() override {
+    AdsFixture::SetUp();
+    AdSandbox::setHeadless(true);
+    ASSERT_TRUE(PlayerPrefs::open((dir / "prefs.db").string()));
+    RaceRequest::clear();
+    PowerUpsManager::counter = PowerUpsManager::shopCounter = 0;
+    PowerUpsManager::shopDisplayed = false;
+  }
+  void TearDown() override {
+    RaceRequest::clear();
+    PlayerPrefs::close();
+    AdsFixture::TearDown();
+  }
+  void check(float fill);
+};
+
+void PaidExtras::check(float fill) {
+  enum Extra { BiggerBall, GrowPoint, SlowPoint, GoldOffer };
+  {
+    for (Extra extra : {BiggerBall, GrowPoint, SlowPoint, GoldOffer}) {
+      SCOPED_TRACE(std::to_string(fill) + " / " + std::to_string(int(extra)));
+      PlayerPrefs::deleteAll();
+      PlayerPrefs::SetInt(MyPlayerPrefs::Tutorial, 1);
+      PlayerPrefs::SetString(MyPlayerPrefs::FirstTime, "true");
+      MyPlayerPrefs::setSelectedLevel(3);
+      writeSettings(fill);
+      scenes::registerGameScenes();
+      ASSERT_TRUE(SceneManager::LoadScene("GamePlay"));
+      e.flushSceneLoads();
+      if (!MaxAdManager::Instance) {
+        GameObject* ads = GameObject::create("Ads");
+        SceneManager::DontDestroyOnLoad(ads);
+        ads->AddComponent<MaxAdManager>();
+      }
+      run(8.5);  // the network loads its ads (or finds none)
+      GamePlayManager* gm = GamePlayManager::instance.get();
+      ASSERT_TRUE(gm && gm->powerUps && gm->currentLevel);
+      PLayerController* p = gm->playerController[size_t(gm->currentPlayer)].get();
+      const float snow = p->trailRenderer->totalLengthDrawn;
+      Toast::dismiss();
+      RVPoint* point = nullptr;
+      if (extra == GrowPoint || extra == SlowPoint) {
+        GameObject* g = GameObject::create("Point");
+        point = g->AddComponent<RVPoint>();
+        point->type = extra == GrowPoint ? 0 : 4;
+        point->isRewarded = true;
+        gm->startGameplay();
+      }
+      switch (extra) {
+        case BiggerBall: gm->powerUps->startRewarded(); break;
+        case GrowPoint: point->scaleUp(); break;
+        case SlowPoint: point->slowDown(); break;
+        case GoldOffer: gm->powerUps->acceptBonusLevel(); break;
+      }
+      run(0.2);
+      if (fill == 0.0f) {
+        EXPECT_EQ(Toast::current(), "No Video Available!");
+      }
+      run(4.0);  // the video plays and closes
+      const bool granted = extra == BiggerBall   ? gm && GamePlayManager::instance.get() == gm && gm->raceStarted &&
+                                                     std::fabs(p->trailRenderer->totalLengthDrawn - snow - 0.2f) < 1e-4f
+                           : extra == GrowPoint  ? std::fabs(p->trailRenderer->totalLengthDrawn - snow - 0.2f) < 1e-4f
+                           : extra == SlowPoint  ? !gm->powerUps->ai.empty() && gm->powerUps->ai[0]->speed == 1.0f
+                                                 : PlayerPrefs::GetString(MyPlayerPrefs::previousMode, "") == MyPlayerPrefs::goldMode;
+      EXPECT_EQ(granted, fill == 1.0f);
+      run(1.0);
+      SceneManager::LoadScene("T");
+      e.flushSceneLoads();
+      RaceRequest::clear();
+    }
+  }
+}
+
+TEST_F(PaidExtras, NoVideoGrantsNothing) { check(0.0f); }
+TEST_F(PaidExtras, AWatchedVideoGrantsOnce) { check(1.0f); }
+
+}  // namespace
