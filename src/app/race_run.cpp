@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "app/game_session.h"
+#include "extras/power_ups_manager.h"
 #include "flow/game_play_manager.h"
 #include "platform/random.h"
 #include "platform/scene.h"
@@ -258,6 +259,7 @@ int runSoak(const Options& base) {
   const float dt = 1.0f / 60.0f;
   stepSession(s, dt);
   int won = 0, lost = 0, timeout = 0, stuck = 0;
+  const int takenBefore = PowerUpsManager::taken;
   for (int i = 0; i < base.soak; ++i) {
     Options o = soakRace(base, i);
     openRace(o);
@@ -290,8 +292,9 @@ int runSoak(const Options& base) {
     if (race.sawStuckRacer()) ++stuck;
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - s.startedAt).count();
-  std::printf("{\"races\":%d,\"won\":%d,\"lost\":%d,\"timeout\":%d,\"stuck\":%d,\"crashes\":0,\"wall_seconds\":%.3f}\n",
-              base.soak, won, lost, timeout, stuck, wall);
+  std::printf(
+      "{\"races\":%d,\"won\":%d,\"lost\":%d,\"timeout\":%d,\"stuck\":%d,\"crashes\":0,\"power_ups\":%d,\"wall_seconds\":%.3f}\n",
+      base.soak, won, lost, timeout, stuck, PowerUpsManager::taken - takenBefore, wall);
   std::fflush(stdout);
   closeSession(s);
   return 0;
