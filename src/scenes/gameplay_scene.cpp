@@ -24,6 +24,7 @@
 #include "race/obstacle_collider.h"
 #include "scenes/animal_factory.h"
 #include "scenes/bot_factory.h"
+#include "scenes/hurdles_panel.h"
 #include "scenes/player_factory.h"
 #include "scenes/race_hud.h"
 
@@ -170,6 +171,8 @@ void buildGamePlay(Scene&) {
   gm->joystick = stick;
   buildMenu(canvas, gm);
   buildPause(canvas, gm);
+  // The Hurdles list draws over the menu and its pause button; its mode button sits on the menu.
+  buildHurdlesButton(gm->menuPanel.get(), buildHurdlesPanel(canvas));
   GameObject* fade = UiBuilder::fill(canvas, "Fade");
   gm->fadeImage = UiBuilder::image(fade, "FadeImage", {0.5f, 0.5f}, {1080 * 2, 1920 * 2}, {}, Color::hex(0xDCEEF8));
 

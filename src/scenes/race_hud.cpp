@@ -3,7 +3,6 @@
 #include <string>
 
 #include "ads/max_ad_manager.h"
-#include "audio/sound_manager.h"
 #include "flow/demo_toast.h"
 #include "flow/game_manager.h"
 #include "flow/game_play_manager.h"
@@ -15,101 +14,30 @@
 #include "race/emoji_controller.h"
 #include "race/player_controller.h"
 #include "race/quarn_manager.h"
+#include "scenes/card_ui.h"
 #include "scenes/emoji_faces.h"
-#include "scenes/panel_pop.h"
 
 namespace flurry {
 
 namespace {
 
-const Color kShade(0.05f, 0.07f, 0.14f, 0.62f);
-const Color kCard = Color::hex(0xF4F8FF);
-const Color kCardEdge = Color::hex(0xC9D8F0);
-const Color kInk = Color::hex(0x27324A);
-const Color kSoftInk = Color::hex(0x5A6A88);
-const Color kGo = Color::hex(0x4CC46A);
-const Color kGold = Color::hex(0xFFC234);
-const Color kRed = Color::hex(0xEF5A4C);
-const Color kBlue = Color::hex(0x3FA3F5);
-const Color kPurple = Color::hex(0x9B5CF0);
-const Color kOrange = Color::hex(0xFF9A3C);
-const Color kGrey = Color::hex(0x9AA6BC);
-const Color kNight = Color::hex(0x2B3A55, 0.88f);
-
-// Every button clicks before its step.
-void clickSound() {
-  if (SoundManager* s = SoundManager::instance.get()) s->ButtonsSFX();
-}
-
-// Dark text on the light cards (the builder's text is white with an outline, for the scene).
-Text* cardText(GameObject* parent, const std::string& name, Vector2 offset, Vector2 size, const std::string& s, float fontSize,
-               Color color = kInk) {
-  Text* t = UiBuilder::text(parent, name, {0.5f, 0.5f}, size, offset, s, fontSize);
-  t->color = color;
-  t->outlineWidth = 0;
-  return t;
-}
-
-// A bold button with an icon left of its label (or the icon alone, centred, for an empty one).
-Button* iconButton(GameObject* parent, const std::string& name, Vector2 size, Vector2 offset, const std::string& label,
-                   const std::string& icon, Color color, std::function<void()> onClick) {
-  Button* b = UiBuilder::button(parent, name, {0.5f, 0.5f}, size, offset, "", color, [step = std::move(onClick)] {
-    clickSound();
-    if (step) step();
-  });
-  GameObject* g = b->gameObject();
-  // A darker lip under the face gives the button its chunky look.
-  Image* lip = UiBuilder::image(g, "Lip", {0.5f, 0.0f}, {size.x, 16}, {0, 8}, Color(0, 0, 0, 0.18f), 8);
-  lip->raycastTarget = false;
-  const float iconSide = size.y * 0.52f;
-  const float iconX = -size.x * 0.5f + size.y * 0.55f;
-  if (!icon.empty()) {
-    Vector2 at = label.empty() ? Vector2{} : Vector2{iconX, 4};
-    Image* i = UiBuilder::image(g, "Icon", {0.5f, 0.5f}, {iconSide, iconSide}, at, Color::white(), 0, icon);
-    i->raycastTarget = false;
-  }
-  if (!label.empty()) {
-    // The label takes the room right of the icon.
-    const float left = icon.empty() ? -size.x * 0.5f + 20 : iconX + iconSide * 0.5f + 12;
-    const float right = size.x * 0.5f - 20;
-    Text* t = UiBuilder::text(g, "Label", {0.5f, 0.5f}, {right - left, size.y}, {(left + right) * 0.5f, 4}, label,
-                              std::min(size.y * 0.42f, 64.0f));
-    t->bestFit = true;
-    t->outlineWidth = t->fontSize * 0.07f;
-    t->outlineColor = Color(0, 0, 0, 0.35f);
-  }
-  return b;
-}
+using card::clickSound;
+using card::iconButton;
+using card::kBlue;
+using card::kGo;
+using card::kGold;
+using card::kGrey;
+using card::kInk;
+using card::kNight;
+using card::kOrange;
+using card::kPurple;
+using card::kRed;
+using card::kSoftInk;
+using card::Panel;
+using card::panel;
 
 // A rewarded offer not open yet: greyed out and deaf to presses.
 void placeholder(Button* b) { b->interactable = false; }
-
-struct Panel {
-  GameObject* root = nullptr;
-  GameObject* card = nullptr;
-};
-
-// A full-screen panel: a shade that takes every touch, a rounded card that pops in when the panel
-// shows, and a coloured ribbon across the top of the card carrying the title.
-Panel panel(GameObject* canvas, const std::string& name, const std::string& title, Color ribbon, Vector2 cardSize) {
-  Panel p;
-  p.root = UiBuilder::fill(canvas, name);
-  UiBuilder::image(p.root, "Shade", {0.5f, 0.5f}, {1080 * 3, 1920 * 3}, {}, kShade);
-  GameObject* card = UiBuilder::rect(p.root, "Card", {0.5f, 0.5f}, cardSize, {0, 20});
-  UiBuilder::image(card, "Edge", {0.5f, 0.5f}, {cardSize.x + 16, cardSize.y + 16}, {0, -8}, kCardEdge, 78);
-  UiBuilder::image(card, "Face", {0.5f, 0.5f}, cardSize, {}, kCard, 70);
-  const float top = cardSize.y * 0.5f;
-  UiBuilder::image(card, "RibbonShadow", {0.5f, 0.5f}, {cardSize.x - 40, 170}, {0, top - 14}, Color(0, 0, 0, 0.15f), 60);
-  UiBuilder::image(card, "Ribbon", {0.5f, 0.5f}, {cardSize.x - 40, 170}, {0, top}, ribbon, 60);
-  Text* t = UiBuilder::text(card, "Title", {0.5f, 0.5f}, {cardSize.x - 90, 150}, {0, top + 4}, title, 76);
-  t->bestFit = true;
-  t->minFontSize = 40;
-  t->outlineWidth = 5;
-  t->outlineColor = Color(0, 0, 0, 0.28f);
-  p.root->AddComponent<PanelPop>()->body = card->transform();
-  p.card = card;
-  return p;
-}
 
 // A face on a soft halo: the mood of a panel at a glance.
 void mood(GameObject* card, const std::string& face, Vector2 at, float side, Color halo) {
@@ -122,7 +50,7 @@ void mood(GameObject* card, const std::string& face, Vector2 at, float side, Col
 void coinsRow(GameObject* card, Vector2 at, const std::string& amount) {
   UiBuilder::image(card, "CoinsBack", {0.5f, 0.5f}, {420, 130}, at, Color::hex(0xFFF1C7), 65);
   UiBuilder::image(card, "Coin", {0.5f, 0.5f}, {104, 104}, {at.x - 130, at.y}, Color::white(), 0, "coin");
-  cardText(card, "Coins", {at.x + 50, at.y}, {260, 110}, amount, 80, Color::hex(0xB7790B));
+  card::text(card, "Coins", {at.x + 50, at.y}, {260, 110}, amount, 80, Color::hex(0xB7790B));
 }
 
 // The rewarded skip of a lost level: a video (or, with ads switched off remotely, at once) that
@@ -172,7 +100,7 @@ void buildLost(GameObject* canvas, RaceHud& hud, Ref<ui> screens) {
   Panel p = panel(canvas, "GameLostPanel", "LEVEL FAILED", kRed, {880, 1060});
   GameObject* c = p.card;
   mood(c, "ouch", {0, 250}, 250, Color::hex(0xFFE1DC));
-  cardText(c, "Message", {0, 60}, {760, 90}, "So close! Try again?", 56, kSoftInk);
+  card::text(c, "Message", {0, 60}, {760, 90}, "So close! Try again?", 56, kSoftInk);
   iconButton(c, "SkipLevelButton", {600, 150}, {0, -90}, "SKIP LEVEL", "video", kPurple, [screens] { skipLevel(screens); });
   iconButton(c, "RestartButton", {600, 170}, {0, -270}, "RETRY", "restart", kGo, [screens] {
     if (ui* u = screens.get()) u->restartlevel();
@@ -188,7 +116,7 @@ void buildBossLost(GameObject* canvas, RaceHud& hud, Ref<ui> screens) {
   Panel p = panel(canvas, "BossLostPanel", "THE BOSS WINS!", Color::hex(0x7A4FD6), {880, 1000});
   GameObject* c = p.card;
   mood(c, "angry", {0, 230}, 250, Color::hex(0xEEE3FF));
-  cardText(c, "Message", {0, 40}, {760, 90}, "Grow a bigger ball!", 56, kSoftInk);
+  card::text(c, "Message", {0, 40}, {760, 90}, "Grow a bigger ball!", 56, kSoftInk);
   iconButton(c, "RestartButton", {600, 170}, {0, -140}, "TRY AGAIN", "restart", kGo, [screens] {
     // A Boss loss has cleared the request; ask for another Boss race.
     RaceRequest::open({RaceMode::Boss});
@@ -220,7 +148,7 @@ void buildTutorialDone(GameObject* canvas, RaceHud& hud, Ref<ui> screens) {
   Panel p = panel(canvas, "TutorialDonePanel", "WELL DONE!", kGo, {880, 940});
   GameObject* c = p.card;
   mood(c, "stars", {0, 210}, 250, Color::hex(0xDDF6E3));
-  cardText(c, "Message", {0, 20}, {760, 90}, "You are ready to race!", 56, kSoftInk);
+  card::text(c, "Message", {0, 20}, {760, 90}, "You are ready to race!", 56, kSoftInk);
   iconButton(c, "ContinueButton", {600, 170}, {0, -180}, "LET'S GO", "play", kGo, [screens] {
     if (ui* u = screens.get()) u->next();
   });
@@ -237,7 +165,7 @@ void buildTimeOut(GameObject* canvas, RaceHud& hud, Ref<QuarnManager> countdown)
   UiBuilder::image(c, "HandLong", {0.5f, 0.5f}, {16, 86}, {0, 230 + 36}, kInk, 8);
   UiBuilder::image(c, "HandShort", {0.5f, 0.5f}, {62, 16}, {26, 230}, kInk, 8);
   UiBuilder::image(c, "Pin", {0.5f, 0.5f}, {30, 30}, {0, 230}, kRed, 0, "circle");
-  cardText(c, "Message", {0, 40}, {780, 110}, "Watch a video for 100 more seconds", 50, kSoftInk)->wrap = true;
+  card::text(c, "Message", {0, 40}, {780, 110}, "Watch a video for 100 more seconds", 50, kSoftInk)->wrap = true;
   Button* more = iconButton(c, "MoreTimeButton", {600, 170}, {0, -140}, "+100 SEC", "video", kPurple, {});
   more->onClick.RemoveAllListeners();
   more->onClick.AddListener([countdown] {
