@@ -26,8 +26,11 @@ Text* cardText(GameObject* parent, const std::string& name, Vector2 offset, Vect
   return t;
 }
 
+// Covers a landscape window too (a 16:9 screen is over three references wide).
+constexpr Vector2 kCover{1080 * 6, 1920 * 3};
+
 // A full-screen shade that swallows the pointer while the panel is up.
-void shade(GameObject* panel) { UiBuilder::image(panel, "Shade", {0.5f, 0.5f}, {1080, 1920}, {}, kShade); }
+void shade(GameObject* panel) { UiBuilder::image(panel, "Shade", {0.5f, 0.5f}, kCover, {}, kShade); }
 
 // A round close button in the card's top right corner, showing a cross.
 Button* closeButton(GameObject* card, const std::string& name) {
@@ -39,7 +42,7 @@ Button* closeButton(GameObject* card, const std::string& name) {
 // A curtain over everything while an ad is on its way.
 GameObject* curtain(GameObject* canvas, const std::string& name) {
   GameObject* g = UiBuilder::fill(canvas, name);
-  UiBuilder::image(g, "Shade", {0.5f, 0.5f}, {1080, 1920}, {}, Color(0, 0, 0, 0.75f));
+  UiBuilder::image(g, "Shade", {0.5f, 0.5f}, kCover, {}, Color(0, 0, 0, 0.75f));
   UiBuilder::image(g, "Icon", {0.5f, 0.5f}, {160, 160}, {0, 90}, Color::white(), 0, "video");
   UiBuilder::text(g, "Label", {0.5f, 0.5f}, {800, 100}, {0, -60}, "Loading Ad...", 64);
   g->SetActive(false);

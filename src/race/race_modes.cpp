@@ -36,8 +36,12 @@ std::string RaceModeRules::caption(const RaceNumbers& n) const {
 
 int RaceModeRules::levelIndex(const RaceNumbers& n) const { return mode == RaceMode::Hurdles ? n.hurdles : n.selected; }
 
+// A Hurdles race is counted among the Hurdles levels from its start to its end, never as the
+// main level the player happens to have reached.
 std::string RaceModeRules::startEvent(const RaceNumbers& n) const {
-  return mode == RaceMode::Boss ? "Boss_Mode_Level_Start" : normal(n.selected, "_Start");
+  if (mode == RaceMode::Boss) return "Boss_Mode_Level_Start";
+  if (mode == RaceMode::Hurdles) return hurdles(n.hurdles, "_Start");
+  return normal(n.selected, "_Start");
 }
 
 std::string RaceModeRules::completeEvent(const RaceNumbers& n) const {
@@ -47,9 +51,8 @@ std::string RaceModeRules::completeEvent(const RaceNumbers& n) const {
 }
 
 std::vector<std::string> RaceModeRules::failedEvents(const RaceNumbers& n) const {
-  std::vector<std::string> events{normal(n.selected, "_Failed")};
-  if (mode == RaceMode::Hurdles) events.push_back(hurdles(n.hurdles, "_Failed"));
-  return events;
+  if (mode == RaceMode::Hurdles) return {hurdles(n.hurdles, "_Failed")};
+  return {normal(n.selected, "_Failed")};
 }
 
 }  // namespace flurry

@@ -25,6 +25,7 @@
 #include "race/obstacle_collider.h"
 #include "scenes/animal_factory.h"
 #include "scenes/bot_factory.h"
+#include "scenes/hurdles_panel.h"
 #include "scenes/player_factory.h"
 #include "scenes/panel_kit.h"
 #include "scenes/race_extras_ui.h"
@@ -82,9 +83,9 @@ Button* menuButton(GameObject* parent, const std::string& name, Vector2 anchor, 
   });
 }
 
-// The attention mark in a button's corner.
-GameObject* attentionMark(Button* b, Vector2 size) {
-  GameObject* m = UiBuilder::rect(b->gameObject(), "Mark", {0.5f, 0.5f}, {60, 60}, {size.x * 0.5f - 12, size.y * 0.5f - 12});
+// The attention mark in a button's top corner (`side` 1 right, -1 left).
+GameObject* attentionMark(Button* b, Vector2 size, float side = 1.0f) {
+  GameObject* m = UiBuilder::rect(b->gameObject(), "Mark", {0.5f, 0.5f}, {60, 60}, {side * (size.x * 0.5f - 12), size.y * 0.5f - 12});
   UiBuilder::image(m, "Dot", {0.5f, 0.5f}, {60, 60}, {}, panel_kit::kRed, 0, "circle")->raycastTarget = false;
   Text* t = UiBuilder::text(m, "Bang", {0.5f, 0.5f}, {60, 60}, {0, 2}, "!", 44);
   t->raycastTarget = false;
@@ -102,7 +103,7 @@ void fitLabel(Button* b) {
 }
 
 struct MenuMarks {
-  GameObject *skins = nullptr, *store = nullptr, *modes = nullptr;
+  GameObject *skins = nullptr, *store = nullptr;
   GameObject* adBadge = nullptr;  // on the bigger-ball button
 };
 
@@ -142,7 +143,6 @@ MenuMarks buildMenu(GameObject* canvas, GamePlayManager* gm) {
   Button* modes = menuButton(later, "ModeButton", {1.0f, 0.5f}, small, {-130, 120}, "BOSS", Color::hex(0x9B5CF0), [owner] {
     if (owner && owner->ModeSelectionPanel) owner->ModeSelectionPanel->SetActive(true);
   });
-  marks.modes = attentionMark(modes, small);
   fitLabel(modes);
 
   Button* music = menuButton(menu, "MusicButton", {1.0f, 0.0f}, {220, 130}, {-380, 170}, "MUSIC", Color::white(), [owner] {
@@ -237,6 +237,9 @@ void buildGamePlay(Scene&) {
   const MenuMarks marks = buildMenu(canvas, gm);
   buildShopCard(canvas, gm);
   buildPause(canvas, gm);
+  // The Hurdles list draws over the menu and its pause button; its mode button sits on the menu.
+  GameObject* hurdles = buildHurdlesButton(gm->menuPanel.get(), buildHurdlesPanel(canvas));
+  GameObject* hurdleMark = hurdles ? attentionMark(hurdles->GetComponent<Button>(), {200, 170}, -1.0f) : nullptr;
   GameObject* fade = UiBuilder::fill(canvas, "Fade");
   gm->fadeImage = UiBuilder::image(fade, "FadeImage", {0.5f, 0.5f}, {1080 * 2, 1920 * 2}, {}, Color::hex(0xDCEEF8));
 
@@ -246,7 +249,7 @@ void buildGamePlay(Scene&) {
   if (QuarnManager* clock = hud.countdown.get()) {
     clock->skinsMark = marks.skins;
     clock->storeMark = marks.store;
-    clock->hurdleMark = marks.modes;
+    clock->hurdleMark = hurdleMark;
     clock->tutorialObjects = GameObject::Find("TutorialObjects");
   }
   // The offers and the mode choice draw above the menu and the race's counters.

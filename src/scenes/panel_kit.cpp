@@ -64,7 +64,8 @@ void placeholder(Button* b) { b->interactable = false; }
 Panel panel(GameObject* canvas, const std::string& name, const std::string& title, Color ribbon, Vector2 cardSize) {
   Panel p;
   p.root = UiBuilder::fill(canvas, name);
-  UiBuilder::image(p.root, "Shade", {0.5f, 0.5f}, {1080 * 3, 1920 * 3}, {}, kShade);
+  // Wide enough to dim a landscape window too.
+  UiBuilder::image(p.root, "Shade", {0.5f, 0.5f}, {1080 * 6, 1920 * 3}, {}, kShade);
   GameObject* card = UiBuilder::rect(p.root, "Card", {0.5f, 0.5f}, cardSize, {0, 20});
   UiBuilder::image(card, "Edge", {0.5f, 0.5f}, {cardSize.x + 16, cardSize.y + 16}, {0, -8}, kCardEdge, 78);
   UiBuilder::image(card, "Face", {0.5f, 0.5f}, cardSize, {}, kCard, 70);

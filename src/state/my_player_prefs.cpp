@@ -10,40 +10,42 @@ namespace flurry {
 namespace {
 
 using Type = PrefEntry::Type;
+using enum MyPlayerPrefs::Suffix;
 
 // Every key the game stores and its type, so whatever writes the store from outside the game
 // (the command line) can refuse a value the game would only read back as its default. A key
 // added to the header belongs here too.
 constexpr MyPlayerPrefs::StoredKey kStoredKeys[] = {
-    {MyPlayerPrefs::selectedPlayer, Type::Int, false},
-    {MyPlayerPrefs::ownPlayer, Type::Int, true},
-    {MyPlayerPrefs::ownCoins, Type::Int, false},
-    {MyPlayerPrefs::ownColor, Type::Int, true},
-    {MyPlayerPrefs::carFillAmount, Type::Float, false},
-    {MyPlayerPrefs::selectedLevelId, Type::Int, false},
-    {MyPlayerPrefs::hurdlesLevelId, Type::Int, false},
-    {MyPlayerPrefs::selectedLevelIddefeat, Type::Int, false},
-    {MyPlayerPrefs::ownLevel, Type::Int, true},
-    {MyPlayerPrefs::sound, Type::Int, false},
-    {MyPlayerPrefs::vfx, Type::Int, false},
-    {MyPlayerPrefs::music, Type::Int, false},
-    {MyPlayerPrefs::vib, Type::Int, false},
-    {MyPlayerPrefs::tireAd, Type::Int, true},
-    {MyPlayerPrefs::PlayerFill, Type::Float, false},
-    {MyPlayerPrefs::buypoint, Type::Int, true},
-    {MyPlayerPrefs::objectPoint, Type::Int, true},
-    {MyPlayerPrefs::buypointPurchaseAmount, Type::Int, true},
-    {MyPlayerPrefs::pathVal, Type::Int, true},
-    {MyPlayerPrefs::previousMode, Type::String, false},
-    {MyPlayerPrefs::FirstTime, Type::String, false},
-    {MyPlayerPrefs::HurdlePlayed, Type::Int, false},
-    {MyPlayerPrefs::HurdleIntroduced, Type::Int, false},
-    {MyPlayerPrefs::Tutorial, Type::Int, false},
+    {MyPlayerPrefs::selectedPlayer, Type::Int, None},
+    {MyPlayerPrefs::ownPlayer, Type::Int, Index},
+    {MyPlayerPrefs::ownCoins, Type::Int, None},
+    {MyPlayerPrefs::ownColor, Type::Int, Index},
+    {MyPlayerPrefs::carFillAmount, Type::Float, None},
+    {MyPlayerPrefs::selectedLevelId, Type::Int, None},
+    {MyPlayerPrefs::hurdlesLevelId, Type::Int, None},
+    {MyPlayerPrefs::selectedLevelIddefeat, Type::Int, None},
+    {MyPlayerPrefs::ownLevel, Type::Int, Index},
+    {MyPlayerPrefs::sound, Type::Int, None},
+    {MyPlayerPrefs::vfx, Type::Int, None},
+    {MyPlayerPrefs::music, Type::Int, None},
+    {MyPlayerPrefs::vib, Type::Int, None},
+    {MyPlayerPrefs::tireAd, Type::Int, Index},
+    {MyPlayerPrefs::PlayerFill, Type::Float, None},
+    {MyPlayerPrefs::buypoint, Type::Int, Index},
+    {MyPlayerPrefs::objectPoint, Type::Int, Index},
+    {MyPlayerPrefs::buypointPurchaseAmount, Type::Int, Index},
+    {MyPlayerPrefs::pathVal, Type::Int, Index},
+    {MyPlayerPrefs::previousMode, Type::String, None},
+    {MyPlayerPrefs::FirstTime, Type::String, None},
+    {MyPlayerPrefs::HurdlePlayed, Type::Int, None},
+    {MyPlayerPrefs::HurdleIntroduced, Type::Int, None},
+    {MyPlayerPrefs::Tutorial, Type::Int, None},
+    {MyPlayerPrefs::hurdleUnlock, Type::Int, Name},
     // Read outside this class: the listener volume (audio/sound_manager.cpp) and the old level
     // loader's build indices (state/levelloder.cpp).
-    {"MasterVolume", Type::Float, false},
-    {"level", Type::Int, false},
-    {"THISLEVEL", Type::Int, false},
+    {"MasterVolume", Type::Float, None},
+    {"level", Type::Int, None},
+    {"THISLEVEL", Type::Int, None},
 };
 
 // The index text indexedKey writes: decimal digits, after a '-' for a negative index.
@@ -72,8 +74,11 @@ void setIndexed(const char* key, int index, int value) {
 
 std::optional<PrefEntry::Type> MyPlayerPrefs::storedType(std::string_view key) {
   for (const StoredKey& k : kStoredKeys) {
-    std::string_view name = k.key;
-    if (k.indexed ? key.starts_with(name) && isIndex(key.substr(name.size())) : key == name) return k.type;
+    std::string_view text = k.key;
+    const bool matches = k.suffix == None    ? key == text
+                         : k.suffix == Index ? key.starts_with(text) && isIndex(key.substr(text.size()))
+                                             : key.starts_with(text) && key.size() > text.size();
+    if (matches) return k.type;
   }
   return std::nullopt;
 }
@@ -81,6 +86,8 @@ std::optional<PrefEntry::Type> MyPlayerPrefs::storedType(std::string_view key) {
 std::string MyPlayerPrefs::indexedKey(const char* key, int index) {
   return std::string(key) + std::to_string(index);
 }
+
+std::string MyPlayerPrefs::namedKey(const char* key, const std::string& name) { return std::string(key) + name; }
 
 int MyPlayerPrefs::getCoins() { return PlayerPrefs::GetInt(ownCoins); }
 void MyPlayerPrefs::setCoins(int coins) { PlayerPrefs::SetInt(ownCoins, coins); }
@@ -106,6 +113,10 @@ void MyPlayerPrefs::setSelectedLeveldefeat(int levelId) {
 }
 void MyPlayerPrefs::setOwnLevel(int levelID, int val) { setIndexed(ownLevel, levelID, val); }
 int MyPlayerPrefs::getOwnLevel(int levelID) { return getIndexed(ownLevel, levelID); }
+int MyPlayerPrefs::getHurdleUnlock(const std::string& name) { return PlayerPrefs::GetInt(namedKey(hurdleUnlock, name)); }
+void MyPlayerPrefs::setHurdleUnlock(const std::string& name, int val) {
+  PlayerPrefs::SetInt(namedKey(hurdleUnlock, name), val);
+}
 
 float MyPlayerPrefs::getCarFillAmountAdd() { return PlayerPrefs::GetFloat(carFillAmount); }
 void MyPlayerPrefs::setCarFillAmount(float amount) { PlayerPrefs::SetFloat(carFillAmount, amount); }

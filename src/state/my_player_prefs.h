@@ -2,7 +2,8 @@
 // The names of the saved game state and the small typed accessors over the preference store.
 // Every key the game writes is named here; nothing is cached, each setter writes through at
 // once, and a key never written reads as the accessor's default. Indexed keys are the key text
-// followed directly by the decimal index ("ownPlayer" + 3 is "ownPlayer3").
+// followed directly by the decimal index ("ownPlayer" + 3 is "ownPlayer3"); named keys are the
+// key text followed by a name ("Hurdle_" + "Frost Bite").
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,7 @@ class MyPlayerPrefs {
   static constexpr const char* HurdlePlayed = "HurdlePlayed";          ///< int, 1 once played
   static constexpr const char* HurdleIntroduced = "HurdleIntroduced";  ///< int, 1 once shown
   static constexpr const char* Tutorial = "Tutorial";  ///< int, 1 once the tutorial is won
+  static constexpr const char* hurdleUnlock = "Hurdle_";  ///< + Hurdles level name: int, 1 open
 
   // Shared constants that are not stored keys.
   static constexpr const char* goldMode = "Gold Level";        ///< previousMode: Gold Rush offer
@@ -53,11 +55,17 @@ class MyPlayerPrefs {
   static constexpr int run = 1;                  ///< State value: running
   static constexpr int fall = 2;                 ///< State value: falling
 
+  /// What follows a stored key's text in the store.
+  enum class Suffix {
+    None,   ///< nothing: the key is the text
+    Index,  ///< a decimal index ("ownPlayer3")
+    Name,   ///< any non-empty name ("Hurdle_Frost Bite")
+  };
   /// A stored key with the one type the game reads and writes it as.
   struct StoredKey {
-    const char* key;       ///< the key, or for an indexed key the text before the index
+    const char* key;       ///< the key, or the text before its index or name
     PrefEntry::Type type;  ///< the type of every read and write of it
-    bool indexed;          ///< true: stored as key + decimal index ("ownPlayer3")
+    Suffix suffix;         ///< what follows the text
   };
   /// The type the game stores `key` as (the table beside these accessors, which also names the
   /// few keys read elsewhere), or nullopt for a key the game never stores.
@@ -65,6 +73,8 @@ class MyPlayerPrefs {
 
   /// Indexed key: `key` followed directly by the decimal `index`.
   static std::string indexedKey(const char* key, int index);
+  /// Named key: `key` followed directly by `name`.
+  static std::string namedKey(const char* key, const std::string& name);
 
   // Coins.
   /// Coin balance.
@@ -111,6 +121,10 @@ class MyPlayerPrefs {
   static void setOwnLevel(int levelID, int val);
   /// 1 when main level `levelID` has been reached.
   static int getOwnLevel(int levelID);
+  /// 1 when the Hurdles level named `name` is open (free or bought), else 0.
+  static int getHurdleUnlock(const std::string& name);
+  /// Stores whether the Hurdles level named `name` is open.
+  static void setHurdleUnlock(const std::string& name, int val);
 
   // Meters.
   /// Character reward meter, 0 to 1.

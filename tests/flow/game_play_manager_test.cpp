@@ -171,7 +171,8 @@ TEST_F(RaceScene, TheCompletionEventNamesTheModeTheRaceWasOpenedIn) {
     EXPECT_EQ(MyPlayerPrefs::getCoins(), coins + 1000);
   }
   EXPECT_EQ(Analytics::count("Boss_Mode_Level_Start"), 1);
-  EXPECT_EQ(Analytics::count("Normal_Mode_Level3_Start"), 2) << "main and Hurdles races log the main start";
+  EXPECT_EQ(Analytics::count("Normal_Mode_Level3_Start"), 1) << "only the main race logs the main start";
+  EXPECT_EQ(Analytics::count("Hurdles_Mode_Level_2_Start"), 1);
 }
 
 TEST_F(RaceScene, PauseFreezesTheRaceAndTheSwitchesToggleTheirOwnLooks) {
@@ -237,8 +238,8 @@ TEST_F(RaceScene, ARivalsWinTakesTheStickLogsTheLossAndFreezesOnTheLostPanel) {
   ASSERT_TRUE(gm.race->botFinished(bot->gameObject()));
   EXPECT_FALSE(gm.race->playerFinished()) << "the first finish stands";
   EXPECT_FALSE(gm.joystick->gameObject()->activeSelf());
-  EXPECT_EQ(Analytics::count("Normal_Mode_Level3_Failed"), 1);
   EXPECT_EQ(Analytics::count("Hurdles_Mode_Level_2_Failed"), 1);
+  EXPECT_EQ(Analytics::count("Normal_Mode_Level3_Failed"), 0) << "a Hurdles loss is not a main level's";
   bot->startRoutine(bot->Faileddialog());
   e->runFor(5.2);
   ASSERT_TRUE(cameramovement::Instance);

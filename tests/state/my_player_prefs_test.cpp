@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,7 @@ TEST_F(MyPlayerPrefsTest, SettersWriteTheKeysTheSavedStateNames) {
       {[] { MyPlayerPrefs::setObjectState(2, 1); }, "objectPoint2"},
       {[] { MyPlayerPrefs::setBuyPurchaseState(2, 9); }, "buypointPurchaseAmount2"},
       {[] { MyPlayerPrefs::setPathVal(2, 1); }, "pathVal2"},
+      {[] { MyPlayerPrefs::setHurdleUnlock("Frost Bite", 1); }, "Hurdle_Frost Bite"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -116,6 +118,22 @@ TEST_F(MyPlayerPrefsTest, SettersWriteTheKeysTheSavedStateNames) {
   }
   EXPECT_STREQ(MyPlayerPrefs::previousMode, "Previous Level");
   EXPECT_STREQ(MyPlayerPrefs::ownCoins, "PlayerEarning");
+}
+
+// The key table tells a stored key by its text and what may follow it: nothing, an index or a name.
+TEST(MyPlayerPrefsKeys, TheTableKnowsPlainIndexedAndNamedKeys) {
+  using T = PrefEntry::Type;
+  struct Case {
+    const char* key;
+    std::optional<T> type;
+  };
+  const Case cases[] = {
+      {"PlayerEarning", T::Int},      {"carFillAmount", T::Float}, {"Previous Level", T::String},
+      {"ownPlayer3", T::Int},         {"ownPlayer", std::nullopt}, {"ownPlayerX", std::nullopt},
+      {"Hurdle_Frost Bite", T::Int},  {"Hurdle_", std::nullopt},   {"HurdlePlayed", T::Int},
+      {"Frost Bite", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MyPlayerPrefs::storedType(c.key), c.type) << c.key;
 }
 
 TEST_F(MyPlayerPrefsTest, ProgressSurvivesTheNextRun) {
