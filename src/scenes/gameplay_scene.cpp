@@ -235,6 +235,11 @@ void buildGamePlay(Scene&) {
   stick->gameObject()->SetActive(false);
   gm->joystick = stick;
   const MenuMarks marks = buildMenu(canvas, gm);
+  // The offers and the mode choice draw above the menu and the race's counters. The offers wake
+  // before the Hurdles list: the race that announces the Hurdles mode has no offers.
+  GameObject* offers = UiBuilder::canvas("OffersCanvas", 30);
+  buildPowerUps(offers, gm)->adimageScaleButton = marks.adBadge;
+  buildModeSelection(offers, gm);
   buildShopCard(canvas, gm);
   buildPause(canvas, gm);
   // The Hurdles list draws over the menu and its pause button; its mode button sits on the menu.
@@ -252,10 +257,7 @@ void buildGamePlay(Scene&) {
     clock->hurdleMark = hurdleMark;
     clock->tutorialObjects = GameObject::Find("TutorialObjects");
   }
-  // The offers and the mode choice draw above the menu and the race's counters.
-  GameObject* offers = UiBuilder::canvas("OffersCanvas", 30);
-  buildPowerUps(offers, gm)->adimageScaleButton = marks.adBadge;
-  buildModeSelection(offers, gm);
+
 
   GameObject* roster = GameObject::create("PlayerParent");
   gm->playerParent = roster->transform();
