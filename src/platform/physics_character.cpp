@@ -170,9 +170,8 @@ class CapsuleMove {
     btVector3 lo, hi, lo1, hi1;
     shape_->getAabb(fa, lo, hi);
     shape_->getAabb(fb, lo1, hi1);
-    lo.setMin(lo1);
-    hi.setMax(hi1);
-    m_.gather(fromBt(lo), fromBt(hi), [&](const Proxy& q, Vector3, Vector3) { return q.home == &m_.world; });
+    // Merged on x, y and z only: Bullet leaves the fourth lane of its bounds unset.
+    m_.gather(Vector3::Min(fromBt(lo), fromBt(lo1)), Vector3::Max(fromBt(hi), fromBt(hi1)), [&](const Proxy& q, Vector3, Vector3) { return q.home == &m_.world; });
     for (const Proxy* q : m_.candidates) {
       btCollisionObject* o = q->object.get();
       if (!o || !o->getBroadphaseHandle() || !cb.needsCollision(o->getBroadphaseHandle())) continue;

@@ -28,15 +28,17 @@ bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
   if (dir == Vector3{} || !(maxDistance > 0.0f) || !finite(origin)) return false;
   // Keep the ray no longer than the world is wide: a 1e9 ray would leave no precision for
   // the hit distance.
+  // Bullet's bounds leave their unused fourth lane unset, and its setMin / setMax compare that
+  // lane too: the bounds are merged on x, y and z only.
   btVector3 wmin, wmax;
   m.broadphase.getBroadphaseAabb(wmin, wmax);
+  Vector3 lo = fromBt(wmin), hi = fromBt(wmax);
   if (m.triggerWorld.getNumCollisionObjects() > 0) {
     btVector3 tmin, tmax;
     m.triggerBroadphase.getBroadphaseAabb(tmin, tmax);
-    wmin.setMin(tmin);
-    wmax.setMax(tmax);
+    lo = Vector3::Min(lo, fromBt(tmin));
+    hi = Vector3::Max(hi, fromBt(tmax));
   }
-  Vector3 lo = fromBt(wmin), hi = fromBt(wmax);
   float reach = 0;
   for (int k = 0; k < 8; ++k) {
     Vector3 corner{k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z};
