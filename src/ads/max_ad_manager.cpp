@@ -37,6 +37,7 @@ void MaxAdManager::reportAppsFlyer(const char* event, const char* category, cons
 
 void MaxAdManager::Awake() {
   Instance = this;
+  if (disableAllAdsThisRun) disableAllAds36 = true;
   SceneManager::DontDestroyOnLoad(gameObject());
 }
 

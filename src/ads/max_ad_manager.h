@@ -34,6 +34,9 @@ class MaxAdManager : public Component {
   /// Click record of a MAX ad; unset: none.
   static inline std::function<void(const AdInfo&)> onMaxAdClicked;
 
+  /// Switches every ad off for this run of the app (--ads-off), as the remote flag would.
+  static inline bool disableAllAdsThisRun = false;
+
   // Remote flags: starting values until the remote configuration writes them.
   bool disableAllAds36 = false;
   bool disableAdmobAds = false;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "ads/max_ad_manager.h"
 #include "app/race_run.h"
 #include "platform/analytics.h"
 #include "platform/audio_system.h"
@@ -38,6 +39,7 @@ bool openSession(const Options& o, Session& s, std::string& error, bool openStar
   AdSandbox::setSettingsPath(s.dataDir + "/" + AdSandbox::kFileName);
   AdSandbox::setHeadless(o.headless);
   AdSandbox::setFillOverride(o.adFill);
+  MaxAdManager::disableAllAdsThisRun = o.adsOff;
   scenes::registerGameScenes();
   applyRaceRequest(o);
   if (!openStartScene) return true;

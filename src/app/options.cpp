@@ -13,7 +13,7 @@ namespace flurry::app {
 
 std::string usageLine() {
   return "usage: flurry [--headless] [--data-dir DIR] [--seed N] [--run-seconds S] [--prefs dump|set KEY TYPE VALUE] "
-         "[--bench NAME [--frames N]] [--screenshot FILE] [--size WxH] [--fullscreen] [--ad-fill F] [--scene NAME] "
+         "[--bench NAME [--frames N]] [--screenshot FILE] [--size WxH] [--fullscreen] [--ad-fill F] [--ads-off] [--scene NAME] "
          "[--level I] [--mode tutorial|boss|hurdles [--layout K]] [--walk-to-finish] [--autoplay pilot|idle] "
          "[--soak N] [--script FILE] [--help]";
 }
@@ -37,6 +37,7 @@ std::string helpText() {
          "  --size WxH          window size (default 540x960)\n"
          "  --fullscreen        start fullscreen (F11 toggles)\n"
          "  --ad-fill F         fill rate 0..1 of the test ad network for this run\n"
+         "  --ads-off           every ad switched off for this run (the remote flag disableAllAds36)\n"
          "  --scene NAME        open a scene by name instead of the start-up (\"Level 3\", \"TestYard\")\n"
          "  --level I           race main level index I (from 0) as a returning player would\n"
          "  --mode M            tutorial, boss or hurdles: open that race instead of a main level\n"
@@ -157,6 +158,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         return false;
       }
       o.adFill = float(d);
+    } else if (a == "--ads-off") {
+      o.adsOff = true;
     } else if (a == "--scene") {
       if (!value(v)) return false;
       o.scene = v;

@@ -40,6 +40,11 @@ bool readScript(const std::string& path, std::vector<ScriptStep>& out, std::stri
       std::getline(words >> std::ws, s.text);
       ok = !s.text.empty();
       why = s.verb + " takes a name";
+    } else if (s.verb == "scroll") {
+      int panel = -1;
+      ok = bool(words >> s.text >> panel) && panel >= 0;
+      s.a = float(panel);
+      why = "scroll takes a list's name and a panel number >= 0";
     } else if (s.verb == "autoplay") {
       ok = bool(words >> s.text) && (s.text == "pilot" || s.text == "idle" || s.text == "off");
       why = "autoplay takes pilot, idle or off";
@@ -75,9 +80,50 @@ std::string pressButton(const std::string& name) {
   return "{\"press\":\"" + name + "\",\"ok\":true}";
 }
 
+namespace {
+std::string scrollLine(const std::string& name, int panel, const char* why) {
+  return "{\"scroll\":\"" + name + "\",\"panel\":" + std::to_string(panel) +
+         (why ? std::string(",\"ok\":false,\"why\":\"") + why + "\"}" : std::string(",\"ok\":true}"));
+}
+constexpr double kSettleSeconds = 5.0;
+
+// Starts a scroll step: the list heads for its panel, and the step ends once it rests there.
+// Reports at once when the list is missing, hidden or has no such panel.
+std::string startScroll(const std::string& name, int panel, Ref<ScrollSnap>& out) {
+  ScrollSnap* shown = nullptr;
+  ScrollSnap* any = nullptr;
+  Engine::current().forEachObject([&](GameObject* g) {
+    if (g->name != name) return;
+    auto* l = g->GetComponent<ScrollSnap>();
+    if (!l) return;
+    if (!any) any = l;
+    if (!shown && g->activeInHierarchy()) shown = l;
+  });
+  if (!any) return scrollLine(name, panel, "not found");
+  if (!shown) return scrollLine(name, panel, "hidden");
+  if (panel >= shown->pageCount()) return scrollLine(name, panel, "no such panel");
+  shown->goToScreen(panel);
+  out = shown;
+  return "";
+}
+}  // namespace
+
+bool ScriptPlayer::settleScroll() {
+  ScrollSnap* l = scrolling_.get();
+  const char* why = !l ? "gone" : l->isSettled() && l->currentPage() == scrollTo_ ? nullptr
+                                : waitLeft_ <= 0.0                                   ? "did not settle"
+                                                                                     : "";
+  if (why && *why == '\0') return false;
+  std::printf("%s\n", scrollLine(scrollName_, scrollTo_, why).c_str());
+  std::fflush(stdout);
+  scrolling_ = nullptr;
+  return true;
+}
+
 bool ScriptPlayer::advance(const Shot& shot) {
   // A wait ends on the frame nearest its time: S seconds of 60 Hz frames are S × 60 of them.
   constexpr double kHalfFrame = 0.5 / 60.0;
+  if (scrolling_ && !settleScroll()) return false;
   if (waiting_) {
     if (waitLeft_ > kHalfFrame) return false;
     waiting_ = false;
@@ -94,6 +140,17 @@ bool ScriptPlayer::advance(const Shot& shot) {
       std::printf("%s\n", pressButton(st.text).c_str());
     } else if (st.verb == "stick") {
       Joystick::setScripted(st.a, st.b);
+    } else if (st.verb == "scroll") {
+      scrollName_ = st.text;
+      scrollTo_ = int(st.a);
+      const std::string early = startScroll(scrollName_, scrollTo_, scrolling_);
+      if (!early.empty()) {
+        std::printf("%s\n", early.c_str());
+      } else {
+        waitLeft_ = kSettleSeconds;
+        std::fflush(stdout);
+        return false;
+      }
     } else if (st.verb == "autoplay") {
       setAutoplay(st.text);
     } else if (st.verb == "shot") {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "platform/scroll_snap.h"
 
 namespace flurry::app {
 
@@ -46,10 +47,15 @@ class ScriptPlayer {
   void framePassed(float unscaledDt) { waitLeft_ -= double(unscaledDt); }
 
  private:
+  bool settleScroll();
   std::vector<ScriptStep> steps_;
   std::size_t at_ = 0;
   double waitLeft_ = 0.0;
   bool waiting_ = false;
+  // A scroll step waits for its list to settle, for a few seconds at most.
+  Ref<ScrollSnap> scrolling_;
+  std::string scrollName_;
+  int scrollTo_ = 0;
 };
 
 /// Runs the game headless under `o.script`. Returns the exit code.

@@ -79,3 +79,57 @@ TEST_F(ScriptRun, WithoutVideosTheSkipGrantsNothing) {
   std::string text((std::istreambuf_iterator<char>(log)), {});
   EXPECT_NE(text.find("No Video Available!"), std::string::npos) << "the player is told";
 }
+
+namespace {
+
+// The Hurdles list as a player uses it: open, scroll to the third level, buy it with exactly its
+// price, play it; the race that opens skips the menu and plays that layout. One coin short, the
+// purchase opens the not-enough panel and nothing stored changes.
+TEST_F(ScriptRun, AHurdlesLevelIsBoughtWithItsPriceAndPlayed) {
+  const int price = 500;
+  for (int coins : {price, price - 1}) {
+    SCOPED_TRACE(coins);
+    TearDown();
+    SetUp();
+    for (const std::string& set : {std::string("selectedLevelId int 2"), std::string("Tutorial int 1"),
+                                   "PlayerEarning int " + std::to_string(coins)})
+      ASSERT_EQ(runFlurry("--prefs set " + set + " --data-dir '" + dir.string() + "'").exitCode, 0);
+    std::string out = run("wait 3\npress HurdlesButton\nwait 3\nscroll HurdlesList 2\nscroll HurdlesList 9\npress BuyLevelButton\n"
+                          "wait 1\npress OkButton\npress PlayLevelButton\nwait 4\nautoplay pilot\nwait 150\nquit\n");
+    EXPECT_NE(out.find("{\"scroll\":\"HurdlesList\",\"panel\":2,\"ok\":true}"), std::string::npos) << out;
+    EXPECT_NE(out.find("{\"scroll\":\"HurdlesList\",\"panel\":9,\"ok\":false,\"why\":\"no such panel\"}"), std::string::npos)
+        << out;
+    const std::string ev = events();
+    if (coins == price) {
+      EXPECT_TRUE(storedInt("PlayerEarning", 0) || storedInt("PlayerEarning", 1000)) << stored();
+      EXPECT_TRUE(storedInt("Hurdle_Icicle Alley", 1)) << stored();
+      EXPECT_TRUE(storedInt("hurdlesLevelId", 2)) << stored();
+      EXPECT_NE(ev.find("\"Hurdles_Mode_Level_2_Start\""), std::string::npos) << ev;
+      EXPECT_TRUE(ev.find("\"Hurdles_Mode_Level_2_Complete\"") != std::string::npos ||
+                  ev.find("\"Hurdles_Mode_Level_2_Failed\"") != std::string::npos)
+          << "the race was played to its end\n" << ev;
+    } else {
+      EXPECT_NE(out.find("{\"press\":\"PlayLevelButton\",\"ok\":false,\"why\":\"hidden\"}"), std::string::npos) << out;
+      EXPECT_NE(out.find("{\"press\":\"OkButton\",\"ok\":true}"), std::string::npos) << "the not-enough panel\n" << out;
+      // The race scene's opening stores its own entries; the purchase stored none.
+      EXPECT_TRUE(storedInt("PlayerEarning", coins)) << stored();
+      EXPECT_EQ(stored().find("Icicle Alley"), std::string::npos) << stored();
+      EXPECT_EQ(stored().find("hurdlesLevelId"), std::string::npos) << stored();
+      EXPECT_EQ(ev.find("Hurdles_Mode_Level_2_Start"), std::string::npos) << ev;
+    }
+  }
+}
+
+// With ads switched off for the run, the offers are granted at once: accepting the Boss offer
+// reopens the race scene straight into a Boss race.
+TEST_F(ScriptRun, WithAdsOffAnAcceptedBossOfferOpensABossRace) {
+  for (const std::string& set : {std::string("selectedLevelId int 3"), std::string("Tutorial int 1"),
+                                 std::string("FirstTime string true")})
+    ASSERT_EQ(runFlurry("--prefs set " + set + " --data-dir '" + dir.string() + "'").exitCode, 0);
+  std::string out = run("wait 3\npress AcceptBossButton\nwait 5\nquit\n", "--ads-off");
+  EXPECT_NE(out.find("{\"press\":\"AcceptBossButton\",\"ok\":true}"), std::string::npos) << out;
+  EXPECT_NE(events().find("\"Boss_Mode_Level_Start\""), std::string::npos) << events();
+  EXPECT_NE(stored().find("\"Boss Level\""), std::string::npos) << stored();
+}
+
+}  // namespace
