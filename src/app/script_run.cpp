@@ -61,17 +61,27 @@ bool readScript(const std::string& path, std::vector<ScriptStep>& out, std::stri
   return true;
 }
 
-std::string pressButton(const std::string& name) {
-  // Several objects may share a name (a hidden panel's and a shown one's): a shown one wins.
-  Button* shown = nullptr;
-  Button* any = nullptr;
+namespace {
+// The control of type T on an object called `name`. Several objects may share a name (a hidden
+// panel's and a shown one's): a shown one wins; `any` says whether there is one at all.
+template <class T>
+T* shownNamed(const std::string& name, T*& any) {
+  T* shown = nullptr;
+  any = nullptr;
   Engine::current().forEachObject([&](GameObject* g) {
     if (g->name != name) return;
-    auto* b = g->GetComponent<Button>();
-    if (!b) return;
-    if (!any) any = b;
-    if (!shown && g->activeInHierarchy()) shown = b;
+    auto* c = g->GetComponent<T>();
+    if (!c) return;
+    if (!any) any = c;
+    if (!shown && g->activeInHierarchy()) shown = c;
   });
+  return shown;
+}
+}  // namespace
+
+std::string pressButton(const std::string& name) {
+  Button* any = nullptr;
+  Button* shown = shownNamed(name, any);
   auto fail = [&](const char* why) { return "{\"press\":" + std::string("\"") + name + "\",\"ok\":false,\"why\":\"" + why + "\"}"; };
   if (!any) return fail("not found");
   if (!shown) return fail("hidden");
@@ -90,15 +100,8 @@ constexpr double kSettleSeconds = 5.0;
 // Starts a scroll step: the list heads for its panel, and the step ends once it rests there.
 // Reports at once when the list is missing, hidden or has no such panel.
 std::string startScroll(const std::string& name, int panel, Ref<ScrollSnap>& out) {
-  ScrollSnap* shown = nullptr;
   ScrollSnap* any = nullptr;
-  Engine::current().forEachObject([&](GameObject* g) {
-    if (g->name != name) return;
-    auto* l = g->GetComponent<ScrollSnap>();
-    if (!l) return;
-    if (!any) any = l;
-    if (!shown && g->activeInHierarchy()) shown = l;
-  });
+  ScrollSnap* shown = shownNamed(name, any);
   if (!any) return scrollLine(name, panel, "not found");
   if (!shown) return scrollLine(name, panel, "hidden");
   if (panel >= shown->pageCount()) return scrollLine(name, panel, "no such panel");

@@ -21,6 +21,7 @@
 #include "state/level_behaiour.h"
 #include "state/my_player_prefs.h"
 #include "state/race_request.h"
+#include "../flow/race_scene.h"
 #include "../platform/temp_prefs_fixture.h"
 
 using namespace flurry;
@@ -46,15 +47,9 @@ struct Extras : test::TempPrefsFixture {
     TempPrefsFixture::TearDown();
   }
   GamePlayManager& open() {
-    e.reset();
-    e = std::make_unique<Engine>();
-    scenes::registerGameScenes();
-    EXPECT_TRUE(SceneManager::LoadScene("GamePlay"));
-    e->flushSceneLoads();
-    for (int i = 0; i < 120 && !(GamePlayManager::instance && GamePlayManager::instance->currentLevel); ++i)
-      e->frame(1.0f / 60.0f);
-    EXPECT_TRUE(GamePlayManager::instance && GamePlayManager::instance->powerUps);
-    return *GamePlayManager::instance;
+    GamePlayManager& gm = test::openRaceScene(e);
+    EXPECT_TRUE(gm.powerUps);
+    return gm;
   }
   static bool shown(const Ref<GameObject>& g) { return g && g->activeSelf(); }
   PLayerController* racer(GamePlayManager& gm) { return gm.playerController[size_t(gm.currentPlayer)].get(); }

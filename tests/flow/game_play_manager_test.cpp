@@ -22,6 +22,7 @@
 #include "state/level_behaiour.h"
 #include "state/my_player_prefs.h"
 #include "../platform/temp_prefs_fixture.h"
+#include "race_scene.h"
 
 using namespace flurry;
 
@@ -45,17 +46,7 @@ struct RaceScene : test::TempPrefsFixture {
     TempPrefsFixture::TearDown();
   }
   // Opens the race scene in a fresh engine and waits for its opening routine to place the player.
-  GamePlayManager& open() {
-    e.reset();
-    e = std::make_unique<Engine>();
-    scenes::registerGameScenes();
-    EXPECT_TRUE(SceneManager::LoadScene("GamePlay"));
-    e->flushSceneLoads();
-    for (int i = 0; i < 120 && !(GamePlayManager::instance && GamePlayManager::instance->currentLevel); ++i)
-      e->frame(1.0f / 60.0f);
-    EXPECT_TRUE(GamePlayManager::instance && GamePlayManager::instance->currentLevel) << "the level scene opened";
-    return *GamePlayManager::instance;
-  }
+  GamePlayManager& open() { return test::openRaceScene(e); }
   void returning(int level) {
     PlayerPrefs::SetInt(MyPlayerPrefs::Tutorial, 1);
     MyPlayerPrefs::setSelectedLevel(level);
