@@ -234,6 +234,9 @@ Routine GamePlayManager::opening() {
   if (startButton) {
     startButton->onClick.RemoveAllListeners();
     const bool shopFirst = MaxAdManager::Instance && MaxAdManager::Instance->showinteronplaybutton && tutorialDone() == 1;
+    startButton->onClick.AddListener([] {
+      if (SoundManager* s = SoundManager::instance.get()) s->ButtonsSFX();
+    });
     if (shopFirst) {
       startButton->onClick.AddListener([this] { openShop(); });
       show(shopButtonMenu, false);

@@ -170,13 +170,13 @@ void buildShopCard(GameObject* canvas, GamePlayManager* gm) {
   title->color = kInk;
   Text* note = UiBuilder::text(shop, "Note", {0.5f, 0.5f}, {700, 100}, {0, 110}, "New looks are on their way!", 46);
   note->color = kInk;
-  UiBuilder::button(shop, "ShopPlayButton", {0.5f, 0.5f}, {460, 150}, {0, -70}, "PLAY", kGo,
+  menuButton(shop, "ShopPlayButton", {0.5f, 0.5f}, {460, 150}, {0, -70}, "PLAY", kGo,
                     [gm = Ref<GamePlayManager>(gm)] {
                       if (!gm) return;
                       gm->closeShop();
                       gm->startGameplay();
                     });
-  UiBuilder::button(shop, "CloseShopButton", {0.5f, 0.5f}, {460, 130}, {0, -240}, "BACK", kPink,
+  menuButton(shop, "CloseShopButton", {0.5f, 0.5f}, {460, 130}, {0, -240}, "BACK", kPink,
                     [gm = Ref<GamePlayManager>(gm)] {
                       if (gm) gm->closeShop();
                     });
@@ -185,7 +185,7 @@ void buildShopCard(GameObject* canvas, GamePlayManager* gm) {
 }
 
 void buildPause(GameObject* canvas, GamePlayManager* gm) {
-  UiBuilder::button(canvas, "PauseButton", {1.0f, 1.0f}, {130, 130}, {-100, -90}, "II", kPink,
+  menuButton(canvas, "PauseButton", {1.0f, 1.0f}, {130, 130}, {-100, -90}, "II", kPink,
                     [gm = Ref<GamePlayManager>(gm)] {
                       if (gm) gm->pause();
                     });
@@ -194,11 +194,11 @@ void buildPause(GameObject* canvas, GamePlayManager* gm) {
   UiBuilder::image(panel, "Card", {0.5f, 0.5f}, {700, 620}, {}, kCard, 48);
   Text* title = UiBuilder::text(panel, "Title", {0.5f, 0.5f}, {600, 120}, {0, 190}, "Paused", 80);
   title->color = kInk;
-  UiBuilder::button(panel, "ResumeButton", {0.5f, 0.5f}, {440, 140}, {0, -10}, "Resume", kGo,
+  menuButton(panel, "ResumeButton", {0.5f, 0.5f}, {440, 140}, {0, -10}, "Resume", kGo,
                     [gm = Ref<GamePlayManager>(gm)] {
                       if (gm) gm->Resume();
                     });
-  UiBuilder::button(panel, "HomeButton", {0.5f, 0.5f}, {440, 130}, {0, -180}, "Home", Color::hex(0x59B7FF),
+  menuButton(panel, "HomeButton", {0.5f, 0.5f}, {440, 130}, {0, -180}, "Home", Color::hex(0x59B7FF),
                     [gm = Ref<GamePlayManager>(gm)] {
                       if (!gm) return;
                       gm->releaseRaceHolds();
@@ -318,7 +318,7 @@ void buildGoldRush(Scene&) {
   t->color = kInk;
   Text* note = UiBuilder::text(canvas, "Note", {0.5f, 0.5f}, {900, 120}, {0, 120}, "The gold mine opens soon!", 56);
   note->color = kInk;
-  UiBuilder::button(canvas, "BackButton", {0.5f, 0.5f}, {480, 160}, {0, -80}, "RACE", kGo,
+  menuButton(canvas, "BackButton", {0.5f, 0.5f}, {480, 160}, {0, -80}, "RACE", kGo,
                     [] { SceneLoader::load(kGamePlayScene); });
 }
 
@@ -328,7 +328,7 @@ void buildLobby(Scene&) {
   UiBuilder::image(canvas, "Back", {0.5f, 0.5f}, {1080 * 2, 1920 * 2}, {}, Color::hex(0xDCEEF8));
   Text* t = UiBuilder::text(canvas, "Title", {0.5f, 0.5f}, {900, 160}, {0, 200}, "The lobby is being built", 64);
   t->color = kInk;
-  UiBuilder::button(canvas, "BackButton", {0.5f, 0.5f}, {480, 160}, {0, -60}, "RACE", kGo,
+  menuButton(canvas, "BackButton", {0.5f, 0.5f}, {480, 160}, {0, -60}, "RACE", kGo,
                     [] { SceneLoader::load(kGamePlayScene); });
 }
 
