@@ -17,6 +17,7 @@
 #include "platform/random.h"
 #include "platform/world_hash.h"
 #include "scenes/build_list.h"
+#include "state/levels_number_manager.h"
 
 namespace flurry::app {
 
@@ -38,7 +39,13 @@ bool openSession(const Options& o, Session& s, std::string& error, bool openStar
   AdSandbox::setSettingsPath(s.dataDir + "/" + AdSandbox::kFileName);
   AdSandbox::setHeadless(o.headless);
   AdSandbox::setFillOverride(o.adFill);
+  LevelsNumberManager::setLevelsDir(o.levelsDir);
   scenes::registerGameScenes();
+  // Every race waits for a level; without one a run would wait for ever.
+  if (o.prefsCommand.empty() && LevelsNumberManager::shipped().levels.empty()) {
+    error = "no playable level in " + LevelsNumberManager::levelsDir();
+    return false;
+  }
   applyRaceRequest(o);
   if (!openStartScene) return true;
   s.engine = std::make_unique<Engine>();

@@ -5,7 +5,9 @@
 
 #include "app/headless_runner.h"
 #include "app/options.h"
+#include "app/race_run.h"
 #include "app/window_app.h"
+#include "state/levels_number_manager.h"
 
 using namespace flurry::app;
 
@@ -27,6 +29,11 @@ int main(int argc, char** argv) {
   if (o.help) {
     std::printf("%s", helpText().c_str());
     return 0;
+  }
+  flurry::LevelsNumberManager::setLevelsDir(o.levelsDir);
+  if (!checkRaceLayout(o, error)) {
+    std::fprintf(stderr, "flurry: %s\n%s\n", error.c_str(), usageLine().c_str());
+    return 2;
   }
   if (!o.prefsCommand.empty()) return runPrefs(o);
   if (!o.bench.empty() && o.headless) return runBench(o);

@@ -49,6 +49,17 @@ void applyRaceRequest(const Options& o) {
   }
 }
 
+bool checkRaceLayout(const Options& o, std::string& error) {
+  if (o.mode != "boss" && o.mode != "hurdles") return true;
+  const LevelsNumberManager& cat = LevelsNumberManager::shipped();
+  const std::size_t n = o.mode == "boss" ? cat.bossFiles.size() : cat.hurdlesFiles.size();
+  const std::string kind = o.mode == "boss" ? "Boss" : "Hurdles";
+  if (n == 0) error = "no " + kind + " layout in " + LevelsNumberManager::levelsDir() + " validates";
+  else if (std::size_t(o.layout) >= n)
+    error = "--layout " + std::to_string(o.layout) + ": the " + kind + " layouts are 0.." + std::to_string(n - 1);
+  return error.empty();
+}
+
 namespace {
 std::string gAutoplay;
 
