@@ -1,4 +1,5 @@
 // The flurry binary: the game window, or a headless run for tests, benchmarks and checks.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -30,6 +31,9 @@ int main(int argc, char** argv) {
     std::printf("%s", helpText().c_str());
     return 0;
   }
+  // A file-size limit must cost the write that crosses it (the store and the log say so and
+  // play on), not the whole game: without this the kernel's SIGXFSZ ends it with no word.
+  std::signal(SIGXFSZ, SIG_IGN);
   flurry::LevelsNumberManager::setLevelsDir(o.levelsDir);
   if (!checkRaceLayout(o, error)) {
     std::fprintf(stderr, "flurry: %s\n%s\n", error.c_str(), usageLine().c_str());
