@@ -10,6 +10,7 @@
 #include "platform/null_audio_device.h"
 #include "platform/ui_system.h"
 #include "platform/ads.h"
+#include "platform/json_line.h"
 #include "platform/log.h"
 #include "platform/render_world.h"
 #include "platform/object.h"
@@ -30,7 +31,8 @@ bool openSession(const Options& o, Session& s, std::string& error, bool openStar
     error = "cannot create the data folder " + s.dataDir + ": " + (ec ? ec.message() : "not a folder");
     return false;
   }
-  if (!Log::setFile(s.dataDir + "/flurry.log")) Log::error("cannot write the log file in " + s.dataDir);
+  if (std::string why; !Log::setFile(s.dataDir + "/flurry.log", &why))
+    Log::error("cannot write the log file in " + s.dataDir + " (" + why + ")");
   Analytics::setDataDir(s.dataDir);
   s.seed = o.seed ? *o.seed
                   : std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
@@ -78,10 +80,13 @@ std::string summaryLine(const Session& s) {
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - s.startedAt).count();
   Scene* active = SceneManager::GetActiveScene();
   std::string scene = active ? active->name() : "";
-  char buf[512];
-  std::snprintf(buf, sizeof buf, "{\"frames\":%ld,\"sim_seconds\":%.3f,\"wall_seconds\":%.4f,\"scene\":\"%s\",\"hash\":\"%s\"}",
-                s.frames, Time::time, wall, scene.c_str(), worldHash().c_str());
-  return buf;
+  return JsonLine()
+      .integer("frames", s.frames)
+      .fixed("sim_seconds", Time::time, 3)
+      .fixed("wall_seconds", wall, 4)
+      .text("scene", scene)
+      .text("hash", worldHash())
+      .str();
 }
 
 void closeSession(Session& s) {

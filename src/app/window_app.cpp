@@ -201,7 +201,7 @@ int runWindowed(const Options& o) {
     if (script) {
       auto windowShot = [&](const std::string& file) {
         const bool ok = writeFramebufferPng(file, w, h);
-        return "{\"shot\":\"" + file + "\",\"ok\":" + (ok ? "true}" : "false,\"why\":\"not written\"}");
+        return shotLine(file, ok ? "" : "not written");
       };
       if (script->advance(windowShot)) {
         std::printf("%s\n", summaryLine(session).c_str());

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "run_binary.h"
 
 namespace fs = std::filesystem;
@@ -151,4 +153,104 @@ TEST_F(BadInput, LayoutsOutsideTheListAreCommandLineErrors) {
   auto last = runFlurry("--headless --autoplay pilot --mode hurdles --layout 5 --seed 2 " + dataDir(), false, kHang);
   EXPECT_EQ(last.exitCode, 0);
   EXPECT_EQ(jsonField(lastLine(last.out), "layout"), "5") << last.out;
+}
+
+TEST_F(BadInput, BadOptionValuesAreRefusedWithOneLine) {
+  struct Case {
+    std::string args;
+    int code;
+    const char* says;
+  } cases[] = {
+      {"--run-seconds nan", 2, "--run-seconds takes a number of seconds from 0 to 1000000, not 'nan'"},
+      {"--run-seconds inf", 2, "not 'inf'"},
+      {"--run-seconds 1e300", 2, "not '1e300'"},
+      {"--run-seconds -1", 2, "not '-1'"},
+      {"--data-dir ''", 2, "--data-dir takes a folder name that is not empty"},
+      {"--seed ' 12'", 2, "--seed takes a whole number from 0 to 18446744073709551615, not ' 12'"},
+      {"--seed 18446744073709551616", 2, "not '18446744073709551616'"},
+      {"--seed -1", 2, "not '-1'"},
+      {"--seed 12x", 2, "not '12x'"},
+      {"--size 640x480junk", 2, "--size takes WIDTHxHEIGHT from 64x64 to 8192x8192, e.g. 540x960, not '640x480junk'"},
+      {"--size ' 640x480'", 2, "not ' 640x480'"},
+      {"--size 640x", 2, "not '640x'"},
+      {"--levels /no/such/folder", 2, "--levels takes a folder of level files, and '/no/such/folder' is not one"},
+      {"--script /tmp", 1, "cannot read the script /tmp (a folder, not a file)"},
+      {"--script /no/such/script", 1, "cannot read the script /no/such/script (No such file or directory)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    auto r = runFlurry("--headless " + c.args + " " + dataDir(), true, kHang);
+    EXPECT_EQ(r.exitCode, c.code) << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), c.code == 2 ? 2 : 1) << "one line (and the usage)" << r.out;
+  }
+}
+
+// Every seed up to 2^64 - 1 is a seed of its own; the top ones no longer fold into one.
+TEST_F(BadInput, EverySixtyFourBitSeedIsItsOwnSeed) {
+  std::vector<std::string> hashes;
+  for (const char* seed : {"9223372036854775807", "9223372036854775808", "9223372036854775809", "18446744073709551615"}) {
+    auto r = runFlurry(std::string("--headless --run-seconds 2 --scene TestYard --seed ") + seed + " " + dataDir(), false, kHang);
+    ASSERT_EQ(r.exitCode, 0) << seed << ": " << r.out;
+    hashes.push_back(jsonField(lastLine(r.out), "hash"));
+  }
+  std::sort(hashes.begin(), hashes.end());
+  EXPECT_EQ(std::unique(hashes.begin(), hashes.end()), hashes.end()) << "two seeds gave one run";
+}
+
+// Names in a script are whatever the author typed; every line printed stays one JSON object.
+TEST_F(BadInput, EveryPrintedLineIsJsonWhateverTheNamesHold) {
+  const std::string odd = "a\"b\\c\tend";
+  write(dir / "odd.script", "press " + odd + "\nshot " + odd + ".png\nquit\n");
+  auto r = runFlurry("--headless --script '" + (dir / "odd.script").string() + "' " + dataDir(), false, kHang);
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  std::istringstream in(r.out);
+  std::vector<nlohmann::json> lines;
+  for (std::string line; std::getline(in, line);) {
+    auto j = nlohmann::json::parse(line, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << line;
+    lines.push_back(j);
+  }
+  ASSERT_EQ(lines.size(), 3u) << r.out;
+  EXPECT_EQ(lines[0]["press"], odd);
+  EXPECT_EQ(lines[0]["why"], "not found");
+  EXPECT_EQ(lines[1]["shot"], odd + ".png");
+  EXPECT_EQ(lines[2]["frames"], 0);
+}
+
+// A file-size limit below what the store needs: the save is lost (one line says so) and the game
+// plays on in memory, as on a full disk. The log file is past the limit already, so its writes
+// fail too, which is said once on stderr.
+TEST_F(BadInput, AFileSizeLimitCostsTheSavesNotTheGame) {
+  write(dir / "data" / "flurry.log", std::string(64 * 1024, '.') + "\n");
+  auto r = runFlurry("--headless --autoplay pilot --level 0 --seed 1 " + dataDir(), true, "ulimit -f 32;");
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_EQ(jsonField(lastLine(r.out), "result"), "won") << r.out;
+  EXPECT_NE(r.out.find("running on an in-memory store"), std::string::npos) << r.out;
+  size_t notices = 0;
+  for (size_t at = 0; (at = r.out.find("writing to the log file failed", at)) != std::string::npos; ++at) ++notices;
+  EXPECT_EQ(notices, 1u) << r.out;
+}
+
+// Special files where the game keeps its own: each is passed by with one line, never waited on.
+TEST_F(BadInput, FifosInTheDataFolderAreRefusedNotWaitedOn) {
+  struct Case {
+    const char* file;
+    const char* says;
+  } cases[] = {
+      {"analytics.jsonl", "Analytics: cannot open"},
+      {"ads.json", "the ad settings file"},
+      {"flurry.log", "cannot write the log file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    fs::remove_all(dir / "data");
+    fs::create_directories(dir / "data");
+    ASSERT_EQ(mkfifo((dir / "data" / c.file).c_str(), 0644), 0);
+    auto r = runFlurry("--headless --run-seconds 3 " + dataDir(), true, "timeout -s KILL 60");
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("not a regular file"), std::string::npos) << r.out;
+    EXPECT_EQ(jsonField(lastLine(r.out), "frames"), "180") << r.out;
+  }
 }
