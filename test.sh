@@ -16,6 +16,9 @@ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFLURRY_SANITIZE=ON 
 cmake --build build-test -j"$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build-test --output-on-failure -j"$jobs" "$@"
-# The parsers of what the disk holds, fuzzed for a while (skipped, with a note, without clang).
-./fuzz.sh 30
+status=0
+ctest --test-dir build-test --output-on-failure -j"$jobs" "$@" || status=$?
+# The parsers of what the disk holds, fuzzed for a while (skipped, with a note, without clang),
+# whatever CTest said.
+./fuzz.sh 30 || status=1
+exit $status
