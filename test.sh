@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer
-# in build-test/, and runs them with CTest.
+# in build-test/ (and a plain build beside it for the valgrind race), runs them with CTest, then
+# runs each fuzz target for 30 s (./fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
 # The race reaches the rest of the game only through its race context.
@@ -15,4 +16,9 @@ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFLURRY_SANITIZE=ON 
 cmake --build build-test -j"$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build-test --output-on-failure -j"$jobs" "$@"
+status=0
+ctest --test-dir build-test --output-on-failure -j"$jobs" "$@" || status=$?
+# The parsers of what the disk holds, fuzzed for a while (skipped, with a note, without clang),
+# whatever CTest said.
+./fuzz.sh 30 || status=1
+exit $status

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/json_line.h"
 #include "platform/audio.h"
 #include "platform/object.h"
 #include "scenes/bench_registry.h"
@@ -59,12 +60,14 @@ std::string runAudio(const BenchOptions& opt) {
     mixMs += msSince(m0);
     peakVoices = std::max(peakVoices, audio.voiceCount());
   }
-  char line[256];
-  std::snprintf(line, sizeof line,
-                "{\"bench\":\"audio\",\"synthMs\":%.1f,\"frames\":%d,\"peakVoices\":%d,\"mixUsPerFrame\":%.1f,"
-                "\"realtimeFactor\":%.0f}",
-                synthMs, frames, peakVoices, mixMs * 1000.0 / frames, (frames / 60.0) * 1000.0 / mixMs);
-  return line;
+  return JsonLine()
+      .text("bench", "audio")
+      .fixed("synthMs", synthMs, 1)
+      .integer("frames", frames)
+      .integer("peakVoices", peakVoices)
+      .fixed("mixUsPerFrame", mixMs * 1000.0 / frames, 1)
+      .fixed("realtimeFactor", (frames / 60.0) * 1000.0 / mixMs, 0)
+      .str();
 }
 
 const Registrar reg("audio", runAudio);

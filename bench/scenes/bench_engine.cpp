@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/json_line.h"
 #include "scenes/bench_registry.h"
 #include "scenes/engine_scene.h"
 
@@ -77,13 +78,16 @@ std::string run(const BenchOptions& o) {
     bareWall = std::min(bareWall, bare2);
   }
   double sim = frames * double(dt);
-  char buf[256];
-  std::snprintf(buf, sizeof buf,
-                "{\"bench\":\"engine\",\"objects\":%d,\"components\":%d,\"frames\":%d,\"ratio\":%.1f,"
-                "\"vs_bare\":%.3f,\"engine_us_per_frame\":%.2f,\"bare_us_per_frame\":%.2f}",
-                objects, objects * 3, frames, sim / engineWall, engineWall / bareWall, engineWall / frames * 1e6,
-                bareWall / frames * 1e6);
-  return buf;
+  return JsonLine()
+      .text("bench", "engine")
+      .integer("objects", objects)
+      .integer("components", objects * 3)
+      .integer("frames", frames)
+      .fixed("ratio", sim / engineWall, 1)
+      .fixed("vs_bare", engineWall / bareWall, 3)
+      .fixed("engine_us_per_frame", engineWall / frames * 1e6, 2)
+      .fixed("bare_us_per_frame", bareWall / frames * 1e6, 2)
+      .str();
 }
 
 Registrar reg("engine", run);

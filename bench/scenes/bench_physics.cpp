@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/json_line.h"
 #include "platform/object.h"
 #include "platform/physics.h"
 #include "platform/physics_world.h"
@@ -134,11 +135,16 @@ std::string run(const BenchOptions& opt) {
     auto b = std::chrono::steady_clock::now();
     rayTotal += std::chrono::duration<double, std::micro>(b - a).count() / 4;
   }
-  char line[256];
-  std::snprintf(line, sizeof line,
-                "{\"bench\":\"physics\",\"colliders\":%zu,\"steps\":%d,\"physics_us\":%.2f,\"physics_mean_us\":%.2f,\"contacts\":%.1f,\"ray_us\":%.2f,\"ray_hits\":%ld}",
-                world.colliderCount(), steps, best, total / steps, contacts / steps, rayTotal / 1000, hits);
-  return line;
+  return JsonLine()
+      .text("bench", "physics")
+      .integer("colliders", (long long)world.colliderCount())
+      .integer("steps", steps)
+      .fixed("physics_us", best, 2)
+      .fixed("physics_mean_us", total / steps, 2)
+      .fixed("contacts", contacts / steps, 1)
+      .fixed("ray_us", rayTotal / 1000, 2)
+      .integer("ray_hits", hits)
+      .str();
 }
 
 const Registrar registrar("physics", run);

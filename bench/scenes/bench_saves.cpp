@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/json_line.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "scenes/bench_registry.h"
@@ -123,13 +124,13 @@ std::string runSaves(const BenchOptions& options) {
 
   double sqlitePerSecond = static_cast<double>(sqliteCalls) / sqliteSeconds;
   double baselinePerSecond = static_cast<double>(baselineCalls) / baselineSeconds;
-  char line[256];
-  std::snprintf(line, sizeof line,
-                "{\"bench\":\"saves\",\"entries\":%d,\"sqlite_writes_per_s\":%.0f,"
-                "\"baseline_writes_per_s\":%.0f,\"ratio\":%.2f}",
-                static_cast<int>(entries.size()), sqlitePerSecond, baselinePerSecond,
-                sqlitePerSecond / baselinePerSecond);
-  return line;
+  return JsonLine()
+      .text("bench", "saves")
+      .integer("entries", static_cast<long long>(entries.size()))
+      .fixed("sqlite_writes_per_s", sqlitePerSecond, 0)
+      .fixed("baseline_writes_per_s", baselinePerSecond, 0)
+      .fixed("ratio", sqlitePerSecond / baselinePerSecond, 2)
+      .str();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/json_line.h"
 #include "platform/log.h"
 #include "platform/navigation.h"
 #include "platform/object.h"
@@ -243,13 +244,18 @@ std::string run(const BenchOptions& o) {
     bestBuild = std::min(bestBuild, r.buildMs);
     if (r.ratio > best.ratio) best = r;
   }
-  char buf[384];
-  std::snprintf(buf, sizeof buf,
-                "{\"bench\":\"world\",\"ratio\":%.1f,\"physics_us\":%.2f,\"nav_us\":%.2f,\"navbuild_ms\":%.2f,"
-                "\"nav_polys\":%d,\"legs\":%d,\"tile_touches\":%ld,\"runs\":3}",
-                best.ratio, best.physicsUs, best.navUs, bestBuild, best.polys, best.legs, best.touches);
   Log::setQuiet(false);
-  return buf;
+  return JsonLine()
+      .text("bench", "world")
+      .fixed("ratio", best.ratio, 1)
+      .fixed("physics_us", best.physicsUs, 2)
+      .fixed("nav_us", best.navUs, 2)
+      .fixed("navbuild_ms", bestBuild, 2)
+      .integer("nav_polys", best.polys)
+      .integer("legs", best.legs)
+      .integer("tile_touches", best.touches)
+      .integer("runs", 3)
+      .str();
 }
 
 Registrar reg("world", run);

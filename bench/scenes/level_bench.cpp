@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/json_line.h"
 #include "platform/log.h"
 #include "platform/navigation.h"
 #include "platform/object.h"
@@ -29,7 +30,7 @@ double msSince(std::chrono::steady_clock::time_point t0) {
 std::string run(const BenchOptions& o) {
   const int frames = o.frames > 0 ? o.frames : 300;
   const LevelsNumberManager& cat = LevelsNumberManager::shipped();
-  std::string out = "{\"bench\":\"levels\",\"frames\":" + std::to_string(frames) + ",\"levels\":[";
+  std::vector<std::string> levels;
   double worstBuild = 0, worstFrame = 0;
   for (int i = 0; i < cat.sceneCount(); ++i) {
     Engine engine;
@@ -67,16 +68,22 @@ std::string run(const BenchOptions& o) {
     const double frameMs = msSince(t1) / double(frames);
     worstBuild = std::max(worstBuild, buildMs);
     worstFrame = std::max(worstFrame, frameMs);
-    char line[256];
-    std::snprintf(line, sizeof line,
-                  "%s{\"level\":%d,\"build_ms\":%.2f,\"nav_ms\":%.2f,\"nav_polys\":%d,\"colliders\":%zu,\"frame_ms\":%.3f}",
-                  i ? "," : "", i + 1, buildMs, nav.stats().lastBuildMs, nav.polygonCount(),
-                  engine.system<PhysicsWorld>().colliderCount(), frameMs);
-    out += line;
+    levels.push_back(JsonLine()
+                         .integer("level", i + 1)
+                         .fixed("build_ms", buildMs, 2)
+                         .fixed("nav_ms", nav.stats().lastBuildMs, 2)
+                         .integer("nav_polys", nav.polygonCount())
+                         .integer("colliders", (long long)engine.system<PhysicsWorld>().colliderCount())
+                         .fixed("frame_ms", frameMs, 3)
+                         .str());
   }
-  char tail[128];
-  std::snprintf(tail, sizeof tail, "],\"worst_build_ms\":%.2f,\"worst_frame_ms\":%.3f}", worstBuild, worstFrame);
-  return out + tail;
+  return JsonLine()
+      .text("bench", "levels")
+      .integer("frames", frames)
+      .raw("levels", JsonLine::array(levels))
+      .fixed("worst_build_ms", worstBuild, 2)
+      .fixed("worst_frame_ms", worstFrame, 3)
+      .str();
 }
 
 const Registrar registrar("levels", run);

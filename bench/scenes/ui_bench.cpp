@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/json_line.h"
 #include "platform/input.h"
 #include "platform/joystick.h"
 #include "platform/object.h"
@@ -115,12 +116,15 @@ std::string runUi(const BenchOptions& o) {
   double mean = 0;
   for (double v : us) mean += v;
   mean /= double(us.size());
-  char line[256];
-  std::snprintf(line, sizeof line,
-                "{\"bench\":\"ui\",\"frames\":%d,\"elements\":%d,\"quads\":%zu,\"frame_us_mean\":%.1f,"
-                "\"frame_us_p50\":%.1f,\"frame_us_p99\":%.1f}",
-                frames, elements, quads, mean, us[us.size() / 2], us[std::min(us.size() - 1, us.size() * 99 / 100)]);
-  return line;
+  return JsonLine()
+      .text("bench", "ui")
+      .integer("frames", frames)
+      .integer("elements", elements)
+      .integer("quads", (long long)quads)
+      .fixed("frame_us_mean", mean, 1)
+      .fixed("frame_us_p50", us[us.size() / 2], 1)
+      .fixed("frame_us_p99", us[std::min(us.size() - 1, us.size() * 99 / 100)], 1)
+      .str();
 }
 
 Registrar gUi("ui", runUi);

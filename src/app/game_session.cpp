@@ -11,6 +11,7 @@
 #include "platform/null_audio_device.h"
 #include "platform/ui_system.h"
 #include "platform/ads.h"
+#include "platform/json_line.h"
 #include "platform/log.h"
 #include "platform/render_world.h"
 #include "platform/object.h"
@@ -18,6 +19,7 @@
 #include "platform/random.h"
 #include "platform/world_hash.h"
 #include "scenes/build_list.h"
+#include "state/levels_number_manager.h"
 
 namespace flurry::app {
 
@@ -30,7 +32,8 @@ bool openSession(const Options& o, Session& s, std::string& error, bool openStar
     error = "cannot create the data folder " + s.dataDir + ": " + (ec ? ec.message() : "not a folder");
     return false;
   }
-  if (!Log::setFile(s.dataDir + "/flurry.log")) Log::error("cannot write the log file in " + s.dataDir);
+  if (std::string why; !Log::setFile(s.dataDir + "/flurry.log", &why))
+    Log::error("cannot write the log file in " + s.dataDir + " (" + why + ")");
   Analytics::setDataDir(s.dataDir);
   s.seed = o.seed ? *o.seed
                   : std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
@@ -40,7 +43,13 @@ bool openSession(const Options& o, Session& s, std::string& error, bool openStar
   AdSandbox::setHeadless(o.headless);
   AdSandbox::setFillOverride(o.adFill);
   MaxAdManager::disableAllAdsThisRun = o.adsOff;
+  LevelsNumberManager::setLevelsDir(o.levelsDir);
   scenes::registerGameScenes();
+  // Every race waits for a level; without one a run would wait for ever.
+  if (o.prefsCommand.empty() && LevelsNumberManager::shipped().levels.empty()) {
+    error = "no playable level in " + LevelsNumberManager::levelsDir();
+    return false;
+  }
   applyRaceRequest(o);
   if (!openStartScene) return true;
   s.engine = std::make_unique<Engine>();
@@ -73,10 +82,13 @@ std::string summaryLine(const Session& s) {
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - s.startedAt).count();
   Scene* active = SceneManager::GetActiveScene();
   std::string scene = active ? active->name() : "";
-  char buf[512];
-  std::snprintf(buf, sizeof buf, "{\"frames\":%ld,\"sim_seconds\":%.3f,\"wall_seconds\":%.4f,\"scene\":\"%s\",\"hash\":\"%s\"}",
-                s.frames, Time::time, wall, scene.c_str(), worldHash().c_str());
-  return buf;
+  return JsonLine()
+      .integer("frames", s.frames)
+      .fixed("sim_seconds", Time::time, 3)
+      .fixed("wall_seconds", wall, 4)
+      .text("scene", scene)
+      .text("hash", worldHash())
+      .str();
 }
 
 void closeSession(Session& s) {

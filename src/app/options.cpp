@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 #include <type_traits>
 
@@ -14,7 +15,7 @@ namespace flurry::app {
 std::string usageLine() {
   return "usage: flurry [--headless] [--data-dir DIR] [--seed N] [--run-seconds S] [--prefs dump|set KEY TYPE VALUE] "
          "[--bench NAME [--frames N]] [--screenshot FILE] [--size WxH] [--fullscreen] [--ad-fill F] [--ads-off] [--scene NAME] "
-         "[--level I] [--mode tutorial|boss|hurdles [--layout K]] [--walk-to-finish] [--autoplay pilot|idle] "
+         "[--levels DIR] [--level I] [--mode tutorial|boss|hurdles [--layout K]] [--walk-to-finish] [--autoplay pilot|idle] "
          "[--soak N] [--script FILE] [--help]";
 }
 
@@ -39,6 +40,8 @@ std::string helpText() {
          "  --ad-fill F         fill rate 0..1 of the test ad network for this run\n"
          "  --ads-off           every ad switched off for this run (the remote flag disableAllAds36)\n"
          "  --scene NAME        open a scene by name instead of the start-up (\"Level 3\", \"TestYard\")\n"
+         "  --levels DIR        read the level files and catalogue.json from DIR instead of the\n"
+         "                      installed levels folder\n"
          "  --level I           race main level index I (from 0) as a returning player would\n"
          "  --mode M            tutorial, boss or hurdles: open that race instead of a main level\n"
          "  --layout K          the Boss or Hurdles layout (from 0) for --mode boss|hurdles\n"
@@ -53,11 +56,15 @@ std::string helpText() {
 }
 
 namespace {
+// Game seconds a --run-seconds run may ask for (about 11 days): far beyond any test, and a frame
+// count that fits a long.
+constexpr double kMostRunSeconds = 1e6;
+
 // The whole text must be the number: no blanks around it, no tail, nothing out of the type's
 // range, no inf or NaN. A leading '+' is allowed, as people write it.
 template <class T>
 bool parseNumber(std::string_view s, T& out) {
-  if (s.size() > 1 && s[0] == '+' && s[1] != '-') s.remove_prefix(1);
+  if (s.size() > 1 && s[0] == '+' && s[1] != '-' && s[1] != '+') s.remove_prefix(1);
   const char* end = s.data() + s.size();
   auto [stop, ec] = std::from_chars(s.data(), end, out);
   if (ec != std::errc() || stop != end) return false;
@@ -103,20 +110,33 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.fullscreen = true;
     } else if (a == "--data-dir") {
       if (!value(v)) return false;
-      o.dataDir = v;
-    } else if (a == "--seed") {
-      long long n;
-      if (!value(v)) return false;
-      if (!parseNumber(v, n) || n < 0) {
-        error = "--seed takes a whole number >= 0";
+      // Most likely an unset shell variable: the player's own save folder must not stand in.
+      if (!*v) {
+        error = "--data-dir takes a folder name that is not empty";
         return false;
       }
-      o.seed = std::uint64_t(n);
+      o.dataDir = v;
+    } else if (a == "--levels") {
+      if (!value(v)) return false;
+      std::error_code ec;
+      if (!*v || !std::filesystem::is_directory(v, ec)) {
+        error = "--levels takes a folder of level files, and '" + std::string(v) + "' is not one";
+        return false;
+      }
+      o.levelsDir = v;
+    } else if (a == "--seed") {
+      std::uint64_t n;
+      if (!value(v)) return false;
+      if (!parseNumber(v, n)) {
+        error = "--seed takes a whole number from 0 to 18446744073709551615, not '" + std::string(v) + "'";
+        return false;
+      }
+      o.seed = n;
     } else if (a == "--run-seconds") {
       double d;
       if (!value(v)) return false;
-      if (!parseNumber(v, d) || d < 0) {
-        error = "--run-seconds takes a number of seconds >= 0";
+      if (!parseNumber(v, d) || d < 0 || d > kMostRunSeconds) {
+        error = "--run-seconds takes a number of seconds from 0 to 1000000, not '" + std::string(v) + "'";
         return false;
       }
       o.runSeconds = d;
@@ -194,9 +214,12 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.script = v;
     } else if (a == "--size") {
       if (!value(v)) return false;
+      const std::string_view sv = v;
+      const std::size_t x = sv.find('x');
       int w = 0, h = 0;
-      if (std::sscanf(v, "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
-        error = "--size takes WIDTHxHEIGHT, e.g. 540x960";
+      if (x == std::string_view::npos || !parseNumber(sv.substr(0, x), w) || !parseNumber(sv.substr(x + 1), h) ||
+          w < 64 || h < 64 || w > 8192 || h > 8192) {
+        error = "--size takes WIDTHxHEIGHT from 64x64 to 8192x8192, e.g. 540x960, not '" + std::string(v) + "'";
         return false;
       }
       o.width = w;

@@ -28,6 +28,7 @@ struct Options {
   std::string scene;              ///< open this scene by name instead of the start-up scene
   std::optional<float> adFill;    ///< overrides the test ad network's fill rate (0..1) for this run
   bool adsOff = false;            ///< the remote flag disableAllAds36 set for this run
+  std::string levelsDir;          ///< level files and catalogue.json; empty: the installed levels folder
   std::optional<int> level;       ///< main level index to race, as a returning player would
   std::string mode;               ///< "", "tutorial", "boss" or "hurdles": the race scene's mode
   int layout = 0;                 ///< Boss or Hurdles layout (from 0) for --mode boss|hurdles

@@ -15,6 +15,7 @@
 #include "scenes/bench_registry.h"
 #include "platform/button.h"
 #include "platform/joystick.h"
+#include "platform/json_line.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
@@ -48,6 +49,17 @@ void applyRaceRequest(const Options& o) {
     // without a level plays it as that player would (its clock is twice that level's time).
     if (!o.level && MyPlayerPrefs::getSelectedLevel() < 1) MyPlayerPrefs::setSelectedLevel(1);
   }
+}
+
+bool checkRaceLayout(const Options& o, std::string& error) {
+  if (o.mode != "boss" && o.mode != "hurdles") return true;
+  const LevelsNumberManager& cat = LevelsNumberManager::shipped();
+  const std::size_t n = o.mode == "boss" ? cat.bossFiles.size() : cat.hurdlesFiles.size();
+  const std::string kind = o.mode == "boss" ? "Boss" : "Hurdles";
+  if (n == 0) error = "no " + kind + " layout in " + LevelsNumberManager::levelsDir() + " validates";
+  else if (std::size_t(o.layout) >= n)
+    error = "--layout " + std::to_string(o.layout) + ": the " + kind + " layouts are 0.." + std::to_string(n - 1);
+  return error.empty();
 }
 
 namespace {
@@ -201,17 +213,17 @@ bool RaceDriver::step() {
 }
 
 std::string RaceDriver::resultLine(double wallSeconds) const {
-  char buf[512];
-  std::string extra;
-  if (result_ == "stuck") extra = ",\"stage\":" + std::to_string(stage_);
-  if (!winner_.empty() && !o_.walkToFinish) extra += ",\"winner\":\"" + winner_ + "\"";
-  if (!o_.mode.empty()) extra += ",\"mode\":\"" + o_.mode + "\",\"layout\":" + std::to_string(o_.layout);
-  std::snprintf(buf, sizeof buf,
-                "{\"result\":\"%s\",\"level\":%d%s,\"sim_seconds\":%.3f,\"limit_seconds\":%.0f,\"wall_seconds\":%.3f,"
-                "\"coins\":%d,\"hash\":\"%s\"}",
-                result_.c_str(), level_, extra.c_str(), double(endedAt_ - startedAt_), double(timeLimit()), wallSeconds,
-                MyPlayerPrefs::getCoins(), worldHash().c_str());
-  return buf;
+  JsonLine line;
+  line.text("result", result_).integer("level", level_);
+  if (result_ == "stuck") line.integer("stage", stage_);
+  if (!winner_.empty() && !o_.walkToFinish) line.text("winner", winner_);
+  if (!o_.mode.empty()) line.text("mode", o_.mode).integer("layout", o_.layout);
+  return line.fixed("sim_seconds", double(endedAt_ - startedAt_), 3)
+      .fixed("limit_seconds", double(timeLimit()), 0)
+      .fixed("wall_seconds", wallSeconds, 3)
+      .integer("coins", MyPlayerPrefs::getCoins())
+      .text("hash", worldHash())
+      .str();
 }
 
 }  // namespace flurry::app
@@ -292,9 +304,17 @@ int runSoak(const Options& base) {
     if (race.sawStuckRacer()) ++stuck;
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - s.startedAt).count();
-  std::printf(
-      "{\"races\":%d,\"won\":%d,\"lost\":%d,\"timeout\":%d,\"stuck\":%d,\"crashes\":0,\"power_ups\":%d,\"wall_seconds\":%.3f}\n",
-      base.soak, won, lost, timeout, stuck, PowerUpsManager::taken - takenBefore, wall);
+  const std::string line = JsonLine()
+                               .integer("races", base.soak)
+                               .integer("won", won)
+                               .integer("lost", lost)
+                               .integer("timeout", timeout)
+                               .integer("stuck", stuck)
+                               .integer("crashes", 0)
+                               .integer("power_ups", PowerUpsManager::taken - takenBefore)
+                               .fixed("wall_seconds", wall, 3)
+                               .str();
+  std::printf("%s\n", line.c_str());
   std::fflush(stdout);
   closeSession(s);
   return 0;
@@ -362,19 +382,22 @@ std::string runRaceBench(const std::string& dataDir) {
     runs.push_back(t);
   }
   const TimedRace* best = &runs[0];
-  std::string all;
+  std::vector<std::string> all;
   for (const TimedRace& t : runs) {
     if (t.sim / t.wall > best->sim / best->wall) best = &t;
-    char r[32];
-    std::snprintf(r, sizeof r, "%s%.1f", all.empty() ? "" : ",", t.sim / t.wall);
-    all += r;
+    all.push_back(JsonLine::fixedText(t.sim / t.wall, 1));
   }
-  char buf[384];
-  std::snprintf(buf, sizeof buf,
-                "{\"bench\":\"race\",\"level\":0,\"result\":\"%s\",\"sim_seconds\":%.2f,\"wall_seconds\":%.4f,"
-                "\"frame_us_p50\":%.1f,\"frame_us_max\":%.0f,\"ratio\":%.1f,\"ratio_runs\":[%s]}",
-                best->result.c_str(), best->sim, best->wall, best->p50, best->worst, best->sim / best->wall, all.c_str());
-  return buf;
+  return JsonLine()
+      .text("bench", "race")
+      .integer("level", 0)
+      .text("result", best->result)
+      .fixed("sim_seconds", best->sim, 2)
+      .fixed("wall_seconds", best->wall, 4)
+      .fixed("frame_us_p50", best->p50, 1)
+      .fixed("frame_us_max", best->worst, 0)
+      .fixed("ratio", best->sim / best->wall, 1)
+      .raw("ratio_runs", JsonLine::array(all))
+      .str();
 }
 
 }  // namespace flurry::app

@@ -16,6 +16,10 @@ namespace flurry::app {
 /// "selectedLevelId" for --level, the mode flags and the layout for --mode. No race option: nothing.
 void applyRaceRequest(const Options& o);
 
+/// False, with one line in `error`, when --layout names no layout of the --mode's list (the
+/// line names the valid range) or the mode has no layout that validates.
+bool checkRaceLayout(const Options& o, std::string& error);
+
 /// Who steers the player from now on: "pilot" the autopilot, "idle" or "off" nobody (the
 /// stick is let go). Applies to the character on the track as it changes.
 void setAutoplay(const std::string& mode);

@@ -11,6 +11,7 @@
 #include "app/sdl_window.h"
 #include "app/ui_renderer_gl.h"
 #include "app/window_app.h"
+#include "platform/json_line.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -104,14 +105,23 @@ std::string runRenderBench(int frames) {
     std::fprintf(stderr, "render bench phases (ms/frame): engine %.2f  scene %.2f  ui %.2f  present %.2f\n", phase[0] / frames,
                  phase[1] / frames, phase[2] / frames, phase[3] / frames);
   double p50 = percentile(times, 0.50), p95 = percentile(times, 0.95), p99 = percentile(times, 0.99);
-  char buf[768];
-  std::snprintf(buf, sizeof buf,
-                "{\"bench\":\"render\",\"frames\":%d,\"width\":%d,\"height\":%d,\"p50_ms\":%.3f,\"p95_ms\":%.3f,"
-                "\"p99_ms\":%.3f,\"budget_ratio\":%.3f,\"startup_ms\":%.1f,\"max_triangles\":%ld,\"max_draw_calls\":%d,"
-                "\"max_instances\":%d,\"culled\":%d,\"ui_quads\":%d,\"renderer\":\"%s\"}",
-                frames, w, h, p50, p95, p99, p95 / 16.67, startupMs, triangles, drawCalls, instances, culled,
-                int(world.ui.quads.size()), window.glRenderer().c_str());
-  return buf;
+  return JsonLine()
+      .text("bench", "render")
+      .integer("frames", frames)
+      .integer("width", w)
+      .integer("height", h)
+      .fixed("p50_ms", p50, 3)
+      .fixed("p95_ms", p95, 3)
+      .fixed("p99_ms", p99, 3)
+      .fixed("budget_ratio", p95 / 16.67, 3)
+      .fixed("startup_ms", startupMs, 1)
+      .integer("max_triangles", triangles)
+      .integer("max_draw_calls", drawCalls)
+      .integer("max_instances", instances)
+      .integer("culled", culled)
+      .integer("ui_quads", int(world.ui.quads.size()))
+      .text("renderer", window.glRenderer())
+      .str();
 }
 
 }  // namespace flurry::app

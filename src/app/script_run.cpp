@@ -2,24 +2,28 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "app/game_session.h"
 #include "app/race_run.h"
 #include "platform/button.h"
+#include "platform/files.h"
 #include "platform/joystick.h"
+#include "platform/json_line.h"
 #include "platform/log.h"
 #include "platform/object.h"
 
 namespace flurry::app {
 
 bool readScript(const std::string& path, std::vector<ScriptStep>& out, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = "cannot read the script " + path;
+  // A script is a few lines; a folder, a FIFO or a device in its place is a mistake to report.
+  constexpr std::size_t kMaxScriptBytes = 1 << 20;
+  std::string text, why;
+  if (!Files::readRegular(path, kMaxScriptBytes, text, why)) {
+    error = "cannot read the script " + path + " (" + why + ")";
     return false;
   }
+  std::istringstream in(text);
   std::string line;
   int n = 0;
   while (std::getline(in, line)) {
@@ -82,18 +86,27 @@ T* shownNamed(const std::string& name, T*& any) {
 std::string pressButton(const std::string& name) {
   Button* any = nullptr;
   Button* shown = shownNamed(name, any);
-  auto fail = [&](const char* why) { return "{\"press\":" + std::string("\"") + name + "\",\"ok\":false,\"why\":\"" + why + "\"}"; };
+  auto fail = [&](const char* why) { return JsonLine().text("press", name).boolean("ok", false).text("why", why).str(); };
   if (!any) return fail("not found");
   if (!shown) return fail("hidden");
   if (!shown->interactable) return fail("not interactable");
   shown->click();
-  return "{\"press\":\"" + name + "\",\"ok\":true}";
+  return JsonLine().text("press", name).boolean("ok", true).str();
+}
+
+std::string shotLine(const std::string& file, const std::string& whyNot) {
+  JsonLine line;
+  line.text("shot", file).boolean("ok", whyNot.empty());
+  if (!whyNot.empty()) line.text("why", whyNot);
+  return line.str();
 }
 
 namespace {
 std::string scrollLine(const std::string& name, int panel, const char* why) {
-  return "{\"scroll\":\"" + name + "\",\"panel\":" + std::to_string(panel) +
-         (why ? std::string(",\"ok\":false,\"why\":\"") + why + "\"}" : std::string(",\"ok\":true}"));
+  JsonLine line;
+  line.text("scroll", name).integer("panel", panel).boolean("ok", why == nullptr);
+  if (why) line.text("why", why);
+  return line.str();
 }
 constexpr double kSettleSeconds = 5.0;
 
@@ -180,9 +193,7 @@ int runScript(const Options& o) {
   }
   const float dt = 1.0f / 60.0f;
   ScriptPlayer player(std::move(steps));
-  auto noShot = [](const std::string& file) {
-    return "{\"shot\":\"" + file + "\",\"ok\":false,\"why\":\"headless\"}";
-  };
+  auto noShot = [](const std::string& file) { return shotLine(file, "headless"); };
   while (!player.advance(noShot)) {
     stepSession(s, dt);
     autoplayFrame();

@@ -34,6 +34,9 @@ bool readScript(const std::string& path, std::vector<ScriptStep>& out, std::stri
 /// Clicks the button object `name` as a player would; returns the JSON line of the result.
 std::string pressButton(const std::string& name);
 
+/// The JSON line of a `shot` step: {"shot":FILE,"ok":true}, or "ok":false with `whyNot`.
+std::string shotLine(const std::string& file, const std::string& whyNot);
+
 /// Plays a script frame by frame, so the headless runner and the window share one way of
 /// doing it: `advance` carries out the steps that take no time, up to the next wait or the end;
 /// `framePassed` counts a frame's unscaled seconds off the wait.

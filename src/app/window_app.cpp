@@ -249,7 +249,7 @@ int runFrames(const Options& o, WindowRun& run, std::optional<RaceDriver>& race,
     if (script) {
       auto windowShot = [&](const std::string& file) {
         const bool ok = writeFramebufferPng(file, w, h);
-        return "{\"shot\":\"" + file + "\",\"ok\":" + (ok ? "true}" : "false,\"why\":\"not written\"}");
+        return shotLine(file, ok ? "" : "not written");
       };
       if (script->advance(windowShot)) {
         std::printf("%s\n", summaryLine(run.session).c_str());

@@ -12,6 +12,7 @@
 #include "platform/canvas.h"
 #include "platform/game_object.h"
 #include "platform/image.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/rect_transform.h"
@@ -208,11 +209,15 @@ AdSettings AdSandbox::loadSettings(const std::string& path) {
       Log::info("wrote the default ad settings to " + path);
     return s;
   }
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  json j = json::parse(text.str(), nullptr, false);
-  if (!in || j.is_discarded() || !j.is_object()) {
+  // A settings file is a few hundred bytes; a FIFO or a device there must not hold the start up.
+  constexpr std::size_t kMaxSettingsBytes = 1 << 20;
+  std::string text, why;
+  if (!Files::readRegular(path, kMaxSettingsBytes, text, why)) {
+    Log::error("the ad settings file " + path + " cannot be read (" + why + "); using test settings for this run");
+    return s;
+  }
+  json j = json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
     Log::error("the ad settings file " + path + " is not a JSON object; using test settings for this run");
     return s;
   }

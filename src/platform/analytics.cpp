@@ -8,6 +8,7 @@
 #include <mutex>
 #include <set>
 
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/time.h"
 
@@ -89,9 +90,10 @@ bool Analytics::setDataDir(const std::string& dir) {
   if (dir.empty()) return true;
   std::string path = (std::filesystem::path(dir) / kFileName).string();
   // Append mode: every run adds to what earlier runs logged.
-  s.file = std::fopen(path.c_str(), "ab");
+  std::string why;
+  s.file = Files::appendRegular(path, why);
   if (!s.file) {
-    Log::error("Analytics: cannot open '" + path + "' for appending; events are kept in memory only");
+    Log::error("Analytics: cannot open '" + path + "' for appending (" + why + "); events are kept in memory only");
     return false;
   }
   s.path = path;

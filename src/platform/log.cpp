@@ -1,13 +1,18 @@
 #include "platform/log.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
+
+#include "platform/files.h"
 
 namespace flurry::Log {
 namespace {
 struct Sink {
   std::mutex mutex;
   FILE* file = nullptr;
+  bool fileFailed = false;  // said once on stderr per file
   bool quiet = false;
   int errors = 0;
   std::string lastInfo, lastError;
@@ -28,8 +33,15 @@ void write(LogLevel level, std::string_view line) {
   }
   if (!s.quiet) std::fprintf(stderr, "[flurry %s] %.*s\n", tag, int(line.size()), line.data());
   if (s.file) {
-    std::fprintf(s.file, "[%s] %.*s\n", tag, int(line.size()), line.data());
-    std::fflush(s.file);
+    const bool wrote = std::fprintf(s.file, "[%s] %.*s\n", tag, int(line.size()), line.data()) >= 0;
+    const bool flushed = std::fflush(s.file) == 0;
+    if ((!wrote || !flushed) && !s.fileFailed) {
+      // Said on stderr, quiet or not: the file is where someone would look for the lost lines.
+      std::fprintf(stderr, "[flurry error] writing to the log file failed (%s); lines from here on may be missing from it\n",
+                   std::strerror(errno));
+      s.fileFailed = true;
+    }
+    std::clearerr(s.file);
   }
 }
 }  // namespace
@@ -37,13 +49,16 @@ void write(LogLevel level, std::string_view line) {
 void info(std::string_view line) { write(LogLevel::Info, line); }
 void error(std::string_view line) { write(LogLevel::Error, line); }
 
-bool setFile(const std::string& path) {
+bool setFile(const std::string& path, std::string* why) {
   Sink& s = sink();
   std::lock_guard lock(s.mutex);
   if (s.file) std::fclose(s.file);
   s.file = nullptr;
   if (path.empty()) return true;
-  s.file = std::fopen(path.c_str(), "a");
+  s.fileFailed = false;
+  std::string reason;
+  s.file = Files::appendRegular(path, reason);
+  if (!s.file && why) *why = reason;
   return s.file != nullptr;
 }
 

@@ -13,9 +13,11 @@ namespace Log {
 void info(std::string_view line);
 /// Writes one error line.
 void error(std::string_view line);
-/// Also appends every line to this file from now on (empty path: stop). Returns false when the
-/// file cannot be opened; the log keeps going to stderr.
-bool setFile(const std::string& path);
+/// Also appends every line to this file from now on (empty path: stop). Returns false, with the
+/// reason in `why` when given, when it cannot be opened or is not a regular file (a FIFO there is
+/// never waited on); the log keeps going to stderr. A write to it that fails is said once on
+/// stderr.
+bool setFile(const std::string& path, std::string* why = nullptr);
 /// Silences stderr output (the file sink, if any, still gets every line). Tests and benchmarks
 /// use it to keep their output readable.
 void setQuiet(bool quiet);

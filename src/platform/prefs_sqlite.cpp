@@ -4,6 +4,13 @@
 // SQLite keeps each value in the storage class it was bound with (INTEGER, REAL or TEXT) and
 // `sqlite3_column_type` tells the three kinds of entry apart without a column of its own.
 //
+// A value of another storage class than the one read (text '2500' where an int is read) is
+// read when its meaning survives the conversion, with one log line per key. One that cannot be
+// read (a blob, a NULL, text that is no number) is copied into `prefs_unread(key, value, at)`
+// with one log line, before a read returns its default and before any write replaces it, so no
+// saved value is lost. Those two tables are all a store holds: a database with anything else,
+// or with either table in another shape, is not a preference store and is moved aside untouched.
+//
 // Durability: the file is in WAL mode with synchronous=NORMAL. Each setter is one autocommit
 // transaction whose frames are written into the -wal file by write() before the setter
 // returns; from then on they sit in the operating system's page cache, so a killed or crashed
@@ -19,11 +26,14 @@
 #include <filesystem>
 #include <limits>
 #include <mutex>
-#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <type_traits>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "platform/json_line.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 
@@ -47,6 +57,7 @@ struct Store {
   sqlite3_stmt* all = nullptr;
   sqlite3_stmt* removeAll = nullptr;
   std::string path;  // "" for the in-memory store
+  std::set<std::string> reported;  // keys whose odd value was logged since the open
 
   void close() {
     for (sqlite3_stmt** s : {&upsert, &select, &all, &removeAll}) {
@@ -56,6 +67,7 @@ struct Store {
     if (db) sqlite3_close_v2(db);
     db = nullptr;
     path.clear();
+    reported.clear();
   }
   ~Store() { close(); }
 };
@@ -65,7 +77,7 @@ Store gStore;
 bool gMemoryTried = false;  // the in-memory store is made once per close, not retried per call
 
 // How an attempt to open a file went.
-enum class OpenOutcome { Ok, Damaged, Failed };
+enum class OpenOutcome { Ok, Damaged, NotOurs, Failed };
 
 struct OpenResult {
   OpenOutcome outcome = OpenOutcome::Ok;
@@ -126,16 +138,61 @@ OpenResult checkExisting(sqlite3* db) {
   return {};
 }
 
+constexpr const char* kUnreadTable = "prefs_unread";
+
+// Column name, declared type, NOT NULL and primary-key position, as pragma_table_info gives them.
+std::string tableShape(sqlite3* db, const std::string& table, int& rc) {
+  sqlite3_stmt* stmt = nullptr;
+  rc = sqlite3_prepare_v2(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1)", -1, &stmt, nullptr);
+  std::string shape;
+  if (rc != SQLITE_OK) return shape;
+  sqlite3_bind_text(stmt, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    for (int c = 0; c < 4; ++c) {
+      const unsigned char* t = sqlite3_column_text(stmt, c);
+      if (c) shape += ' ';
+      if (t) shape += reinterpret_cast<const char*>(t);
+    }
+    shape += ";";
+  }
+  sqlite3_finalize(stmt);
+  if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  return shape;
+}
+
+// A store holds its two tables and nothing else. Read before anything is written or switched,
+// so a database of something else reaches the move-aside exactly as it was.
+OpenResult checkSchema(sqlite3* db) {
+  const std::pair<std::string, std::string> ours[] = {
+      {"prefs", "key TEXT 1 1;value  0 0;"},
+      {kUnreadTable, "key TEXT 1 0;value  0 0;at INTEGER 1 0;"},
+  };
+  std::vector<std::string> objects;
+  int rc = pragmaRows(db, "SELECT type || ' ' || name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+                      objects);
+  if (rc != SQLITE_OK) return failedWith(db, rc, "reading its schema failed");
+  std::string foreign;
+  for (const std::string& object : objects) {
+    bool known = false;
+    for (const auto& [table, shape] : ours) {
+      if (object != "table " + table) continue;
+      known = true;
+      std::string got = tableShape(db, table, rc);
+      if (rc != SQLITE_OK) return failedWith(db, rc, "reading its table failed");
+      if (got != shape) return {OpenOutcome::NotOurs, "it holds a " + table + " table of another shape"};
+    }
+    if (!known) foreign += (foreign.empty() ? "" : ", ") + object;
+  }
+  if (!foreign.empty()) return {OpenOutcome::NotOurs, "it holds " + oneLine(foreign)};
+  return {};
+}
+
 // Sets the connection up and prepares the statements the store keeps open.
 OpenResult prepareStore(Store& s, bool onFile) {
   sqlite3* db = s.db;
-  // A sound database with a prefs table of another shape is not ours to write into; this is
-  // checked before the first write so such a file, too, is moved aside as it was.
-  std::vector<std::string> columns;
-  int rc = pragmaRows(db, "SELECT name FROM pragma_table_info('prefs')", columns);
-  if (rc != SQLITE_OK) return failedWith(db, rc, "reading its table failed");
-  if (!columns.empty() && columns != std::vector<std::string>{"key", "value"})
-    return {OpenOutcome::Damaged, "it holds a prefs table that is not a preference store"};
+  OpenResult schema = checkSchema(db);
+  if (schema.outcome != OpenOutcome::Ok) return schema;
+  int rc;
 
   if (onFile) {
     std::vector<std::string> mode;
@@ -268,41 +325,6 @@ void logReadError(Store& s, const std::string& key, int rc) {
   Log::error("Preference store: reading \"" + oneLine(key) + "\" failed: " + errorText(s.db, rc));
 }
 
-template <typename Bind>
-void write(const std::string& key, Bind bindValue) {
-  std::lock_guard lock(gMutex);
-  Store& s = current();
-  if (!s.upsert) {
-    Log::error("Preference store: no store to save \"" + oneLine(key) + "\" into");
-    return;
-  }
-  sqlite3_bind_text(s.upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  bindValue(s.upsert);
-  int rc = sqlite3_step(s.upsert);
-  std::string error = rc == SQLITE_DONE ? "" : errorText(s.db, rc);
-  sqlite3_reset(s.upsert);
-  sqlite3_clear_bindings(s.upsert);
-  if (rc != SQLITE_DONE)
-    Log::error("Preference store: saving \"" + oneLine(key) + "\" failed: " + error);
-}
-
-// Runs `readValue` on the stored value when it has the wanted SQLite type; else the default.
-template <typename T, typename Read>
-T read(const std::string& key, int wantedType, T defaultValue, Read readValue) {
-  std::lock_guard lock(gMutex);
-  Store& s = current();
-  if (!s.select) return defaultValue;
-  T result = defaultValue;
-  int rc = lookUp(s, key);
-  if (rc == SQLITE_ROW) {
-    if (sqlite3_column_type(s.select, 0) == wantedType) result = readValue(s.select, defaultValue);
-  } else if (rc != SQLITE_DONE) {
-    logReadError(s, key, rc);
-  }
-  sqlite3_reset(s.select);
-  return result;
-}
-
 int readInt(sqlite3_stmt* stmt, int column, const std::string& key, int defaultValue) {
   sqlite3_int64 v = sqlite3_column_int64(stmt, column);
   if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
@@ -320,14 +342,197 @@ std::string columnString(sqlite3_stmt* stmt, int column) {
               : std::string();
 }
 
-std::string jsonString(const std::string& s) {
-  // Keys and values are whatever bytes the game stored; bad UTF-8 is replaced, not thrown.
-  try {
-    return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  } catch (const std::exception& e) {
-    Log::error(std::string("Preference store: could not write a JSON string: ") + e.what());
-    return "\"\"";
+// How a stored value reads as the type asked for.
+enum class ReadOutcome { Exact, Converted, Unreadable };
+
+const char* typeName(PrefEntry::Type t) {
+  switch (t) {
+    case PrefEntry::Type::Int: return "an int";
+    case PrefEntry::Type::Float: return "a float";
+    case PrefEntry::Type::String: return "a string";
   }
+  return "a value";
+}
+
+std::string shortest(double v) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return ec == std::errc() ? std::string(buf, end) : std::string("?");
+}
+
+// The whole text as a number of type T: no blanks, no tail, nothing out of range, finite.
+template <typename T>
+bool parseAll(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [stop, ec] = std::from_chars(text.data(), end, out);
+  if (ec != std::errc() || stop != end || text.empty()) return false;
+  if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
+  return true;
+}
+
+bool asInt(sqlite3_int64 v, int& out) {
+  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+bool asInt(double d, int& out) {
+  if (!std::isfinite(d) || d != std::floor(d) || d < std::numeric_limits<int>::min() ||
+      d > std::numeric_limits<int>::max())
+    return false;
+  out = static_cast<int>(d);
+  return true;
+}
+
+// The stored value as a log line shows it.
+std::string describe(sqlite3_stmt* stmt, int column) {
+  switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER: return "the int " + std::to_string(sqlite3_column_int64(stmt, column));
+    case SQLITE_FLOAT: return "the real " + shortest(sqlite3_column_double(stmt, column));
+    case SQLITE_TEXT: return "the text '" + oneLine(columnString(stmt, column), 40) + "'";
+    case SQLITE_BLOB: return "a blob of " + std::to_string(sqlite3_column_bytes(stmt, column)) + " bytes";
+    default: return "NULL";
+  }
+}
+
+// Reads the value as `want`. A value of another storage class is read when nothing of its
+// meaning is lost ('2500' and 2500.0 are the int 2500; 3 is the string "3"); blobs, NULLs, text
+// that is no number and numbers that do not fit are unreadable.
+ReadOutcome convert(sqlite3_stmt* stmt, int column, PrefEntry::Type want, PrefEntry& out) {
+  using Type = PrefEntry::Type;
+  out.type = want;
+  const int have = sqlite3_column_type(stmt, column);
+  const bool ok = [&] {
+    switch (want) {
+      case Type::Int: {
+        if (have == SQLITE_INTEGER) return asInt(sqlite3_column_int64(stmt, column), out.intValue);
+        if (have == SQLITE_FLOAT) return asInt(sqlite3_column_double(stmt, column), out.intValue);
+        if (have != SQLITE_TEXT) return false;
+        const std::string t = columnString(stmt, column);
+        sqlite3_int64 i;
+        double d;
+        return parseAll(t, i) ? asInt(i, out.intValue) : parseAll(t, d) && asInt(d, out.intValue);
+      }
+      case Type::Float: {
+        if (have == SQLITE_FLOAT) {
+          const double d = sqlite3_column_double(stmt, column);
+          out.floatValue = static_cast<float>(d);
+          return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
+        }
+        if (have == SQLITE_INTEGER) {
+          const sqlite3_int64 v = sqlite3_column_int64(stmt, column);
+          out.floatValue = static_cast<float>(v);
+          return static_cast<long double>(out.floatValue) == static_cast<long double>(v);
+        }
+        return have == SQLITE_TEXT && parseAll(columnString(stmt, column), out.floatValue);
+      }
+      case Type::String:
+        if (have == SQLITE_TEXT) out.stringValue = columnString(stmt, column);
+        else if (have == SQLITE_INTEGER) out.stringValue = std::to_string(sqlite3_column_int64(stmt, column));
+        else if (have == SQLITE_FLOAT) out.stringValue = shortest(sqlite3_column_double(stmt, column));
+        else return false;
+        return true;
+    }
+    return false;
+  }();
+  if (!ok) return ReadOutcome::Unreadable;
+  const int native = want == Type::Int ? SQLITE_INTEGER : want == Type::Float ? SQLITE_FLOAT : SQLITE_TEXT;
+  return have == native ? ReadOutcome::Exact : ReadOutcome::Converted;
+}
+
+// Copies the value on the select row into prefs_unread, once per key and value, so whatever
+// reads or writes the key after this loses nothing. False with `error` when it could not.
+bool keepUnread(Store& s, const std::string& key, std::string& error) {
+  int rc = exec(s.db, "CREATE TABLE IF NOT EXISTS prefs_unread(key TEXT NOT NULL, value, at INTEGER NOT NULL)");
+  sqlite3_stmt* stmt = nullptr;
+  if (rc == SQLITE_OK)
+    rc = sqlite3_prepare_v2(s.db,
+                            "INSERT INTO prefs_unread(key, value, at) SELECT ?1, ?2, ?3 WHERE NOT EXISTS "
+                            "(SELECT 1 FROM prefs_unread WHERE key = ?1 AND value IS ?2)",
+                            -1, &stmt, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_value(stmt, 2, sqlite3_column_value(s.select, 0));
+    sqlite3_bind_int64(stmt, 3, static_cast<sqlite3_int64>(std::time(nullptr)));
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  }
+  if (rc != SQLITE_OK) error = errorText(s.db, rc);
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_OK;
+}
+
+// Reads `key` as `want`, leaving the store's select reset. An entry of another class is read as
+// convert() allows, with one line per key and open; one that cannot be read is first kept in
+// prefs_unread (one line too). Nullopt when absent, unreadable or the read failed.
+std::optional<PrefEntry> readAs(Store& s, const std::string& key, PrefEntry::Type want) {
+  std::optional<PrefEntry> got;
+  const int rc = lookUp(s, key);
+  if (rc == SQLITE_ROW) {
+    PrefEntry e;
+    const ReadOutcome outcome = convert(s.select, 0, want, e);
+    if (outcome != ReadOutcome::Unreadable) got = std::move(e);
+    std::string error;
+    const bool kept = outcome != ReadOutcome::Unreadable || keepUnread(s, key, error);
+    if (outcome != ReadOutcome::Exact && (s.reported.insert(key).second || !kept)) {
+      const std::string head = "Preference store: \"" + oneLine(key) + "\" holds " + describe(s.select, 0);
+      if (outcome == ReadOutcome::Converted)
+        Log::error(head + " where " + typeName(want) + " belongs; read it as that");
+      else if (kept)
+        Log::error(head + ", which does not read as " + typeName(want) +
+                   "; kept a copy in its prefs_unread table and read the default");
+      else
+        Log::error(head + ", which does not read as " + typeName(want) + ", and keeping a copy failed (" + error +
+                   "); read the default");
+    }
+  } else if (rc != SQLITE_DONE) {
+    logReadError(s, key, rc);
+  }
+  sqlite3_reset(s.select);
+  return got;
+}
+
+template <typename Bind>
+void write(const std::string& key, PrefEntry::Type type, Bind bindValue) {
+  std::lock_guard lock(gMutex);
+  Store& s = current();
+  if (!s.upsert) {
+    Log::error("Preference store: no store to save \"" + oneLine(key) + "\" into");
+    return;
+  }
+  // A value the game cannot read is kept before it is saved over.
+  if (lookUp(s, key) == SQLITE_ROW) {
+    PrefEntry ignored;
+    std::string error;
+    const bool unreadable = convert(s.select, 0, type, ignored) == ReadOutcome::Unreadable;
+    if (unreadable && !keepUnread(s, key, error)) {
+      Log::error("Preference store: \"" + oneLine(key) + "\" holds " + describe(s.select, 0) +
+                 ", and keeping a copy failed (" + error + "); not saving over it");
+      sqlite3_reset(s.select);
+      return;
+    }
+    if (unreadable && s.reported.insert(key).second)
+      Log::error("Preference store: \"" + oneLine(key) + "\" held " + describe(s.select, 0) + ", which does not read as " +
+                 typeName(type) + "; kept a copy in its prefs_unread table before saving over it");
+  }
+  sqlite3_reset(s.select);
+  sqlite3_bind_text(s.upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  bindValue(s.upsert);
+  int rc = sqlite3_step(s.upsert);
+  std::string error = rc == SQLITE_DONE ? "" : errorText(s.db, rc);
+  sqlite3_reset(s.upsert);
+  sqlite3_clear_bindings(s.upsert);
+  if (rc != SQLITE_DONE)
+    Log::error("Preference store: saving \"" + oneLine(key) + "\" failed: " + error);
+}
+
+template <typename T, typename Get>
+T read(const std::string& key, PrefEntry::Type want, T defaultValue, Get get) {
+  std::lock_guard lock(gMutex);
+  Store& s = current();
+  if (!s.select) return defaultValue;
+  const std::optional<PrefEntry> e = readAs(s, key, want);
+  return e ? get(*e) : defaultValue;
 }
 
 }  // namespace
@@ -349,18 +554,19 @@ bool PlayerPrefs::open(const std::string& path) {
     return true;
   }
 
-  if (r.outcome == OpenOutcome::Damaged) {
+  if (r.outcome == OpenOutcome::Damaged || r.outcome == OpenOutcome::NotOurs) {
+    const char* what = r.outcome == OpenOutcome::Damaged ? " is damaged (" : " is not a preference store (";
     gStore.close();
     std::string sides, error;
     std::string suffix = moveAside(path, sides, error);
     if (suffix.empty()) {
-      Log::error("Preference store " + path + " is damaged (" + r.reason +
+      Log::error("Preference store " + path + what + r.reason +
                  ") and could not be moved aside (" + error +
                  "); running on an in-memory store, progress will not be saved");
       fallBackToMemory();
       return false;
     }
-    Log::error("Preference store " + path + " is damaged (" + r.reason + "); moved it to " + path + suffix +
+    Log::error("Preference store " + path + what + r.reason + "); moved it to " + path + suffix +
                sides + ", and started a fresh store");
     r = openFile(gStore, path);
     if (r.outcome == OpenOutcome::Ok) return true;
@@ -389,25 +595,20 @@ std::string PlayerPrefs::path() {
 }
 
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
-  return read<int>(key, SQLITE_INTEGER, defaultValue,
-                   [&](sqlite3_stmt* stmt, int def) { return readInt(stmt, 0, key, def); });
+  return read<int>(key, PrefEntry::Type::Int, defaultValue, [](const PrefEntry& e) { return e.intValue; });
 }
 
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
-  return read<float>(key, SQLITE_FLOAT, defaultValue, [](sqlite3_stmt* stmt, float) {
-    return static_cast<float>(sqlite3_column_double(stmt, 0));
-  });
+  return read<float>(key, PrefEntry::Type::Float, defaultValue, [](const PrefEntry& e) { return e.floatValue; });
 }
 
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
-  return read<std::string>(key, SQLITE_TEXT, defaultValue,
-                           [](sqlite3_stmt* stmt, const std::string&) {
-                             return columnString(stmt, 0);
-                           });
+  return read<std::string>(key, PrefEntry::Type::String, defaultValue,
+                           [](const PrefEntry& e) { return e.stringValue; });
 }
 
 void PlayerPrefs::SetInt(const std::string& key, int value) {
-  write(key, [value](sqlite3_stmt* stmt) { sqlite3_bind_int64(stmt, 2, value); });
+  write(key, PrefEntry::Type::Int, [value](sqlite3_stmt* stmt) { sqlite3_bind_int64(stmt, 2, value); });
 }
 
 void PlayerPrefs::SetFloat(const std::string& key, float value) {
@@ -417,11 +618,11 @@ void PlayerPrefs::SetFloat(const std::string& key, float value) {
     return;
   }
   // float -> double is exact, so the float reads back bit for bit.
-  write(key, [value](sqlite3_stmt* stmt) { sqlite3_bind_double(stmt, 2, value); });
+  write(key, PrefEntry::Type::Float, [value](sqlite3_stmt* stmt) { sqlite3_bind_double(stmt, 2, value); });
 }
 
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
-  write(key, [&value](sqlite3_stmt* stmt) {
+  write(key, PrefEntry::Type::String, [&value](sqlite3_stmt* stmt) {
     sqlite3_bind_text(stmt, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
   });
 }
@@ -476,30 +677,14 @@ std::vector<PrefEntry> PlayerPrefs::entries() {
 }
 
 std::string PlayerPrefs::toJson(const PrefEntry& entry) {
-  const char* type = "int";
-  std::string value;
+  JsonLine line;
+  line.text("key", entry.key);
   switch (entry.type) {
-    case PrefEntry::Type::Int:
-      value = std::to_string(entry.intValue);
-      break;
-    case PrefEntry::Type::Float: {
-      type = "float";
-      if (!std::isfinite(entry.floatValue)) {
-        value = "null";
-        break;
-      }
-      char buffer[32];
-      auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, entry.floatValue);
-      value = ec == std::errc() ? std::string(buffer, end) : std::string("null");
-      break;
-    }
-    case PrefEntry::Type::String:
-      type = "string";
-      value = jsonString(entry.stringValue);
-      break;
+    case PrefEntry::Type::Int: line.text("type", "int").integer("value", entry.intValue); break;
+    case PrefEntry::Type::Float: line.text("type", "float").number("value", entry.floatValue); break;
+    case PrefEntry::Type::String: line.text("type", "string").text("value", entry.stringValue); break;
   }
-  return "{\"key\":" + jsonString(entry.key) + ",\"type\":\"" + type + "\",\"value\":" + value +
-         "}";
+  return line.str();
 }
 
 void PlayerPrefs::deleteAll() {

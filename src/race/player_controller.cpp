@@ -373,7 +373,11 @@ void PLayerController::showInterOnRampComplete() {
 void PLayerController::startWinWalk(Transform* playerLocation) {
   levelWin = true;
   if (playerLocation) playerWinPos = playerLocation->position();
-  if (playerAgent && playerAgent->isActiveAndEnabled()) playerAgent->SetDestination(playerWinPos);
+  // The agent walks the win only from the mesh: the win begins as the player enters the finish
+  // trigger, often still on its own ramp, which was filled after the mesh was built and so is
+  // not in it. From there the player walks the stretch itself (walkToWinPos).
+  if (playerAgent && playerAgent->isActiveAndEnabled() && playerAgent->isOnNavMesh())
+    playerAgent->SetDestination(playerWinPos);
   Vector3 look = playerWinPos - transform()->position();
   look.y = 0.0f;
   if (look.sqrMagnitude() > 1e-10f) transform()->setRotation(Quaternion::LookRotation(look));

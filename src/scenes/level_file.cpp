@@ -1,9 +1,8 @@
 #include "scenes/level_file.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
+#include "platform/files.h"
 #include "platform/log.h"
 #include "state/json_reader.h"
 
@@ -149,28 +148,30 @@ void HazardKinds::snowField(int stageIndex, int rows, float& fromZ, float& toZ) 
   toZ = fromZ + float(rows) * 0.8f;
 }
 
-std::optional<LevelSetup> parseLevelFile(const std::string& text, const std::string& fileName) {
+std::optional<LevelSetup> parseLevelFile(const std::string& text, const std::string& fileName, std::string* error) {
   JsonReader r(fileName);
   Json doc;
   LevelSetup out;
   out.file = fileName;
   if (!r.parse(text, doc) || !readLevel(r, doc, out)) {
-    r.report();
+    if (error) *error = r.error();
+    else r.report();
     return std::nullopt;
   }
   return out;
 }
 
-std::optional<LevelSetup> readLevelFile(const std::string& path) {
+std::optional<LevelSetup> readLevelFile(const std::string& path, std::string* error) {
   const std::string name = path.substr(path.find_last_of('/') + 1);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Log::error("refused file " + name + ": (document): cannot be read");
+  std::string text, why;
+  if (!Files::readRegular(path, LevelLimits::kMaxFileBytes, text, why)) {
+    JsonReader r(name);
+    r.fail("(document)", "cannot be read (" + why + ")");
+    if (error) *error = r.error();
+    else r.report();
     return std::nullopt;
   }
-  std::ostringstream s;
-  s << in.rdbuf();
-  return parseLevelFile(s.str(), name);
+  return parseLevelFile(text, name, error);
 }
 
 }  // namespace flurry

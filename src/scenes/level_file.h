@@ -1,6 +1,7 @@
 #pragma once
 // A level file as read from assets/levels/: the setup data the level builder expands. Plain data
 // with the defaults a file may leave out; readLevelFile checks every field.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -100,12 +101,16 @@ struct LevelLimits {
   static constexpr float kMinRampLength = 6.0f, kMaxRampLength = 10.0f;
   static constexpr float kMinRise = 2.0f, kMaxRise = 3.0f;
   static constexpr int kMinMarkers = 2, kMaxMarkers = 10;
+  /// Largest level file read, in bytes (the shipped ones are a few hundred).
+  static constexpr std::size_t kMaxFileBytes = 4 << 20;
 };
 
 /// Checks a level file's text; nullopt (one error line naming the file, the field and the
-/// reason) when it is bad.
-std::optional<LevelSetup> parseLevelFile(const std::string& text, const std::string& fileName);
-/// Reads and checks a file; `path` absolute or relative to the working folder.
-std::optional<LevelSetup> readLevelFile(const std::string& path);
+/// reason; that line goes to `error` instead when given) when it is bad.
+std::optional<LevelSetup> parseLevelFile(const std::string& text, const std::string& fileName,
+                                         std::string* error = nullptr);
+/// Reads and checks a file; `path` absolute or relative to the working folder. Only a regular
+/// file of at most LevelLimits::kMaxFileBytes is read; anything else is refused the same way.
+std::optional<LevelSetup> readLevelFile(const std::string& path, std::string* error = nullptr);
 
 }  // namespace flurry

@@ -66,7 +66,6 @@ std::vector<std::string> registerLevelScenes() {
   const std::vector<std::string> boss = cat.bossFiles, hurdles = cat.hurdlesFiles;
   SceneManager::registerScene("Boss Mode", [boss](Scene& s) { buildModeLevels(s, boss, false); });
   SceneManager::registerScene("New Levels", [hurdles](Scene& s) { buildModeLevels(s, hurdles, true); });
-  if (names.empty()) Log::error("level scenes: the catalogue lists no main levels");
   return names;
 }
 

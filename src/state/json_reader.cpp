@@ -1,6 +1,8 @@
 #include "state/json_reader.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <sstream>
 
 #include "platform/log.h"
@@ -66,17 +68,22 @@ const JsonReader::Json* JsonReader::array(const Json& parent, const std::string&
 
 bool JsonReader::integerAt(const Json& v, const std::string& path, int& out, int lo, int hi) {
   if (!v.is_number_integer()) return fail(path, "wrong type: expected a whole number");
-  const long long n = v.get<long long>();
-  if (n < lo || n > hi) return fail(path, "out of range: " + std::to_string(n) + ", expected " + rangeText(lo, hi));
+  // Whole numbers past the signed 64-bit range are kept unsigned; read as signed they would wrap.
+  const bool huge = v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max());
+  const std::int64_t n = huge ? 0 : v.get<std::int64_t>();
+  if (huge || n < lo || n > hi) return fail(path, "out of range: " + v.dump() + ", expected " + rangeText(lo, hi));
   out = int(n);
   return true;
 }
 
 bool JsonReader::numberAt(const Json& v, const std::string& path, float& out, float lo, float hi) {
   if (!v.is_number()) return fail(path, "wrong type: expected a number");
+  // The value is kept as a float, so it is compared as one: 0.3 in a file is the 0.3f of a limit.
   const double n = v.get<double>();
-  if (!std::isfinite(n) || n < lo || n > hi) return fail(path, "out of range: " + numberText(n) + ", expected " + rangeText(lo, hi));
-  out = float(n);
+  const bool fits = std::isfinite(n) && std::fabs(n) <= double(std::numeric_limits<float>::max());
+  const float f = fits ? float(n) : 0.0f;
+  if (!fits || f < lo || f > hi) return fail(path, "out of range: " + v.dump() + ", expected " + rangeText(lo, hi));
+  out = f;
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "state/level_manager.h"
 
+#include <algorithm>
+
 #include "state/race_request.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -35,10 +37,19 @@ void LevelManager::setLevel() {
     currentLevel = normalLevel->GetComponent<LevelBehaiour>();
     normalLevel->SetActive(true);
   } else {
-    const int id = MyPlayerPrefs::getHurdlesLevel();
-    if (id < 0 || id >= int(Levels.size()) || !Levels[size_t(id)]) {
-      Log::error("level manager '" + gameObject()->name + "': no Hurdles layout " + std::to_string(id) + " of " +
-                 std::to_string(Levels.size()));
+    const int n = int(Levels.size());
+    if (n == 0) {
+      Log::error("level manager '" + gameObject()->name + "': Hurdles race asked for, but it holds no layouts");
+      return;
+    }
+    // A stored number from an older list (or edited by hand) still opens a layout.
+    const int stored = MyPlayerPrefs::getHurdlesLevel();
+    const int id = std::clamp(stored, 0, n - 1);
+    if (id != stored)
+      Log::error("level manager '" + gameObject()->name + "': no Hurdles layout " + std::to_string(stored) + " of " +
+                 std::to_string(n) + "; racing layout " + std::to_string(id));
+    if (!Levels[size_t(id)]) {
+      Log::error("level manager '" + gameObject()->name + "': Hurdles layout " + std::to_string(id) + " is gone");
       return;
     }
     currentLevel = Levels[size_t(id)]->GetComponent<LevelBehaiour>();

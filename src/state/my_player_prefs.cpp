@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "items/player_profile.h"
+#include "platform/log.h"
 #include "platform/prefs.h"
 
 namespace flurry {
@@ -89,13 +91,31 @@ std::string MyPlayerPrefs::indexedKey(const char* key, int index) {
 
 std::string MyPlayerPrefs::namedKey(const char* key, const std::string& name) { return std::string(key) + name; }
 
-int MyPlayerPrefs::getCoins() { return PlayerPrefs::GetInt(ownCoins); }
+int MyPlayerPrefs::getCoins() {
+  // A balance below zero is kept (spending is checked before it is made, so only an old or
+  // edited save holds one), but said once per value.
+  static int reported = 0;
+  const int coins = PlayerPrefs::GetInt(ownCoins);
+  if (coins < 0 && coins != reported) {
+    Log::error("coins: the stored balance is " + std::to_string(coins) + ", below zero; kept as it is");
+    reported = coins;
+  }
+  return coins;
+}
 void MyPlayerPrefs::setCoins(int coins) { PlayerPrefs::SetInt(ownCoins, coins); }
 void MyPlayerPrefs::addCoins(int coins) { setCoins(saturatedSum(getCoins(), coins)); }
 void MyPlayerPrefs::subCoins(int coins) { setCoins(saturatedSum(getCoins(), -int64_t{coins})); }
 bool MyPlayerPrefs::canBuyItem(int itemPrice) { return getCoins() >= itemPrice; }
 
-int MyPlayerPrefs::getSelectedPlayer() { return PlayerPrefs::GetInt(selectedPlayer); }
+int MyPlayerPrefs::getSelectedPlayer() {
+  const int stored = PlayerPrefs::GetInt(selectedPlayer);
+  const int count = int(PlayerProfile::shipped()->playerData.size());
+  const int id = std::clamp(stored, 0, std::max(0, count - 1));
+  if (id != stored)
+    Log::error("selected character " + std::to_string(stored) + " is not in the roster of " + std::to_string(count) +
+               "; using character " + std::to_string(id));
+  return id;
+}
 void MyPlayerPrefs::setSelectedPlayer(int PlayerId) { PlayerPrefs::SetInt(selectedPlayer, PlayerId); }
 int MyPlayerPrefs::getOwnPlayer(int PlayerId) { return getIndexed(ownPlayer, PlayerId); }
 void MyPlayerPrefs::setOwnPlayer(int PlayerId, int val) { setIndexed(ownPlayer, PlayerId, val); }

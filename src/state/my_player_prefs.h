@@ -77,7 +77,7 @@ class MyPlayerPrefs {
   static std::string namedKey(const char* key, const std::string& name);
 
   // Coins.
-  /// Coin balance.
+  /// Coin balance. A negative one is kept as it is, with one log line per value.
   static int getCoins();
   /// Stores the coin balance.
   static void setCoins(int coins);
@@ -89,7 +89,8 @@ class MyPlayerPrefs {
   static bool canBuyItem(int itemPrice);
 
   // Character.
-  /// Index of the character the player races with.
+  /// Index of the character the player races with; a stored index outside the roster is
+  /// clamped into it with one log line.
   static int getSelectedPlayer();
   /// Stores the racing character's index.
   static void setSelectedPlayer(int PlayerId);

@@ -17,10 +17,10 @@ struct IdlePlayer : ::testing::TestWithParam<std::string> {};
 
 std::string runName(const ::testing::TestParamInfo<std::string>& info) { return nameOfArgs(info.param); }
 
-RunResult inFreshFolder(const std::string& args) {
+RunResult inFreshFolder(const std::string& args, bool withStderr = false) {
   std::string pattern = (fs::temp_directory_path() / "flurry-autoplay-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return {};
-  RunResult r = runFlurry("--headless --data-dir '" + pattern + "' " + args);
+  RunResult r = runFlurry("--headless --data-dir '" + pattern + "' " + args, withStderr);
   fs::remove_all(pattern);
   return r;
 }
@@ -40,6 +40,19 @@ TEST_P(IdlePlayer, ARivalWinsWellWithinTheClock) {
 
 INSTANTIATE_TEST_SUITE_P(MainLevels, IdlePlayer, ::testing::ValuesIn(kMainLevelRaces), runName);
 INSTANTIATE_TEST_SUITE_P(Modes, IdlePlayer, ::testing::ValuesIn(kBossAndHurdlesRaces), runName);
+
+struct PilotedRace : ::testing::TestWithParam<std::string> {};
+
+// A race played to its end, the win walk included, is no reason for an error line.
+TEST_P(PilotedRace, LogsNoErrorLine) {
+  auto r = inFreshFolder("--autoplay pilot --seed 1 " + GetParam(), /*withStderr=*/true);
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_EQ(jsonField(r.out, "result"), "won") << r.out;
+  EXPECT_EQ(r.out.find("[flurry error]"), std::string::npos) << r.out.substr(r.out.find("[flurry error]"), 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(TutorialAndMainLevels, PilotedRace,
+                         ::testing::Values("--mode tutorial", "--level 0", "--level 2", "--level 6"), runName);
 
 TEST(Soak, EveryRaceEndsAndNobodyIsLeftStuck) {
   auto r = inFreshFolder("--soak 12 --seed 5");

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -108,35 +109,191 @@ TEST_F(PrefsTest, ValuesOfEveryTypeSurviveReopeningTheFile) {
   }
 }
 
-TEST_F(PrefsTest, AbsentKeysAndOtherTypesReadTheCallersDefault) {
+TEST_F(PrefsTest, AbsentKeysReadTheCallersDefault) {
   ASSERT_TRUE(PlayerPrefs::open(file));
   PlayerPrefs::SetInt("anInt", 3);
-  PlayerPrefs::SetFloat("aFloat", 2.5f);
-  PlayerPrefs::SetString("aString", "7");
-
-  for (const char* key : {"anInt", "aFloat", "aString", "missing"}) {
-    SCOPED_TRACE(key);
-    std::string k = key;
-    EXPECT_EQ(PlayerPrefs::HasKey(k), k != "missing");
-    if (k != "anInt") {
-      EXPECT_EQ(PlayerPrefs::GetInt(k, -9), -9);
-    }
-    if (k != "aFloat") {
-      EXPECT_EQ(PlayerPrefs::GetFloat(k, -9.5f), -9.5f);
-    }
-    if (k != "aString") {
-      EXPECT_EQ(PlayerPrefs::GetString(k, "default"), "default");
-    }
-  }
+  const int errors = Log::errorCount();
+  EXPECT_FALSE(PlayerPrefs::HasKey("missing"));
+  EXPECT_EQ(PlayerPrefs::GetInt("missing", -9), -9);
+  EXPECT_EQ(PlayerPrefs::GetFloat("missing", -9.5f), -9.5f);
+  EXPECT_EQ(PlayerPrefs::GetString("missing", "default"), "default");
   EXPECT_EQ(PlayerPrefs::GetInt("missing"), 0);
   EXPECT_EQ(PlayerPrefs::GetFloat("missing"), 0.0f);
   EXPECT_EQ(PlayerPrefs::GetString("missing"), "");
+  EXPECT_EQ(Log::errorCount(), errors);
 
   // Storing another type under a key replaces the entry rather than adding a second one.
   PlayerPrefs::SetString("anInt", "now text");
-  EXPECT_EQ(PlayerPrefs::GetInt("anInt", -1), -1);
   EXPECT_EQ(PlayerPrefs::GetString("anInt"), "now text");
-  EXPECT_EQ(PlayerPrefs::entries().size(), 3u);
+  EXPECT_EQ(PlayerPrefs::entries().size(), 1u);
+}
+
+// Writes one value as SQL (any storage class: what an older build, a tool or a hand edit might
+// have left) straight into the store file.
+void storeRaw(const std::string& file, const std::string& key, const std::string& sqlValue) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  const std::string sql = "INSERT OR REPLACE INTO prefs(key, value) VALUES('" + key + "', " + sqlValue + ")";
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+// Rows of a query on the file, one "a|b|..." string each (quote() keeps the storage class).
+std::vector<std::string> rawRows(const std::string& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  std::vector<std::string> rows;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return rows;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      std::string row;
+      for (int c = 0; c < sqlite3_column_count(st); ++c) {
+        const unsigned char* t = sqlite3_column_text(st, c);
+        row += (c ? "|" : "") + std::string(t ? reinterpret_cast<const char*>(t) : "");
+      }
+      rows.push_back(row);
+    }
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return rows;
+}
+
+// A stored value of another class than the one read is read when its meaning survives; one that
+// cannot be read is kept in prefs_unread before the default is read, so the next write over it
+// loses nothing. Either way one line per key, and the file's value stays as it was until written.
+TEST_F(PrefsTest, ValuesOfAnotherClassReadByMeaningOrAreKeptAside) {
+  enum class Outcome { Read, KeptAside };
+  struct Case {
+    const char* stored;  // as SQL
+    PrefEntry::Type read;
+    Outcome outcome;
+    const char* value;  // what the read gives, as the dump prints it
+  };
+  using T = PrefEntry::Type;
+  const Case cases[] = {
+      {"'2500'", T::Int, Outcome::Read, "2500"},
+      {"2500.0", T::Int, Outcome::Read, "2500"},
+      {"'-7'", T::Int, Outcome::Read, "-7"},
+      {"'2500.0'", T::Int, Outcome::Read, "2500"},
+      {"'1'", T::Int, Outcome::Read, "1"},
+      {"2.5", T::Int, Outcome::KeptAside, "-1"},
+      {"'2500 coins'", T::Int, Outcome::KeptAside, "-1"},
+      {"' 12'", T::Int, Outcome::KeptAside, "-1"},
+      {"'4294967296'", T::Int, Outcome::KeptAside, "-1"},
+      {"8589934592", T::Int, Outcome::KeptAside, "-1"},
+      {"x'2500'", T::Int, Outcome::KeptAside, "-1"},
+      {"NULL", T::Int, Outcome::KeptAside, "-1"},
+      {"3", T::Float, Outcome::Read, "3"},
+      {"'0.25'", T::Float, Outcome::Read, "0.25"},
+      {"16777217", T::Float, Outcome::KeptAside, "-1"},
+      {"'nan'", T::Float, Outcome::KeptAside, "-1"},
+      {"1e300", T::Float, Outcome::KeptAside, "-1"},
+      {"x'00'", T::Float, Outcome::KeptAside, "-1"},
+      {"7", T::String, Outcome::Read, "\"7\""},
+      {"0.5", T::String, Outcome::Read, "\"0.5\""},
+      {"x'6869'", T::String, Outcome::KeptAside, "\"?\""},
+      {"NULL", T::String, Outcome::KeptAside, "\"?\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    for (const auto& p : filesStartingWith(dir, "prefs.db")) fs::remove(p);
+    ASSERT_TRUE(PlayerPrefs::open(file));
+    PlayerPrefs::close();
+    storeRaw(file, "PlayerEarning", c.stored);
+    const auto before = rawRows(file, "SELECT quote(value) FROM prefs");
+    ASSERT_TRUE(PlayerPrefs::open(file));
+    const int errors = Log::errorCount();
+    std::string got;
+    for (int twice = 0; twice < 2; ++twice) {
+      switch (c.read) {
+        case T::Int: got = std::to_string(PlayerPrefs::GetInt("PlayerEarning", -1)); break;
+        case T::Float: got = PlayerPrefs::toJson(floatEntry("k", PlayerPrefs::GetFloat("PlayerEarning", -1.0f))); break;
+        case T::String: got = PlayerPrefs::toJson(stringEntry("k", PlayerPrefs::GetString("PlayerEarning", "?"))); break;
+      }
+      if (c.read != T::Int) got = got.substr(got.find("\"value\":") + 8, got.size() - got.find("\"value\":") - 9);
+      EXPECT_EQ(got, c.value);
+    }
+    EXPECT_EQ(Log::errorCount(), errors + 1) << "one line per key, however often it is read";
+    EXPECT_NE(Log::last(LogLevel::Error).find("\"PlayerEarning\" holds "), std::string::npos);
+    EXPECT_EQ(rawRows(file, "SELECT quote(value) FROM prefs"), before) << "a read writes nothing over it";
+    const auto aside = rawRows(file, "SELECT key, quote(value) FROM prefs_unread");
+    if (c.outcome == Outcome::KeptAside) {
+      EXPECT_EQ(aside, std::vector<std::string>{"PlayerEarning|" + before.at(0)});
+    } else {
+      EXPECT_TRUE(aside.empty());
+    }
+    // The next save of that key (a win paying out) goes over it; the unread value is still there.
+    switch (c.read) {
+      case T::Int: PlayerPrefs::SetInt("PlayerEarning", 1000); break;
+      case T::Float: PlayerPrefs::SetFloat("PlayerEarning", 1.5f); break;
+      case T::String: PlayerPrefs::SetString("PlayerEarning", "x"); break;
+    }
+    EXPECT_EQ(rawRows(file, "SELECT key, quote(value) FROM prefs_unread"), aside);
+    PlayerPrefs::close();
+  }
+}
+
+// A value never read before a write is kept too: nothing the game cannot read is written over.
+TEST_F(PrefsTest, AWriteOverAnUnreadableValueKeepsItFirst) {
+  ASSERT_TRUE(PlayerPrefs::open(file));
+  PlayerPrefs::close();
+  storeRaw(file, "PlayerEarning", "x'0102'");
+  storeRaw(file, "Tutorial", "'1'");
+  ASSERT_TRUE(PlayerPrefs::open(file));
+  const int errors = Log::errorCount();
+  PlayerPrefs::SetInt("PlayerEarning", 1000);
+  PlayerPrefs::SetInt("Tutorial", 1);
+  EXPECT_EQ(Log::errorCount(), errors + 1) << "the text '1' reads as an int: nothing to keep";
+  EXPECT_EQ(rawRows(file, "SELECT key, quote(value) FROM prefs_unread"), std::vector<std::string>{"PlayerEarning|X'0102'"});
+  EXPECT_EQ(PlayerPrefs::GetInt("PlayerEarning"), 1000);
+  // The store with its side table opens again as a store of ours.
+  reopen();
+  EXPECT_EQ(Log::errorCount(), errors + 1);
+  EXPECT_TRUE(filesStartingWith(dir, "prefs.db.corrupt-").empty());
+}
+
+// A sound database that is not a preference store is moved aside exactly as it was: no table
+// added, no switch to WAL, no byte changed.
+TEST_F(PrefsTest, ADatabaseThatIsNotAPreferenceStoreIsMovedAsideUntouched) {
+  struct Case {
+    const char* name;
+    const char* sql;
+    const char* says;
+  } cases[] = {
+      {"another program's table", "CREATE TABLE scores(name TEXT, points INT); INSERT INTO scores VALUES('a', 1);",
+       "it holds table scores"},
+      {"a prefs table of other columns", "CREATE TABLE prefs(name TEXT, v); INSERT INTO prefs VALUES('a', 1);",
+       "it holds a prefs table of another shape"},
+      {"a prefs table without its key", "CREATE TABLE prefs(key TEXT, value); INSERT INTO prefs VALUES('a', 1);",
+       "it holds a prefs table of another shape"},
+      {"ours beside another table",
+       "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID; CREATE TABLE notes(t);",
+       "it holds table notes"},
+      {"an index of its own",
+       "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID; CREATE INDEX byValue ON prefs(value);",
+       "it holds index byValue"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& p : filesStartingWith(dir, "prefs.db")) fs::remove(p);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    const std::string bytes = readBytes(file);
+    const int errors = Log::errorCount();
+    EXPECT_TRUE(PlayerPrefs::open(file));
+    EXPECT_EQ(Log::errorCount(), errors + 1);
+    const std::string line = Log::last(LogLevel::Error);
+    EXPECT_NE(line.find("is not a preference store (" + std::string(c.says)), std::string::npos) << c.name << ": " << line;
+    auto moved = filesStartingWith(dir, "prefs.db.corrupt-");
+    ASSERT_EQ(moved.size(), 1u) << line;
+    EXPECT_EQ(readBytes(moved[0]), bytes);
+    EXPECT_TRUE(filesStartingWith(dir, "prefs.db-wal.corrupt-").empty()) << "never switched to WAL";
+    EXPECT_TRUE(PlayerPrefs::entries().empty());
+    PlayerPrefs::close();
+  }
 }
 
 TEST_F(PrefsTest, EntriesAreSortedAndPrintAsJsonLines) {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -261,6 +265,70 @@ TEST_F(LevelBuild, BadFilesAreRefusedWithOneLineNamingFileAndField) {
   EXPECT_TRUE(parseLevelFile(doc(stage), "good.json").has_value());
   EXPECT_TRUE(parseLevelFile(withGate(R"({"type": 1, "length": 6, "rise": 2.5, "ride": {"kind": "lift", "lanes": "all"}})"),
                              "good.json").has_value());
+}
+
+// A limit is the float the field is kept as, so a value written as the limit passes; a refused
+// value is reported as the file wrote it.
+TEST_F(LevelBuild, NumbersAtTheirLimitsPassAndRefusedOnesReadAsWritten) {
+  const std::string stage = R"({"tiles": {"cols": COLS, "rows": 8}, "gate": {"type": 1, "length": LEN, "rise": 2.5}})";
+  auto doc = [&](const std::string& cols, const std::string& len, const std::string& z) {
+    std::string st = stage;
+    st.replace(st.find("COLS"), 4, cols);
+    st.replace(st.find("LEN"), 3, len);
+    return R"({"stages": [)" + st + R"(], "start": [[0, )" + z + R"(], [1, 1], [-1, 1], [2, 1]], "finish": {"length": 8}, "end": {"markers": 5, "length": 14}})";
+  };
+  struct Case {
+    std::string text;
+    const char* refusal;  // "" when it must pass
+  } cases[] = {
+      {doc("8", "6", "0.3"), ""},
+      {doc("12", "10", "2.2"), ""},
+      {doc("8", "6", "0.29"), "start[0][1]: out of range: 0.29, expected 0.3..2.2"},
+      {doc("8", "6", "2.2001"), "start[0][1]: out of range: 2.2001, expected 0.3..2.2"},
+      {doc("8", "1e300", "1"), "stages[0].gate.length: out of range: 1e+300, expected 6..10"},
+      {doc("18446744073709551615", "6", "1"), "stages[0].tiles.cols: out of range: 18446744073709551615, expected 8..12"},
+      {doc("-9223372036854775808", "6", "1"), "stages[0].tiles.cols: out of range: -9223372036854775808, expected 8..12"},
+      {doc("4294967304", "6", "1"), "stages[0].tiles.cols: out of range: 4294967304, expected 8..12"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const int before = Log::errorCount();
+    const bool ok = parseLevelFile(c.text, "edge.json").has_value();
+    EXPECT_EQ(ok, !*c.refusal);
+    EXPECT_EQ(Log::errorCount(), before + (ok ? 0 : 1));
+    if (*c.refusal) {
+      EXPECT_EQ(Log::last(LogLevel::Error), std::string("refused file edge.json: ") + c.refusal);
+    }
+  }
+}
+
+// Only a small regular file is a level file: a FIFO would block the read, a device never ends.
+TEST_F(LevelBuild, ReadLevelFileRefusesAnythingButASmallRegularFile) {
+  char pattern[] = "/tmp/flurry-level-files-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::filesystem::path dir = pattern;
+  ASSERT_EQ(mkfifo((dir / "fifo.json").c_str(), 0644), 0);
+  std::filesystem::create_symlink("/dev/zero", dir / "zero.json");
+  std::filesystem::create_directory(dir / "folder.json");
+  std::ofstream(dir / "huge.json") << "{\"stages\": [" << std::string(LevelLimits::kMaxFileBytes, ' ') << "]}";
+  struct Case {
+    const char* file;
+    const char* why;
+  } cases[] = {
+      {"fifo.json", "not a regular file"},
+      {"zero.json", "not a regular file"},
+      {"folder.json", "a folder, not a file"},
+      {"huge.json", "larger than 4194304 bytes"},
+      {"missing.json", "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const int before = Log::errorCount();
+    EXPECT_FALSE(readLevelFile((dir / c.file).string()).has_value());
+    EXPECT_EQ(Log::errorCount(), before + 1);
+    EXPECT_EQ(Log::last(LogLevel::Error), std::string("refused file ") + c.file + ": (document): cannot be read (" + c.why + ")");
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(LevelBuild, ARefusedFileBuildsTheFallbackCourse) {

@@ -83,17 +83,22 @@ TEST_F(LevelManagerTest, BossRacePicksAmongTheChildrenAndOneChildFixesTheChoice)
   EXPECT_FALSE(three[0]->activeSelf()) << "the race manager shows the chosen layout, not the manager";
 }
 
-TEST_F(LevelManagerTest, HurdlesRaceTakesTheStoredHurdlesLevelAndAnUnknownOneLeavesItEmpty) {
+TEST_F(LevelManagerTest, HurdlesRaceTakesTheStoredHurdlesLevelAndClampsAnUnknownOneWithOneLine) {
   RaceRequest::open({RaceMode::Hurdles});
-  MyPlayerPrefs::setHurdlesLevel(2);
   std::vector<GameObject*> layouts;
   LevelManager* lm = manager(6, layouts, true);
-  EXPECT_EQ(lm->currentLevel.get(), layouts[2]->GetComponent<LevelBehaiour>());
-  MyPlayerPrefs::setHurdlesLevel(6);
-  const int before = Log::errorCount();
-  lm->setLevel();
-  EXPECT_FALSE(lm->currentLevel);
-  EXPECT_EQ(Log::errorCount(), before + 1);
+  struct Case {
+    int stored, raced, lines;
+  } cases[] = {{2, 2, 0}, {5, 5, 0}, {6, 5, 1}, {1000, 5, 1}, {-3, 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    MyPlayerPrefs::setHurdlesLevel(c.stored);
+    const int before = Log::errorCount();
+    lm->setLevel();
+    EXPECT_EQ(lm->currentLevel.get(), layouts[size_t(c.raced)]->GetComponent<LevelBehaiour>());
+    EXPECT_EQ(Log::errorCount(), before + c.lines);
+    if (c.lines) EXPECT_NE(Log::last(LogLevel::Error).find("racing layout " + std::to_string(c.raced)), std::string::npos);
+  }
   // A Boss request replaces a Hurdles one.
   RaceRequest::open({RaceMode::Boss});
   lm->setLevel();

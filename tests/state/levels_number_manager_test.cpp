@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,12 @@ TEST_F(Catalogue, BadCataloguesAreRefusedWithOneLineAndLeaveItEmpty) {
       {doc("[0]", "[40, 0, 60]"), "levelsTime[1]"},
       {R"({"scenes": [], "levels": [0], "levelsTime": []})", "scenes"},
       {R"({"scenes": ["a.json"], "levels": [0], "levelsTime": [40], "boss": ["x.json"], "hurdles": ["h.json"]})", "tutorial"},
+      // Names stay inside the levels folder.
+      {R"({"scenes": ["../../etc/passwd"], "levels": [0], "levelsTime": [40]})", "scenes[0]"},
+      {R"({"scenes": ["/dev/zero"], "levels": [0], "levelsTime": [40]})", "scenes[0]"},
+      {R"({"scenes": ["a.json"], "levels": [0], "levelsTime": [40], "tutorial": "..", "boss": ["x.json"], "hurdles": ["h.json"]})", "tutorial"},
+      {R"({"scenes": ["a.json"], "levels": [0], "levelsTime": [40], "tutorial": "t.json", "boss": ["sub/x.json"], "hurdles": ["h.json"]})", "boss[0]"},
+      {R"({"scenes": ["a.json"], "levels": [0], "levelsTime": [40], "tutorial": "t.json", "boss": [], "hurdles": ["h.json"]})", "boss"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -64,6 +72,31 @@ TEST_F(Catalogue, BadCataloguesAreRefusedWithOneLineAndLeaveItEmpty) {
     EXPECT_NE(line.find("catalogue.json: " + std::string(c.field) + ": "), std::string::npos) << line;
     EXPECT_TRUE(m.levels.empty() && m.levelFiles.empty());
   }
+}
+
+// What a refused catalogue falls back on: the shipped list, less the files that do not validate.
+TEST_F(Catalogue, TheBuiltInListKeepsTheShippedFilesThatValidate) {
+  char pattern[] = "/tmp/flurry-builtin-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::filesystem::path dir = pattern;
+  for (const auto& e : std::filesystem::directory_iterator(LevelsNumberManager::levelsDir()))
+    std::filesystem::copy_file(e.path(), dir / e.path().filename());
+  std::ofstream(dir / "level_02.json") << "{}";
+  std::filesystem::remove(dir / "hurdles_6.json");
+  std::vector<std::string> refused;
+  const int before = Log::errorCount();
+  const LevelsNumberManager m = LevelsNumberManager::builtIn(dir.string(), refused);
+  EXPECT_EQ(Log::errorCount(), before) << "the caller says it in one line";
+  EXPECT_EQ(refused, (std::vector<std::string>{"level_02.json", "hurdles_6.json"}));
+  const LevelsNumberManager& shipped = LevelsNumberManager::shipped();
+  ASSERT_EQ(m.sceneCount(), shipped.sceneCount() - 1);
+  EXPECT_EQ(m.levelFiles[1], "level_03.json");
+  EXPECT_EQ(m.timeOf(1), shipped.timeOf(2)) << "each file keeps its own time";
+  EXPECT_EQ(m.levels, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(m.bossFiles, shipped.bossFiles);
+  EXPECT_EQ(m.hurdlesFiles.size(), shipped.hurdlesFiles.size() - 1);
+  EXPECT_EQ(m.tutorialFile, shipped.tutorialFile);
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(Catalogue, TheShippedCatalogueCoversEveryMainLevelScene) {

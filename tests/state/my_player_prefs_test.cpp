@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "items/player_profile.h"
+#include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/temp_prefs_fixture.h"
 
@@ -78,6 +80,36 @@ TEST_F(MyPlayerPrefsTest, CoinsGoNegativeAndSaturateInsteadOfWrapping) {
   MyPlayerPrefs::setCoins(std::numeric_limits<int>::min() + 5);
   MyPlayerPrefs::subCoins(1000);
   EXPECT_EQ(MyPlayerPrefs::getCoins(), std::numeric_limits<int>::min());
+}
+
+TEST_F(MyPlayerPrefsTest, ASelectedCharacterOutsideTheRosterIsClampedWithOneLine) {
+  const int count = int(PlayerProfile::shipped()->playerData.size());
+  struct Case {
+    int stored, used;
+  } cases[] = {{0, 0}, {count - 1, count - 1}, {count, count - 1}, {1000000, count - 1}, {-1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    MyPlayerPrefs::setSelectedPlayer(c.stored);
+    const int before = Log::errorCount();
+    EXPECT_EQ(MyPlayerPrefs::getSelectedPlayer(), c.used);
+    EXPECT_EQ(Log::errorCount(), before + (c.used != c.stored ? 1 : 0));
+    EXPECT_EQ(PlayerPrefs::GetInt(MyPlayerPrefs::selectedPlayer), c.stored) << "the saved value is not written over";
+  }
+}
+
+// The design lets a balance go below zero; a stored one is kept, and said once per value.
+TEST_F(MyPlayerPrefsTest, ANegativeBalanceIsKeptAndSaidOncePerValue) {
+  const int before = Log::errorCount();
+  MyPlayerPrefs::setCoins(-77);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(MyPlayerPrefs::getCoins(), -77);
+  EXPECT_EQ(Log::errorCount(), before + 1);
+  EXPECT_NE(Log::last(LogLevel::Error).find("-77"), std::string::npos);
+  MyPlayerPrefs::subCoins(1);
+  EXPECT_EQ(MyPlayerPrefs::getCoins(), -78);
+  EXPECT_EQ(Log::errorCount(), before + 2);
+  MyPlayerPrefs::setCoins(5);
+  EXPECT_EQ(MyPlayerPrefs::getCoins(), 5);
+  EXPECT_EQ(Log::errorCount(), before + 2);
 }
 
 // The stored key names are the save format: a renamed key would lose every player's progress.
