@@ -123,7 +123,9 @@ HurdlesManager* buildHurdlesPanel(GameObject* canvas) {
   m->scrollSnap = list;
 
   const std::vector<std::string>& layouts = LevelsNumberManager::shipped().hurdlesFiles;
-  if (layouts.size() != kLevels.size())
+  // A catalogue with fewer layouts (a designer's trial folder) simply lists fewer; a layout with
+  // no name and price to show is content left out, and says so.
+  if (layouts.size() > kLevels.size())
     Log::error("hurdles: the catalogue has " + std::to_string(layouts.size()) + " Hurdles layouts for " +
                std::to_string(kLevels.size()) + " named levels; the list shows the ones that have both");
   const size_t count = std::min(layouts.size(), kLevels.size());
