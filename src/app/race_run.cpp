@@ -122,7 +122,7 @@ bool RaceDriver::begin() {
   if (!gm->raceStarted) return false;
   started_ = true;
   startedAt_ = Time::time;
-  startedAtUnscaled_ = Time::unscaledTime;
+  raceClock_ = 0.0;
   level_ = gm->raceLevelIndex();
   if (o_.walkToFinish) {
     // The route proves the layout; nobody races it.
@@ -181,6 +181,7 @@ void RaceDriver::watchHeadway() {
 bool RaceDriver::step() {
   if (!result_.empty()) return true;
   if (!started_ && !begin()) return false;
+  if (!Time::isHeld(Hold::FullScreenAd)) raceClock_ += Time::unscaledDeltaTime;
   GamePlayManager* gm = GamePlayManager::instance.get();
   if (!gm) {
     result_ = "timeout";
@@ -202,10 +203,17 @@ bool RaceDriver::step() {
     GameObject* first = gm->race->winner.get();
     for (std::size_t i = 0; i < gm->ai.size(); ++i)
       if (first && gm->ai[i].get() == first) winner_ = "bot" + std::to_string(i);
-  } else if (phase == RacePhase::TimedOut || Time::unscaledTime - startedAtUnscaled_ > timeLimit() + 15.0f) {
+  } else if (phase == RacePhase::TimedOut || raceClock_ > timeLimit() + 15.0f) {
     // The level's clock ran out (the game freezes on its time-out panel), or the race went on
     // past the level's time plus the closing sequence.
     result_ = o_.walkToFinish ? "stuck" : "timeout";
+    if (!o_.walkToFinish) {
+      char why[160];
+      std::snprintf(why, sizeof why, "race: %s after %.1f s of race (%.1f s of game time, the clock %.0f s), stage %d",
+                    phase == RacePhase::TimedOut ? "the clock ran out" : "no result", raceClock_,
+                    double(Time::time - startedAt_), double(timeLimit()), stage_);
+      Log::info(why);
+    }
   }
   if (!result_.empty()) endedAt_ = Time::time;
   if (!result_.empty() && !o_.autoplay.empty()) setAutoplay("off");

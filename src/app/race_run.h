@@ -57,7 +57,9 @@ class RaceDriver {
   Options o_;
   bool started_ = false;
   float startedAt_ = 0.0f;
-  float startedAtUnscaled_ = 0.0f;
+  // Real seconds of the race so far, less those a full-screen ad held the game for (a phone
+  // pauses the app behind one).
+  double raceClock_ = 0.0;
   std::string result_;
   std::string winner_;
   int stage_ = 0;

@@ -30,10 +30,10 @@ struct BuiltInLevel {
   const char* file;
   float seconds;
 };
-constexpr BuiltInLevel kBuiltInMain[] = {{"level_01.json", 45},  {"level_02.json", 60},  {"level_03.json", 75},
-                                         {"level_04.json", 95},  {"level_05.json", 95},  {"level_06.json", 110},
-                                         {"level_07.json", 115}, {"level_08.json", 135}, {"level_09.json", 140},
-                                         {"level_10.json", 160}};
+constexpr BuiltInLevel kBuiltInMain[] = {{"level_01.json", 50},  {"level_02.json", 65},  {"level_03.json", 85},
+                                         {"level_04.json", 105},  {"level_05.json", 105},  {"level_06.json", 125},
+                                         {"level_07.json", 130}, {"level_08.json", 150}, {"level_09.json", 155},
+                                         {"level_10.json", 180}};
 constexpr const char* kBuiltInTutorial = "tutorial.json";
 constexpr const char* kBuiltInBoss[] = {"boss_1.json", "boss_2.json"};
 constexpr const char* kBuiltInHurdles[] = {"hurdles_1.json", "hurdles_2.json", "hurdles_3.json",
