@@ -11,8 +11,10 @@ if grep -rn --include='*.h' --include='*.cpp' '#include "flow/' src/race; then
 fi
 scripts/install-deps.sh
 jobs=$(nproc)
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFLURRY_SANITIZE=ON -DFLURRY_TESTS=ON \
-  -DFLURRY_BENCH=OFF >/dev/null
+# -O1 with line tables builds in about 60 % of the time -O2 -g takes, and the sanitizers' reports
+# still name the file and line.
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+  -DFLURRY_SANITIZE=ON -DFLURRY_TESTS=ON -DFLURRY_BENCH=OFF >/dev/null
 cmake --build build-test -j"$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
