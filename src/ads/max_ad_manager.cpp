@@ -327,6 +327,16 @@ void MaxAdManager::runReward(const char* done, const char* null) {
 
 void MaxAdManager::AdmobDoneReward() { runReward("admob Done Reward", "admob Reward null"); }
 
+bool MaxAdManager::adsServed() {
+  MaxAdManager* ads = Instance.get();
+  return ads && !ads->disableAllAds36;
+}
+
+void MaxAdManager::rewardedOrFree(std::function<void()> reward) {
+  if (adsServed()) Instance->ShowRewardedAd(std::move(reward));
+  else if (reward) reward();
+}
+
 void MaxAdManager::ShowRewardedAd(std::function<void()> toCall) {
   if (gamePlayAdTimeLeft)
     if (int* left = gamePlayAdTimeLeft(); left && *left <= 10) *left += 10;

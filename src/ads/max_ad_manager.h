@@ -85,6 +85,11 @@ class MaxAdManager : public Component {
   void OnApplicationPause(bool paused) override;
 
   // Rewarded.
+  /// Ads are served: the service is there and not switched off remotely.
+  static bool adsServed();
+  /// Runs `reward` behind a rewarded video when ads are served, else at once (the rule every
+  /// caller of a rewarded video keeps). No video: the toast says so and nothing runs.
+  static void rewardedOrFree(std::function<void()> reward);
   /// Shows a rewarded video; `toCall` runs when a MAX video watched to its reward closes, or
   /// when AdMob reports the reward. With no video, the toast says so and it never runs.
   void ShowRewardedAd(std::function<void()> toCall);

@@ -30,12 +30,6 @@ void buttonSound() {
 
 bool tutorialWon() { return PlayerPrefs::GetInt(MyPlayerPrefs::Tutorial, 0) == 1; }
 
-void rewardedOrFree(std::function<void()> reward) {
-  MaxAdManager* ads = MaxAdManager::Instance.get();
-  if (ads && !ads->disableAllAds36) ads->ShowRewardedAd(std::move(reward));
-  else reward();
-}
-
 void rewardGrantedSteps() {
   if (DemoToast* t = DemoToast::instance.get()) t->ShowToastMessage(GameManager::kRewardGranted);
   else Toast::show(GameManager::kRewardGranted);
@@ -126,29 +120,18 @@ void PowerUpsManager::offerShop() {
 // ---------------------------------------------------------------------------------------------
 // Offer panels
 
-void PowerUpsManager::acceptBonusLevel() {
+// An offer is taken behind a video; its `done` step runs once the video has been watched.
+void PowerUpsManager::acceptOffer(void (PowerUpsManager::*done)()) {
   buttonSound();
   Ref<PowerUpsManager> self(this);
-  rewardedOrFree([self] {
-    if (self) self->acceptBonusDone();
+  MaxAdManager::rewardedOrFree([self, done] {
+    if (PowerUpsManager* p = self.get()) (p->*done)();
   });
 }
 
-void PowerUpsManager::acceptBossLevel() {
-  buttonSound();
-  Ref<PowerUpsManager> self(this);
-  rewardedOrFree([self] {
-    if (self) self->acceptBossDone();
-  });
-}
-
-void PowerUpsManager::acceptMonsterLevel() {
-  buttonSound();
-  Ref<PowerUpsManager> self(this);
-  rewardedOrFree([self] {
-    if (self) self->acceptMonsterDone();
-  });
-}
+void PowerUpsManager::acceptBonusLevel() { acceptOffer(&PowerUpsManager::acceptBonusDone); }
+void PowerUpsManager::acceptBossLevel() { acceptOffer(&PowerUpsManager::acceptBossDone); }
+void PowerUpsManager::acceptMonsterLevel() { acceptOffer(&PowerUpsManager::acceptMonsterDone); }
 
 void PowerUpsManager::acceptBonusDone() {
   rewardGrantedSteps();
@@ -192,7 +175,7 @@ void PowerUpsManager::scaleUp() {
     if (self) self->scaleUpDone();
   };
   if (!tutorialWon()) done();
-  else rewardedOrFree(done);
+  else MaxAdManager::rewardedOrFree(done);
 }
 
 void PowerUpsManager::scaleUpDone() {

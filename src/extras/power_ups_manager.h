@@ -69,6 +69,7 @@ class PowerUpsManager : public Component {
   void acceptBonusDone();
   void acceptBossDone();
   void acceptMonsterDone();
+  void acceptOffer(void (PowerUpsManager::*done)());
   void scaleUpDone();
   void offers();
   void offerShop();
@@ -76,9 +77,6 @@ class PowerUpsManager : public Component {
   Routine animalSlowDown();
 };
 
-/// Runs `reward` behind a rewarded video when ads are served (the ad service is there and not
-/// switched off remotely), else at once. No video: the ad service says so and nothing runs.
-void rewardedOrFree(std::function<void()> reward);
 /// The steps every granted reward ends with: the "Reward Granted!" toast and the ad service's
 /// canShowAd set again.
 void rewardGrantedSteps();

@@ -58,7 +58,7 @@ void RVPoint::scaleUp() {
     return;
   }
   // The point hides once taken, so the grant must not need it: it goes to the player directly.
-  rewardedOrFree([] {
+  MaxAdManager::rewardedOrFree([] {
     rewardGrantedSteps();
     addSnow(0.2f);
   });

@@ -154,7 +154,7 @@ Routine GameManager::gameplayAd() {
 
 Routine GameManager::gameplayRewardAd(std::function<void()> toCall) {
   rewardAd = std::move(toCall);
-  if (!adsServed()) {
+  if (!MaxAdManager::adsServed()) {
     // No video to wait for: the player gets the reward straight away.
     callRewardFunc();
     co_return;
@@ -162,7 +162,7 @@ Routine GameManager::gameplayRewardAd(std::function<void()> toCall) {
   co_await nextFrame();
   if (watchAdLoadingPanel) watchAdLoadingPanel->SetActive(true);
   co_await realtime(0.5f);
-  if (adsServed()) {
+  if (MaxAdManager::adsServed()) {
     Ref<GameManager> self(this);
     // The service runs this once the video has been watched; with no video it says so itself
     // ("No Video Available!") and never runs it.
@@ -174,11 +174,6 @@ Routine GameManager::gameplayRewardAd(std::function<void()> toCall) {
   }
   co_await realtime(0.1f);
   if (watchAdLoadingPanel) watchAdLoadingPanel->SetActive(false);
-}
-
-bool GameManager::adsServed() {
-  MaxAdManager* ads = MaxAdManager::Instance.get();
-  return ads && !ads->disableAllAds36;
 }
 
 // ---- small things ----

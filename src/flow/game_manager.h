@@ -131,8 +131,6 @@ class GameManager : public Component {
   void slideIn(CanvasGroup* parent, Transform* body);
   void slideOut(CanvasGroup* parent, Transform* body);
   static void playSound(const char* name);
-  // The ad service is there and ads are not switched off remotely.
-  static bool adsServed();
 };
 
 }  // namespace flurry

@@ -16,11 +16,6 @@
 namespace flurry {
 
 namespace {
-// Ads are served: the service is there and not switched off remotely.
-bool adsServed() {
-  MaxAdManager* ads = MaxAdManager::Instance.get();
-  return ads && !ads->disableAllAds36;
-}
 void setActive(GameObject* g, bool on) {
   if (g) g->SetActive(on);
 }
@@ -109,14 +104,10 @@ void QuarnManager::timeOut() {
 
 void QuarnManager::rewardedTime() {
   if (SoundManager* s = SoundManager::instance.get()) s->ButtonsSFX();
-  if (adsServed()) {
-    Ref<QuarnManager> self(this);
-    MaxAdManager::Instance->ShowRewardedAd([self] {
-      if (QuarnManager* q = self.get()) q->addTime();
-    });
-  } else {
-    addTime();
-  }
+  Ref<QuarnManager> self(this);
+  MaxAdManager::rewardedOrFree([self] {
+    if (QuarnManager* q = self.get()) q->addTime();
+  });
 }
 
 void QuarnManager::addTime() {
@@ -135,7 +126,7 @@ void QuarnManager::addTime() {
 void QuarnManager::missOut() {
   if (SoundManager* s = SoundManager::instance.get()) s->ButtonsSFX();
   RaceContext* race = RaceContext::current();
-  if (adsServed() && race && race->showAdLoadingPanel) race->showAdLoadingPanel();
+  if (MaxAdManager::adsServed() && race && race->showAdLoadingPanel) race->showAdLoadingPanel();
   if (race) race->releaseHolds();
   SceneManager::LoadScene("Lobby");
 }

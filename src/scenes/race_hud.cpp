@@ -33,9 +33,7 @@ void skipLevel(Ref<ui> screens) {
     if (RaceContext* race = RaceContext::current()) race->releaseHolds();
     if (ui* u = screens.get()) u->nextlevel();
   };
-  MaxAdManager* ads = MaxAdManager::Instance.get();
-  if (ads && !ads->disableAllAds36) ads->ShowRewardedAd(reward);
-  else reward();
+  MaxAdManager::rewardedOrFree(reward);
 }
 
 void buildWon(GameObject* canvas, RaceHud& hud, Ref<ui> screens, bool lobbyOpen) {
