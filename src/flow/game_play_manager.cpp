@@ -85,10 +85,6 @@ void GamePlayManager::OnDestroy() {
 
 int GamePlayManager::raceLevelIndex() const { return race ? race->rules().levelIndex(race->numbers) : 0; }
 
-void GamePlayManager::releaseRaceHolds() {
-  if (race) race->releaseHolds();
-}
-
 // The race this scene plays is fixed as it opens: the tutorial until it is won, else what was
 // asked for, else the stored main level. A fresh race scene runs at normal speed (a Boss kick
 // may have left the last one at double).

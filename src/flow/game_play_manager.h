@@ -127,8 +127,6 @@ class GamePlayManager : public Component, public ModeFlags {
   bool raceStarted = false;
   /// Victory() has paid the win and shown its panel: the win sequence is over.
   bool victoryDone = false;
-  /// Lets go of the race's freezes as the player leaves it (restart, home, the lobby).
-  void releaseRaceHolds();
 
   /// Becomes the instance; shows the fade cover.
   void Awake() override;

@@ -46,14 +46,14 @@ void QuarnManager::Start() {
   setActive(tutorialObjects.get(), tutorialDone);
   isTimerRunning = false;
   setActive(timeOutPanel.get(), false);
-  chooseTime(tutorialDone);
+  chooseTime();
   RemainingTime = timeForThisLevel;
   writeLabel();
   startRoutine(customUpdate());
   startRoutine(Marker());
 }
 
-void QuarnManager::chooseTime(bool tutorialDone) {
+void QuarnManager::chooseTime() {
   MaxAdManager* ads = MaxAdManager::Instance.get();
   if (ads && ads->disableAllAds36) {
     timeForThisLevel = kNoAdsTime;
@@ -61,7 +61,7 @@ void QuarnManager::chooseTime(bool tutorialDone) {
   }
   // The race's mode says whether it has a clock and how long it runs.
   RaceContext* race = RaceContext::current();
-  if (tutorialDone && race && race->rules().clockFactor > 0.0f) {
+  if (race && race->rules().clockFactor > 0.0f) {
     const float t = race->clockSeconds ? race->clockSeconds() : 0.0f;
     if (t > 0) {
       timeForThisLevel = t;

@@ -68,7 +68,7 @@ class QuarnManager : public Component {
   void hashState(Hasher& h) const override;
 
  private:
-  void chooseTime(bool tutorialDone);
+  void chooseTime();
   void writeLabel();
   void timeOut();
   void showMarks(bool skins, bool store, bool hurdle);

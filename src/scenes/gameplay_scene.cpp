@@ -201,7 +201,7 @@ void buildPause(GameObject* canvas, GamePlayManager* gm) {
   menuButton(panel, "HomeButton", {0.5f, 0.5f}, {440, 130}, {0, -180}, "Home", Color::hex(0x59B7FF),
                     [gm = Ref<GamePlayManager>(gm)] {
                       if (!gm) return;
-                      gm->releaseRaceHolds();
+                      if (gm->race) gm->race->releaseHolds();
                       gm->Home();
                     });
   panel->SetActive(false);
