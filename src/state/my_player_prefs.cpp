@@ -42,6 +42,7 @@ constexpr MyPlayerPrefs::StoredKey kStoredKeys[] = {
     {MyPlayerPrefs::HurdlePlayed, Type::Int, None},
     {MyPlayerPrefs::HurdleIntroduced, Type::Int, None},
     {MyPlayerPrefs::Tutorial, Type::Int, None},
+    {MyPlayerPrefs::OnboardingDone, Type::Int, None},
     {MyPlayerPrefs::hurdleUnlock, Type::Int, Name},
     // Read outside this class: the listener volume (audio/sound_manager.cpp) and the old level
     // loader's build indices (state/levelloder.cpp).
