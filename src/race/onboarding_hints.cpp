@@ -90,7 +90,9 @@ void OnboardingHints::Update() {
   const float fill = ramp && own->fillerScalerParent ? own->fillerScalerParent->localScale.z : 0.0f;
   const bool open = own && own->othstep && (ramp ? fill < 1.0f : true) && pc->alive;
   const Vector3 foot = open ? own->othstep->transform()->position() : Vector3{};
-  show(laneArrow, open);
+  // The arrow shows the way; once the player stands at the foot it would only hide them.
+  const bool there = open && Vector3::Distance(Vector3{at.x, foot.y, at.z}, foot) < 1.5f;
+  show(laneArrow, open && !there);
   show(lanePulse, open);
   if (open && laneArrow) laneArrow->transform()->setPosition(foot + Vector3{0, 2.2f + 0.25f * std::sin(clock_ * 4.0f), 0});
   if (open && lanePulse) {

@@ -10,7 +10,8 @@
 // - Everything is hidden until the race is on and again once it is decided.
 // - The steering hint goes once the player has walked `steerDistance` units from the start.
 // - The lane arrow stands over the foot of the player's own lane at its current gate while that
-//   lane's ramp is not full (a staircase lane: until it is climbed).
+//   lane's ramp is not full (a staircase lane: until it is climbed) and the player is not within
+//   1.5 units of it; the pulse on the foot stays until the ramp is full.
 // - The meter's mark sits at the share of a full meter the player's ramp still needs (the stock
 //   that fills it from where it stands); it hides on a staircase lane and on a full ramp.
 // - "Collect more snow" shows while the player is within `nearRamp` units of its ramp's foot,

@@ -155,6 +155,8 @@ void buildBossTitle(GameObject* canvas, RaceHud& hud) {
   auto* flash = root->AddComponent<TitleFlash>();
   flash->body = body->transform();
   flash->group = group;
+  // The Boss race starts as its scene opens, behind the opening fade: the title waits it out.
+  flash->delaySeconds = 0.9f;
   root->SetActive(false);
   hud.bossTitle = root;
 }
@@ -307,9 +309,9 @@ GameObject* attachEmoji(GameObject* racer) {
   fill->fillMethod = UiFill::Horizontal;
   fill->fillAmount = 0;
   // "Enough for the ramp": placed and shown by the first races' hints.
-  GameObject* enough = UiBuilder::rect(meter, "EnoughMark", {0.5f, 0.5f}, {14, 52}, {});
-  UiBuilder::image(enough, "Bar", {0.5f, 0.5f}, {10, 52}, {}, Color::hex(0xFFD35C), 4)->raycastTarget = false;
-  UiBuilder::image(enough, "Star", {0.5f, 0.5f}, {34, 34}, {0, 40}, Color::hex(0xFFD35C), 0, "star")->raycastTarget = false;
+  GameObject* enough = UiBuilder::rect(meter, "EnoughMark", {0.5f, 0.5f}, {18, 56}, {});
+  UiBuilder::image(enough, "Edge", {0.5f, 0.5f}, {18, 56}, {}, Color::hex(0x7A4A00, 0.9f), 6)->raycastTarget = false;
+  UiBuilder::image(enough, "Bar", {0.5f, 0.5f}, {10, 48}, {}, Color::hex(0xFFD35C), 4)->raycastTarget = false;
   enough->SetActive(false);
   meter->SetActive(false);  // shown by the tag itself on the player
   emoji->ballScale = fill;

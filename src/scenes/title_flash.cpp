@@ -6,16 +6,18 @@
 namespace flurry {
 
 void TitleFlash::OnEnable() {
+  if (CanvasGroup* g = group.get()) g->alpha = delaySeconds > 0 ? 0.0f : 1.0f;
+  startRoutine(run());
+}
+
+Routine TitleFlash::run() {
+  if (delaySeconds > 0) co_await realtime(delaySeconds);
   if (CanvasGroup* g = group.get()) g->alpha = 1.0f;
   if (Transform* t = body.get()) {
     Tween::kill(t);
     t->localScale = Vector3::one() * 0.6f;
     Tween::scale(t, Vector3::one(), 0.35f).setEase(Ease::OutBack).setUpdate(true);
   }
-  startRoutine(run());
-}
-
-Routine TitleFlash::run() {
   co_await realtime(holdSeconds);
   if (CanvasGroup* g = group.get()) {
     Ref<CanvasGroup> fading(g);

@@ -1,5 +1,6 @@
 #pragma once
-// A title that shows for a moment and goes by itself: it pops in when shown, stays `holdSeconds`
+// A title that shows for a moment and goes by itself: it pops in when shown (after
+// `delaySeconds`), stays `holdSeconds`
 // and fades out, in real time (so it also plays over a frozen race), then hides its object.
 // It never catches the pointer: the race under it is already on.
 #include "platform/canvas_group.h"
@@ -14,6 +15,8 @@ class TitleFlash : public Component {
   Ref<Transform> body;
   /// Fades the whole title out at the end; null: it just hides.
   Ref<CanvasGroup> group;
+  /// Seconds of real time before it pops in (a race opening behind its fade waits for it).
+  float delaySeconds = 0.0f;
   /// Seconds of real time the title stays fully shown.
   float holdSeconds = 2.6f;
   /// Seconds of real time the fade-out takes.
