@@ -1,5 +1,6 @@
 #include "race/see_through.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render_world.h"
@@ -44,6 +45,26 @@ bool SeeThrough::blocksView(const Transform& piece, Vector3 eye, Vector3 target,
 void SeeThrough::Start() {
   pieces_.clear();
   for (MeshRenderer* r : gameObject()->GetComponentsInChildren<MeshRenderer>(true)) pieces_.push_back({r, r->material.color.a});
+  // One ball round all the pieces (scenery stands still): most frames the line of sight passes
+  // far from it, and the pieces need no look at all.
+  Vector3 sum{};
+  for (const Piece& p : pieces_) sum = sum + p.renderer->transform()->position();
+  centre_ = pieces_.empty() ? transform()->position() : sum * (1.0f / float(pieces_.size()));
+  radius_ = 0.0f;
+  for (const Piece& p : pieces_) {
+    const Transform* t = p.renderer->transform();
+    const Vector3 s = t->lossyScale();
+    const float half = 0.5f * std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z);
+    radius_ = std::max(radius_, Vector3::Distance(centre_, t->position()) + half);
+  }
+  radius_ += margin;
+}
+
+bool SeeThrough::nearLine(Vector3 a, Vector3 b) const {
+  const Vector3 ab = b - a;
+  const float len2 = Vector3::Dot(ab, ab);
+  const float t = len2 > 0 ? Mathf::Clamp01(Vector3::Dot(centre_ - a, ab) / len2) : 0.0f;
+  return Vector3::Distance(centre_, a + ab * t) <= radius_;
 }
 
 bool SeeThrough::inTheWay() const {
@@ -53,6 +74,7 @@ bool SeeThrough::inTheWay() const {
   if (!player || !world || !player->activeInHierarchy()) return false;
   const Vector3 eye = world->view.position;
   const Vector3 feet = player->transform()->position();
+  if (!nearLine(eye, feet + Vector3{0, kMiddle, 0}) && !nearLine(eye, feet + Vector3{0, kHead, 0})) return false;
   for (const Piece& p : pieces_) {
     const MeshRenderer* r = p.renderer.get();
     if (!r || !r->isActiveAndEnabled()) continue;

@@ -4,7 +4,8 @@
 // again once it is not. Looks only: colliders, triggers and the race are untouched.
 //
 // Rules:
-// - The pieces are the mesh renderers at and below the component's object, taken as it starts.
+// - The pieces are the mesh renderers at and below the component's object, taken as it starts;
+//   they stand still (scenery), so a ball round them, taken then too, rules most frames out.
 // - A piece is in the way when the line from the drawn camera's eye to the player's middle or
 //   head passes through the piece's box (each primitive fits its unit cube), grown by `margin`
 //   world units on every side.
@@ -48,7 +49,11 @@ class SeeThrough : public Component {
   };
   std::vector<Piece> pieces_;
   float fade_ = 0.0f;
+  // A ball round every piece, world units, taken as it starts.
+  Vector3 centre_{};
+  float radius_ = 0.0f;
   bool inTheWay() const;
+  bool nearLine(Vector3 a, Vector3 b) const;
 };
 
 }  // namespace flurry
