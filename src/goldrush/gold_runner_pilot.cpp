@@ -38,9 +38,10 @@ void GoldRunnerPilot::steer(Vector3 dir) {
 bool GoldRunnerPilot::nearestBattery(Vector3 from, Vector3& out, const PlayerCont* p) const {
   float best = 1e9f;
   const GoldRushManager* m = GoldRushManager::instance.get();
-  for (GameObject* g : GameObject::FindGameObjectsWithTag("GoldBat")) {
-    const GoldBattery* b = g->GetComponent<GoldBattery>();
-    if (!b || !b->coll || !b->coll->enabled()) continue;
+  for (const Ref<GoldBattery>& ref : batteries_) {
+    const GoldBattery* b = ref.get();
+    if (!b || !b->gameObject()->activeInHierarchy() || !b->coll || !b->coll->enabled()) continue;
+    GameObject* g = b->gameObject();
     if (p && p->backBattery && g->transform()->IsChildOf(p->backBattery.get())) continue;
     Vector3 at = g->transform()->position();
     // Loose batteries that fell off the yard (into the water, onto a path out of reach) are left.
@@ -149,9 +150,22 @@ Vector3 GoldRunnerPilot::unstick(Vector3 dir, Vector3 pos) {
   return sidestep_;
 }
 
+// The yard's batteries, looked up again only when the reward bar has made more (a dropped
+// battery keeps its handle wherever it falls).
+void GoldRunnerPilot::refreshBatteries() {
+  const GoldRushManager* m = GoldRushManager::instance.get();
+  const int made = m && m->tilesParent ? m->tilesParent->childCount() : 0;
+  if (made == batteriesMade_ && !batteries_.empty()) return;
+  batteriesMade_ = made;
+  batteries_.clear();
+  for (GameObject* g : GameObject::FindGameObjectsWithTag("GoldBat"))
+    if (auto* b = g->GetComponent<GoldBattery>()) batteries_.push_back(Ref<GoldBattery>(b));
+}
+
 void GoldRunnerPilot::Update() {
   PlayerCont* p = runner ? runner.get() : PlayerCont::instance.get();
   if (!p || Time::deltaTime <= 0.0f) return;
+  refreshBatteries();
   if (!p->canControll || p->isDead) {
     Joystick::setScripted(0.0f, 0.0f);
     return;

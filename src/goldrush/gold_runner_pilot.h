@@ -5,12 +5,15 @@
 // whenever the pile runs dry. In a monster run it collects batteries while keeping away from the
 // monsters. It reads only what a player sees (positions, the pad's price, the pile's count) and
 // never writes game state. Used by --autoplay pilot, soak runs and tests.
+#include <vector>
+
 #include "platform/math.h"
 #include "platform/object.h"
 
 namespace flurry {
 
 class BuyPoint;
+class GoldBattery;
 class GoldPathmanager;
 class PlayerCont;
 
@@ -34,8 +37,11 @@ class GoldRunnerPilot final : public Component {
   bool nearestBattery(Vector3 from, Vector3& out, const PlayerCont* p) const;
   Vector3 pathTarget(const PlayerCont* p, const GoldPathmanager* path) const;
   void steer(Vector3 dir);
+  void refreshBatteries();
   Vector3 unstick(Vector3 dir, Vector3 pos);
 
+  std::vector<Ref<GoldBattery>> batteries_;
+  int batteriesMade_ = -1;
   Vector3 lastPos_{};
   float stillFor_ = 0.0f;
   float sidestepLeft_ = 0.0f;

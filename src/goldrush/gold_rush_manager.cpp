@@ -96,7 +96,9 @@ void GoldRushManager::OnDestroy() {
 }
 
 void GoldRushManager::Update() {
-  if (batteryCollectText) batteryCollectText->text = std::to_string(carried());
+  if (!batteryCollectText || shownCount_ == carried()) return;
+  shownCount_ = carried();
+  batteryCollectText->text = std::to_string(shownCount_);
 }
 
 void GoldRushManager::writeClock() {

@@ -137,6 +137,7 @@ class GoldRushManager final : public Component {
   void showPanel(const Ref<GameObject>& panel);
   bool takeReward();
   bool rewardTaken_ = false;
+  int shownCount_ = -1;
   bool leaving_ = false;
 };
 

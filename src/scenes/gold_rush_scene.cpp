@@ -118,8 +118,9 @@ GoldBattery* buildBattery(Transform* parent, const std::string& name, Vector3 at
   block("Cap", g->transform(), {0, 0.76f, 0}, {0.2f, 0.1f, 0.2f}, Color::hex(0xFFF1C7), PrimitiveShape::Cylinder);
   auto* box = g->AddComponent<BoxCollider>();
   // As tall as the battery looks on the pile (at half scale), so the pile stacks without gaps.
+  // Lifted off the ground by a hair, so a battery at home is no contact pair with the yard.
   box->size = {0.5f, 0.36f, 0.5f};
-  box->center = {0, 0.18f, 0};
+  box->center = {0, 0.2f, 0};
   auto* rb = g->AddComponent<Rigidbody>();
   rb->isKinematic = true;
   rb->useGravity = false;
@@ -166,7 +167,7 @@ GoldDoorBehaviour* buildDoor(Transform* root, const std::string& name, float x, 
   };
   door->wood1 = board("Board1", 0.85f, 12.0f);
   door->wood2 = board("Board2", 1.75f, -10.0f);
-  GameObject* way = node("Doorway", t, {0, 1.0f, 0.3f});
+  GameObject* way = node("Doorway", t, {0, 1.05f, 0.3f});
   auto* trig = way->AddComponent<BoxCollider>();
   trig->size = {kDoorWidth, 2.0f, 1.6f};
   trig->isTrigger = true;
@@ -214,7 +215,7 @@ BuyPoint* buildBuyPoint(Transform* root, int number, const YardPath& p, float z)
   auto* trig = g->AddComponent<BoxCollider>();
   trig->isTrigger = true;
   trig->size = {2.4f, 2.0f, 2.4f};
-  trig->center = {0, 1.0f, 0};
+  trig->center = {0, 1.05f, 0};
   block("Pad", g->transform(), {0, 0.03f, 0}, {2.6f, 0.06f, 2.6f}, kPad);
   block("PadRim", g->transform(), {0, 0.02f, 0}, {2.9f, 0.04f, 2.9f}, kGoldC);
   GameObject* fillRoot = node("FillRoot", g->transform(), {-1.1f, 0.08f, -0.9f});
@@ -240,7 +241,7 @@ GoldRewardVideoBar* buildBar(Transform* root, GameObject* templateBattery) {
   auto* trig = g->AddComponent<BoxCollider>();
   trig->isTrigger = true;
   trig->size = {3.0f, 2.0f, 0.8f};
-  trig->center = {0, 1.0f, 0};
+  trig->center = {0, 1.05f, 0};
   for (float side : {-1.0f, 1.0f}) block("BarPost", g->transform(), {side * 1.6f, 1.1f, 0}, {0.25f, 2.2f, 0.25f}, Color::hex(0xFFFFFF));
   GameObject* good = node("Good", g->transform());
   block("Glass", good->transform(), {0, 1.1f, 0}, {3.0f, 2.0f, 0.08f}, Color(0.3f, 0.85f, 0.45f, 0.45f));
