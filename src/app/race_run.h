@@ -42,7 +42,7 @@ class RaceDriver {
   bool step();
   /// The result line: {"result":…,"level":…,…}.
   std::string resultLine(double wallSeconds) const;
-  /// "won", "lost", "timeout" or "stuck" once step() returned true.
+  /// "won", "lost", "timeout" or "stuck" once step() returned true ("left" for a lobby visit).
   const std::string& result() const { return result_; }
   /// Game seconds from the start of the race to its result.
   float raceSeconds() const { return endedAt_ - startedAt_; }
@@ -51,6 +51,7 @@ class RaceDriver {
 
  private:
   bool begin();
+  bool lobbyStep();
   float timeLimit() const;
   void watchHeadway();
 
@@ -73,6 +74,9 @@ class RaceDriver {
     float path;
   };
   std::vector<Headway> racers_;
+  // A run opened in the lobby: the autopilot's visit, and its line once it has left.
+  bool lobbyVisit_ = false;
+  std::string lobbyLine_;
 };
 
 }  // namespace flurry::app

@@ -6,6 +6,7 @@
 #include "platform/scene.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/level_scenes.h"
+#include "scenes/lobby_scene.h"
 
 namespace flurry::scenes {
 

@@ -22,7 +22,5 @@ inline constexpr const char* kGoldRushScene = "GoldRush";
 void buildGamePlay(Scene& scene);
 /// Builds the Gold Rush scene: for now the run it was asked for and the way back to the race.
 void buildGoldRush(Scene& scene);
-/// Builds the lobby: a snowy square with the way back to the race, until the money area exists.
-void buildLobby(Scene& scene);
 
 }  // namespace flurry::scenes
