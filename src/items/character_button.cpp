@@ -62,6 +62,8 @@ void CharacterButton::buyCharacter(int val) {
 
 void CharacterButton::buyRewardedCharacter(int val) {
   reward_steps::click();
+  // The character goes on preview at once, so the player sees what the video is for.
+  if (PlayerMenuManager* shop = PlayerMenuManager::instance.get()) shop->setPlayer(val);
   Ref<CharacterButton> self(this);
   MaxAdManager::rewardedOrFree([self, val] {
     if (self) self->buyRewardedDone(val);

@@ -28,12 +28,7 @@ void CharacterFillerReward::OnEnable() {
 
 void CharacterFillerReward::setPLayer() {
   setUp_ = true;
-  currentUnlock = -1;
-  for (int i = 0; PlayerMenuManager::data(i); ++i)
-    if (MyPlayerPrefs::getOwnPlayer(i) != 1) {
-      currentUnlock = i;
-      break;
-    }
+  currentUnlock = PlayerMenuManager::firstNotOwned();
   if (currentUnlock >= 0) {
     canUnlockPlayer = true;
     for (const Ref<GameObject>& h : heads) shown(h, false);

@@ -30,11 +30,6 @@ void rebind(const Ref<Button>& b, std::function<void()> fn) {
     });
   }
 }
-int firstNotOwned() {
-  for (int i = 0; PlayerMenuManager::data(i); ++i)
-    if (MyPlayerPrefs::getOwnPlayer(i) != 1) return i;
-  return -1;
-}
 Color black(Color) { return Color(0.05f, 0.06f, 0.1f, 1); }
 }  // namespace
 
@@ -52,7 +47,7 @@ void CharacterUnlock::OnEnable() {
   rebind(doubleRewardButton, [self] {
     if (self) self->doubleReward();
   });
-  val = firstNotOwned();
+  val = PlayerMenuManager::firstNotOwned();
   if (val == -1) {
     shown(claimButton, false);
     shown(noThanksButton, false);

@@ -22,6 +22,7 @@ void ColorSelection::OnDestroy() {
 }
 
 void ColorSelection::Start() {
+  if (MeshRenderer* ball = previewBall.get(); ball && playerMaterial) ball->material.color = *playerMaterial;
   // White is everyone's from the first start.
   MyPlayerPrefs::setOwnColor(0, 1);
   startRoutine(build());
@@ -51,6 +52,8 @@ void ColorSelection::applyColor(int val) {
   if (val < 0 || val >= int(list->colorData.size())) return;
   currentColor = val;
   playerMaterial = list->colorData[size_t(val)].color;
+  if (ColorSelection* grid = instance.get())
+    if (MeshRenderer* ball = grid->previewBall.get()) ball->material.color = *playerMaterial;
   // The race scene paints its roster's balls from normalBall as each level opens.
   if (GamePlayManager* gm = GamePlayManager::instance.get()) {
     gm->normalBall = *playerMaterial;

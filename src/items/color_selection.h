@@ -21,6 +21,8 @@ class ColorSelection : public Component {
   /// The colour index picked in this run.
   static inline int currentColor = 0;
 
+  /// The shop preview's snowball, painted with the pick too (may be missing).
+  Ref<class MeshRenderer> previewBall;
   Ref<GameObject> buttonTemplate;
   Ref<Transform> buttonsContainer;
   std::vector<Ref<ColorButton>> buttons;

@@ -28,8 +28,17 @@ float ObjectTransformTouch::normAngle(float a) {
   return a;
 }
 
+namespace {
+// The mouse is reported as touch 0 too; a finger has an id of its own.
+bool fingersDown() {
+  for (const Touch& t : Input::touches())
+    if (t.fingerId != 0) return true;
+  return false;
+}
+}  // namespace
+
 void ObjectTransformTouch::CheckInput() {
-  useTouch = InputSelection == TOUCH || (InputSelection == AUTOMATIC && Input::touchCount() > 0);
+  useTouch = InputSelection == TOUCH || (InputSelection == AUTOMATIC && fingersDown());
 }
 
 void ObjectTransformTouch::ResetValues() {
@@ -98,7 +107,8 @@ void ObjectTransformTouch::LateUpdate() {
   const auto& touches = Input::touches();
 
   if (!useTouch) {
-    if (held) {
+    // A finger also moves the pointer; in mouse mode only the mouse turns.
+    if (held && !fingersDown()) {
       if (uiAllows()) {
         // Screen y grows downwards; the axis grows upwards.
         const Vector2 m = Input::mouseDelta() * kMouseAxisPerPixel;

@@ -8,8 +8,8 @@
 // - Mouse drags count only while the pad is held; touches only in touch mode.
 // - Each pair of limits is read as (min, max) whichever way round it is set, and a pair of two
 //   zeros does not limit, so the camera never locks up.
-// - `AUTOMATIC` input reads touches on a frame with touches and the mouse otherwise, so one build
-//   serves a phone and a desktop window.
+// - `AUTOMATIC` input reads touches on a frame with a finger down and the mouse otherwise, so one
+//   build serves a phone and a desktop window.
 // - Velocities are degrees per frame; each frame they keep 1 - smoothTime × frame time of
 //   themselves (a flick halves in about 0.35 s at smoothTime 2).
 #include "platform/math.h"

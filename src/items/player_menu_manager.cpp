@@ -33,6 +33,12 @@ const PlayerData* PlayerMenuManager::data(int i) {
   return &list->playerData[size_t(i)];
 }
 
+int PlayerMenuManager::firstNotOwned() {
+  for (int i = 1; data(i); ++i)
+    if (!owned(i)) return i;
+  return -1;
+}
+
 int PlayerMenuManager::characterCount() const {
   int n = 0;
   while (data(n)) ++n;

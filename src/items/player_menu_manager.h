@@ -70,6 +70,9 @@ class PlayerMenuManager : public Component {
   bool previewTakesVideos() const;
   /// Characters in the list.
   int characterCount() const;
+  /// The first character not owned, from index 0, or -1 when all are; character 0 counts as
+  /// owned (everyone's starting character, owned at every shop start).
+  static int firstNotOwned();
   /// Character i of the list, or null.
   static const PlayerData* data(int i);
 

@@ -99,7 +99,7 @@ void DailyRewardsPanel::refresh() {
   }
   if (Button* b = claimButton.get()) b->interactable = open;
   if (Text* t = claimText.get())
-    t->text = open ? "CLAIM " + std::to_string(DailyRewards::kCoins[size_t(next)]) : "COME BACK TOMORROW";
+    t->text = open ? "CLAIM " + std::to_string(DailyRewards::kCoins[size_t(next)]) : "TOMORROW";
 }
 
 void DailyRewardsPanel::OnEnable() { refresh(); }

@@ -78,7 +78,7 @@ class DailyRewardsPanel : public Component {
   std::array<Ref<class Image>, DailyRewards::kDays> dayCards;
   /// The claim button; not interactable while no claim is open.
   Ref<Button> claimButton;
-  /// Says what the button does now ("CLAIM 200" or "COME BACK TOMORROW").
+  /// Says what the button does now ("CLAIM 200" or "TOMORROW").
   Ref<Text> claimText;
   /// Pays the claimed coins (the game's coin store); unset pays nothing.
   std::function<void(int)> onClaim;

@@ -96,6 +96,7 @@ struct Stage {
   Transform* models = nullptr;
   OrbitCamera* camera = nullptr;
   SmoothOrbitViewchanger* view = nullptr;
+  MeshRenderer* ball = nullptr;
 };
 
 Stage buildStage(int characters) {
@@ -110,6 +111,10 @@ Stage buildStage(int characters) {
   GameObject* models = GameObject::create("PreviewModels", s.turntable);
   models->transform()->localPosition = {0, 0.08f, 0};
   s.models = models->transform();
+  // The racer's snowball beside the model: it takes the colour picked.
+  GameObject* ball = scenes::block("PreviewBall", s.turntable, {0.75f, 0.38f, 0.35f}, {0.62f, 0.62f, 0.62f}, Color::hex(0xFDFEFF),
+                                   PrimitiveShape::Sphere);
+  s.ball = ball->GetComponent<MeshRenderer>();
   for (int i = 0; i < characters; ++i) {
     GameObject* m = GameObject::create("Preview" + std::to_string(i), s.models);
     auto* cv = m->AddComponent<CharacterVisual>();
@@ -362,6 +367,7 @@ void buildShopPanel(GameObject*, GamePlayManager* gm) {
   auto* colorGrid = colorsGrid->AddComponent<ColorSelection>();
   colorGrid->buttonTemplate = pickerTemplate<ColorButton>(shop, "ColorButtonTemplate", &ColorButton::Brush);
   colorGrid->buttonsContainer = colorsGrid->transform();
+  colorGrid->previewBall = stage.ball;
   tabs->skinPanel = skinsGrid;
   tabs->colorsPanel = colorsGrid;
   menu->characterSelection = characterGrid;
