@@ -390,6 +390,9 @@ void buildShopPanel(GameObject*, GamePlayManager* gm) {
   // Labels that follow the preview, the ownership and the videos counted.
   Text* buyText = labelOf(buy);
   Text* watchText = labelOf(watch);
+  // "UNLOCK 1/3" shrinks to one line rather than wrapping.
+  if (watchText) watchText->wrap = false;
+  if (buyText) buyText->wrap = false;
   auto refresh = [menuRef = Ref<PlayerMenuManager>(menu), name = Ref<Text>(name), price = Ref<Text>(price), buyText = Ref<Text>(buyText),
                   watchText = Ref<Text>(watchText), characterGrid = Ref<_CharacterSelection>(characterGrid)] {
     PlayerMenuManager* m = menuRef.get();
