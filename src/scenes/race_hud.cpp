@@ -109,9 +109,12 @@ void buildLost(GameObject* canvas, RaceHud& hud, Ref<ui> screens) {
   Panel p = panel(canvas, "GameLostPanel", "LEVEL FAILED", kRed, {880, 1060});
   GameObject* c = p.card;
   mood(c, "ouch", {0, 250}, 250, Color::hex(0xFFE1DC));
-  cardText(c, "Message", {0, 60}, {760, 90}, "So close! Try again?", 56, kSoftInk);
+  Text* message = cardText(c, "Message", {0, 60}, {760, 90}, "So close! Try again?", 56, kSoftInk);
+  Text* practice = cardText(c, "TutorialMessage", {0, 60}, {760, 90}, "Just practice: try again!", 54, kSoftInk);
   auto* skip = p.root->AddComponent<failreward>();
   skip->level_fail = sting(p.root, "loseSting");
+  skip->tutorialObject = practice->gameObject();
+  skip->noTutorialObject = message->gameObject();
   iconButton(c, "SkipLevelButton", {600, 150}, {0, -90}, "SKIP LEVEL", "video", kPurple, [skip = Ref<failreward>(skip)] {
     if (skip) skip->ShowRewardedAd();
   });

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/button.h"
+#include "platform/engine.h"
+#include "platform/object.h"
 #include "platform/prefs.h"
+#include "platform/text.h"
 #include "platform/temp_prefs_fixture.h"
 
 using namespace flurry;
@@ -57,6 +61,36 @@ TEST_F(DailyRewardsTest, ABadStoredCalendarCountsAsNoClaimYet) {
   EXPECT_EQ(DailyRewards::claim({2026, 12, 25}), DailyRewards::kCoins[0]);
   EXPECT_EQ(PlayerPrefs::GetString(DailyRewards::kLastClaimKey), "2026-12-25");
   EXPECT_EQ(DailyRewards::nextDay(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The panel: its claim button pays through onClaim once, then waits for the next day.
+TEST_F(DailyRewardsTest, ThePanelPaysOnceAndSaysWhenTheNextClaimOpens) {
+  Engine e;
+  e.createScene("T");
+  GameObject* g = GameObject::create("Daily");
+  auto* panel = g->AddComponent<DailyRewardsPanel>();
+  GameObject* b = GameObject::create("ClaimDailyButton");
+  panel->claimButton = b->AddComponent<Button>();
+  panel->claimText = GameObject::create("Label")->AddComponent<Text>();
+  CalendarDate today{2026, 12, 25};
+  panel->clock = [&today] { return today; };
+  int paid = 0;
+  panel->onClaim = [&paid](int coins) { paid += coins; };
+  panel->refresh();
+  EXPECT_EQ(panel->claimText->text, "CLAIM 100");
+  EXPECT_TRUE(panel->claimButton->interactable);
+  panel->claimToday();
+  panel->claimToday();
+  EXPECT_EQ(paid, 100);
+  EXPECT_EQ(panel->claimText->text, "TOMORROW");
+  EXPECT_FALSE(panel->claimButton->interactable);
+  today = {2026, 12, 26};
+  panel->refresh();
+  EXPECT_EQ(panel->claimText->text, "CLAIM 150");
 }
 
 }  // namespace
