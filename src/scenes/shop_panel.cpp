@@ -282,8 +282,9 @@ void buildShopPanel(GameObject*, GamePlayManager* gm) {
   touch->xMinLimit = touch->xMaxLimit = 0;
   touch->enableZooming = true;
   touch->distance = stage.view->CamDistance;
-  touch->distanceMin = 4;
-  touch->distanceMax = 10;
+  // Closer than this the eye's fixed drop (the view's yOffset) would take the head out of the picture.
+  touch->distanceMin = 6.8f;
+  touch->distanceMax = 11;
   touch->zoomSpeed = 0.2f;
 
   auto* menu = GameObject::create("PlayerMenuManager")->AddComponent<PlayerMenuManager>();
