@@ -5,7 +5,7 @@
 //
 // Object names of its controls (a scripted player presses buttons by name):
 //   "StartButton", "BiggerBallButton", "ShopButton", "SkinsButton", "ModeButton",
-//   "ShopPlayButton", "CloseShopButton", "PauseButton", "ResumeButton", "HomeButton",
+//   "PauseButton", "ResumeButton", "HomeButton", (the item shop's in scenes/shop_panel.h)
 //   "MusicButton", "VibButton"; the menu's later buttons sit under "TutorialObjects"
 #include "platform/scene.h"
 

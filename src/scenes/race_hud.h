@@ -8,9 +8,10 @@
 //   panels  "WonPanel", "GameLostPanel", "BossLostPanel", "BossWonPanel", "TutorialDonePanel",
 //           "TimeOutPanel"; the counter "CoinCounter" (text "CoinText"), the clock "TimerFrame"
 //           (text "TimerText")
-//   buttons "NextButton" (won, Boss won), "LobbyButton" (won), "DoubleCoinsButton" (won,
-//           placeholder), "HomeButton" (won, lost, Boss lost, Boss won), "RestartButton" (lost,
-//           Boss lost), "SkipLevelButton" (lost), "ContinueButton" (tutorial done),
+//   buttons "NextButton" (won, Boss won), "LobbyButton" (won), "DoubleCoinsButton" (won),
+//           "ClaimCharacterButton", "NoThanksButton" (won, Boss won), "ContinueButton" (won,
+//           tutorial done), "HomeButton" (won, lost, Boss lost, Boss won), "RestartButton" (lost,
+//           Boss lost), "SkipLevelButton" (lost),
 //           "MoreTimeButton", "MissOutButton" (time-out)
 //   tags    "EmojiTag" under the racer, holding "Name", "SnowMeter" (fill "SnowFill") and one
 //           icon per face ("Hit_dizzy", "Cheer_happy", "Win_crown", ...)
@@ -46,7 +47,7 @@ struct RaceHud {
   Ref<GameObject> gamelost;
   /// Lost panel of a Boss race.
   Ref<GameObject> gamelostdefeat;
-  /// Win panel of a Boss race (nothing shows it yet).
+  /// Win panel of a Boss race (nothing shows it yet), with the next character's bar.
   Ref<GameObject> wondefeat;
   /// Shown after the tutorial is won, where the win panel stays hidden: its button goes on.
   Ref<GameObject> tutorialDone;

@@ -54,6 +54,9 @@ constexpr MyPlayerPrefs::StoredKey kStoredKeys[] = {
     {"MasterVolume", Type::Float, None},
     {"level", Type::Int, None},
     {"THISLEVEL", Type::Int, None},
+    // The daily-rewards package's calendar (platform/daily_rewards.h).
+    {"DailyRewardLastClaim", Type::String, None},
+    {"DailyRewardDay", Type::Int, None},
 };
 
 // The index text indexedKey writes: decimal digits, after a '-' for a negative index.

@@ -60,7 +60,7 @@ TEST_F(ScriptRun, ANewPlayerWinsTheTutorialAndGoesOnToLevelOne) {
 
 TEST_F(ScriptRun, TwoWinsPayForTheLobbysFirstDropPointAndTheNextRaceOpens) {
   std::string out = run("wait 3\npress StartButton\nautoplay pilot\nwait 30\npress ContinueButton\nwait 3\n"
-                        "press StartButton\nwait 75\npress LobbyButton\nwait 45\npress StartButton\nquit\n");
+                        "press StartButton\nwait 75\npress NoThanksButton\nwait 1\npress LobbyButton\nwait 45\npress StartButton\nquit\n");
   EXPECT_NE(out.find("{\"press\":\"LobbyButton\",\"ok\":true}"), std::string::npos) << out;
   const auto at = out.find("{\"result\":\"left\"");
   ASSERT_NE(at, std::string::npos) << out;
@@ -155,3 +155,23 @@ TEST_F(ScriptRun, WithAdsOffAnAcceptedBossOfferOpensABossRace) {
 }
 
 }  // namespace
+
+// A returning player with exactly a character's price buys it in the shop's picker and races with
+// it; one coin less shows the not-enough-coins panel and changes nothing.
+TEST_F(ScriptRun, ACharacterBoughtInTheShopIsTheNextRacer) {
+  for (int coins : {999, 1000}) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    runFlurry("--prefs set Tutorial int 1 --data-dir '" + dir.string() + "'");
+    runFlurry("--prefs set PlayerEarning int " + std::to_string(coins) + " --data-dir '" + dir.string() + "'");
+    std::string out = run("wait 3\npress CloseBonusButton\npress CloseRewardedButton\npress ShopButton\nwait 1\n"
+                          "press CharacterButton1\npress OkButton\nquit\n");
+    EXPECT_NE(out.find("{\"press\":\"CharacterButton1\",\"ok\":true}"), std::string::npos) << out;
+    const bool enough = coins == 1000;
+    // The panel's button is there only when the coins fell short.
+    EXPECT_EQ(out.find("{\"press\":\"OkButton\",\"ok\":true}") != std::string::npos, !enough) << out;
+    EXPECT_TRUE(storedInt("PlayerEarning", enough ? 0 : 999)) << stored();
+    EXPECT_EQ(storedInt("ownPlayer1", 1), enough) << stored();
+    EXPECT_EQ(storedInt("selectedPlayer", 1), enough) << stored();
+  }
+}
