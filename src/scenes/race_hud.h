@@ -9,9 +9,10 @@
 //           "BossTitle" (the Boss race's opening title),
 //           "TimeOutPanel"; the counter "CoinCounter" (text "CoinText"), the clock "TimerFrame"
 //           (text "TimerText")
-//   buttons "NextButton" (won, Boss won), "LobbyButton" (won), "DoubleCoinsButton" (won,
-//           placeholder), "HomeButton" (won, lost, Boss lost, Boss won), "RestartButton" (lost,
-//           Boss lost), "SkipLevelButton" (lost), "ContinueButton" (tutorial done),
+//   buttons "NextButton" (won, Boss won), "LobbyButton" (won), "DoubleCoinsButton" (won),
+//           "ClaimCharacterButton", "NoThanksButton" (won, Boss won), "ContinueButton" (won,
+//           tutorial done), "HomeButton" (won, lost, Boss lost, Boss won), "RestartButton" (lost,
+//           Boss lost), "SkipLevelButton" (lost),
 //           "MoreTimeButton", "MissOutButton" (time-out)
 //   tags    "EmojiTag" under the racer, holding "Name", "SnowMeter" (fill "SnowFill") and one
 //           icon per face ("Hit_dizzy", "Cheer_happy", "Win_crown", ...)
@@ -49,7 +50,7 @@ struct RaceHud {
   Ref<GameObject> gamelost;
   /// Lost panel of a Boss race.
   Ref<GameObject> gamelostdefeat;
-  /// Win panel of a Boss race ("BOSS DEFEATED!").
+  /// Win panel of a Boss race ("BOSS DEFEATED!"), with the next character's bar.
   Ref<GameObject> wondefeat;
   /// The Boss race's opening title ("BOSS RACE" and what wins it); it hides itself.
   Ref<GameObject> bossTitle;
@@ -58,7 +59,7 @@ struct RaceHud {
   Ref<OnboardingHints> hints;
   /// Shown after the tutorial is won, where the win panel stays hidden: its button goes on.
   Ref<GameObject> tutorialDone;
-  /// The win panel's lobby button (interactable only once the lobby is open).
+  /// The win panel's lobby button.
   Ref<Button> lobbyButton;
 };
 
@@ -67,10 +68,10 @@ inline constexpr int kLevelCoins = 1000;
 
 /// Builds the race's screens under `canvas` (null: a canvas of its own, "RaceHudCanvas", sort
 /// order 20: over the race menu, under the hub's curtains and toasts). With `rig` set its panel
-/// fields point at the panels. `lobbyOpen` makes the win panel's lobby button interactable.
+/// fields point at the panels.
 /// Every panel starts hidden. The countdown and the coin counter live on `root` under the
 /// canvas, so a given canvas must never be hidden: hiding it would stop the countdown for good.
-RaceHud buildRaceHud(GameObject* canvas = nullptr, cameramovement* rig = nullptr, bool lobbyOpen = false);
+RaceHud buildRaceHud(GameObject* canvas = nullptr, cameramovement* rig = nullptr);
 
 /// Builds the Boss won panel ("BossWonPanel", hidden) under `canvas`, its buttons going through
 /// `screens`. buildRaceHud calls it; whatever a Boss win grants is added onto the returned card.
