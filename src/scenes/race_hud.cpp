@@ -36,7 +36,7 @@ void skipLevel(Ref<ui> screens) {
   MaxAdManager::rewardedOrFree(reward);
 }
 
-void buildWon(GameObject* canvas, RaceHud& hud, Ref<ui> screens, bool lobbyOpen) {
+void buildWon(GameObject* canvas, RaceHud& hud, Ref<ui> screens) {
   Panel p = panel(canvas, "WonPanel", "LEVEL COMPLETE!", kGold, {880, 1120});
   GameObject* c = p.card;
   for (int i = 0; i < 3; ++i) {
@@ -59,7 +59,6 @@ void buildWon(GameObject* canvas, RaceHud& hud, Ref<ui> screens, bool lobbyOpen)
   Button* lobby = iconButton(c, "LobbyButton", {340, 150}, {90, -430}, "LOBBY", "bag", kOrange, [screens] {
     if (ui* u = screens.get()) u->Lobby();
   });
-  if (!lobbyOpen) placeholder(lobby);
   hud.lobbyButton = lobby;
   p.root->SetActive(false);
   hud.won = p.root;
@@ -150,7 +149,7 @@ void buildTimeOut(GameObject* canvas, RaceHud& hud, Ref<QuarnManager> countdown)
 
 }  // namespace
 
-RaceHud buildRaceHud(GameObject* canvas, cameramovement* rig, bool lobbyOpen) {
+RaceHud buildRaceHud(GameObject* canvas, cameramovement* rig) {
   if (!canvas) canvas = UiBuilder::canvas("RaceHudCanvas", 20);
   RaceHud hud;
 
@@ -183,7 +182,7 @@ RaceHud buildRaceHud(GameObject* canvas, cameramovement* rig, bool lobbyOpen) {
   Ref<ui> screensRef(screens);
   buildTimeOut(canvas, hud, Ref<QuarnManager>(countdown));
   countdown->timeOutPanel = hud.timeOutPanel;
-  buildWon(canvas, hud, screensRef, lobbyOpen);
+  buildWon(canvas, hud, screensRef);
   buildLost(canvas, hud, screensRef);
   buildBossLost(canvas, hud, screensRef);
   buildBossWon(canvas, hud, screensRef);
