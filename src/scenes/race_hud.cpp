@@ -147,6 +147,55 @@ void buildBossLost(GameObject* canvas, RaceHud& hud, Ref<ui> screens) {
   hud.gamelostdefeat = p.root;
 }
 
+// The Boss win: kept as its own builder so what a Boss win grants can go onto its card. The crown, the next character's percentage bar (a full one offers its video),
+// the coins, and the way on.
+}  // namespace
+
+panel_kit::Panel buildBossWonPanel(GameObject* canvas, Ref<ui> screens) {
+  Panel p = panel(canvas, "BossWonPanel", "BOSS DEFEATED!", kGold, {880, 1300});
+  GameObject* c = p.card;
+  mood(c, "crown", {0, 430}, 170, Color::hex(0xFFF1C7));
+  auto* bar = p.root->AddComponent<CharacterFillerReward>();
+  bar->fillWhenShown = true;
+  GameObject* back = UiBuilder::rect(c, "FillerBar", {0.5f, 0.5f}, {800, 130}, {0, 270});
+  bar->mainBG = back;
+  for (int i = 0; PlayerMenuManager::data(i); ++i) {
+    const PlayerData* d = PlayerMenuManager::data(i);
+    Image* head = UiBuilder::image(back, "Head" + std::to_string(i), {0.5f, 0.5f}, {110, 110}, {-320, 0}, d->playerMat, 0,
+                                   d->playerSpriteunlocked);
+    bar->heads.push_back(head->gameObject());
+  }
+  UiBuilder::image(back, "Track", {0.5f, 0.5f}, {460, 64}, {20, 0}, Color::hex(0xDCE6F5), 32);
+  Image* fill = UiBuilder::image(back, "Fill", {0.5f, 0.5f}, {460, 64}, {20, 0}, kGo, 32);
+  fill->fillMethod = UiFill::Horizontal;
+  fill->fillAmount = 0;
+  bar->playerFillImage = fill;
+  bar->carFillText = cardText(back, "Percent", {320, 0}, {150, 80}, "0%", 54);
+  coinsRow(c, {0, 120}, "+" + std::to_string(kLevelCoins));
+  Text* prompt = cardText(c, "FillerPrompt", {0, 0}, {780, 70}, "Full! Watch a video to own it", 44, kSoftInk);
+  bar->adText = prompt->gameObject();
+  Ref<CharacterFillerReward> barRef(bar);
+  Button* claim = iconButton(c, "ClaimCharacterButton", {560, 130}, {0, -105}, "CLAIM", "video", kGo, [barRef] {
+    if (barRef) barRef->watchAdClicked();
+  });
+  bar->adButton = claim->gameObject();
+  Button* no = UiBuilder::button(c, "NoThanksButton", {0.5f, 0.5f}, {380, 100}, {0, -225}, "NO THANKS", kGrey, [barRef] {
+    clickSound();
+    if (barRef) barRef->noThanks();
+  });
+  bar->nothankButton = no->gameObject();
+  iconButton(c, "NextButton", {600, 160}, {0, -375}, "NEXT", "play", kGo, [screens] {
+    if (ui* u = screens.get()) u->restartlevel();
+  });
+  iconButton(c, "HomeButton", {420, 130}, {0, -535}, "HOME", "home", kBlue, [screens] {
+    if (ui* u = screens.get()) u->home();
+  });
+  p.root->SetActive(false);
+  return p;
+}
+
+namespace {
+
 void buildTutorialDone(GameObject* canvas, RaceHud& hud, Ref<ui> screens) {
   Panel p = panel(canvas, "TutorialDonePanel", "WELL DONE!", kGo, {880, 940});
   GameObject* c = p.card;
@@ -260,52 +309,6 @@ void buildOnboarding(GameObject* canvas, RaceHud& hud) {
 }
 
 }  // namespace
-
-// The Boss won panel: the crown, the next character's percentage bar (a full one offers its
-// video), the coins, and the way on. Its own builder, so what a Boss win grants goes on its card.
-panel_kit::Panel buildBossWonPanel(GameObject* canvas, Ref<ui> screens) {
-  Panel p = panel(canvas, "BossWonPanel", "BOSS DEFEATED!", kGold, {880, 1300});
-  GameObject* c = p.card;
-  mood(c, "crown", {0, 430}, 170, Color::hex(0xFFF1C7));
-  auto* bar = p.root->AddComponent<CharacterFillerReward>();
-  bar->fillWhenShown = true;
-  GameObject* back = UiBuilder::rect(c, "FillerBar", {0.5f, 0.5f}, {800, 130}, {0, 270});
-  bar->mainBG = back;
-  for (int i = 0; PlayerMenuManager::data(i); ++i) {
-    const PlayerData* d = PlayerMenuManager::data(i);
-    Image* head = UiBuilder::image(back, "Head" + std::to_string(i), {0.5f, 0.5f}, {110, 110}, {-320, 0}, d->playerMat, 0,
-                                   d->playerSpriteunlocked);
-    bar->heads.push_back(head->gameObject());
-  }
-  UiBuilder::image(back, "Track", {0.5f, 0.5f}, {460, 64}, {20, 0}, Color::hex(0xDCE6F5), 32);
-  Image* fill = UiBuilder::image(back, "Fill", {0.5f, 0.5f}, {460, 64}, {20, 0}, kGo, 32);
-  fill->fillMethod = UiFill::Horizontal;
-  fill->fillAmount = 0;
-  bar->playerFillImage = fill;
-  bar->carFillText = cardText(back, "Percent", {320, 0}, {150, 80}, "0%", 54);
-  coinsRow(c, {0, 120}, "+" + std::to_string(kLevelCoins));
-  Text* prompt = cardText(c, "FillerPrompt", {0, 0}, {780, 70}, "Full! Watch a video to own it", 44, kSoftInk);
-  bar->adText = prompt->gameObject();
-  Ref<CharacterFillerReward> barRef(bar);
-  Button* claim = iconButton(c, "ClaimCharacterButton", {560, 130}, {0, -105}, "CLAIM", "video", kGo, [barRef] {
-    if (barRef) barRef->watchAdClicked();
-  });
-  bar->adButton = claim->gameObject();
-  Button* no = UiBuilder::button(c, "NoThanksButton", {0.5f, 0.5f}, {380, 100}, {0, -225}, "NO THANKS", kGrey, [barRef] {
-    clickSound();
-    if (barRef) barRef->noThanks();
-  });
-  bar->nothankButton = no->gameObject();
-  iconButton(c, "NextButton", {600, 160}, {0, -375}, "NEXT", "play", kGo, [screens] {
-    if (ui* u = screens.get()) u->restartlevel();
-  });
-  iconButton(c, "HomeButton", {420, 130}, {0, -535}, "HOME", "home", kBlue, [screens] {
-    if (ui* u = screens.get()) u->home();
-  });
-  p.root->SetActive(false);
-  return p;
-}
-
 
 RaceHud buildRaceHud(GameObject* canvas, cameramovement* rig) {
   if (!canvas) canvas = UiBuilder::canvas("RaceHudCanvas", 20);
