@@ -81,6 +81,15 @@ void GoldRushManager::Start() {
     outcome = "complete";
     showPanel(yardDonePanel);
     startRoutine(holdRunner());
+    return;
+  }
+  if (hintText)
+    hintText->text = monsterRun ? "Grab batteries before time runs out - dodge the monsters!"
+                                : "Grab batteries, then stand still on a pad to open its door";
+  if (hint) {
+    show(hint, true);
+    Ref<GameObject> h = hint;
+    invoke(hintSeconds, [h] { show(h, false); });
   }
 }
 

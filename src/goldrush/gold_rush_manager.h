@@ -49,6 +49,11 @@ class GoldRushManager final : public Component {
   Ref<Button> doublRewardButton;
   /// Shows the runner's currentBatteryCollect.
   Ref<Text> batteryCollectText;
+  /// What to do, shown for the first seconds of a visit (may be null).
+  Ref<GameObject> hint;
+  Ref<Text> hintText;
+  /// Seconds the hint stays.
+  float hintSeconds = 6.0f;
   /// The scene's paths; the first one's buy point is always on offer in a gold run.
   std::vector<Ref<GoldPathmanager>> paths;
   /// Parent of the monsters; active only in a monster run.

@@ -33,6 +33,18 @@ void buildClock(GameObject* canvas, GoldRushManager* m) {
   m->goldRushTimerObject = clock;
 }
 
+// What to do, for the first seconds of a visit.
+void buildHint(GameObject* canvas, GoldRushManager* m) {
+  GameObject* hint = UiBuilder::rect(canvas, "GoldHint", {0.5f, 1.0f}, {900, 110}, {0, -300});
+  UiBuilder::image(hint, "Back", {0.5f, 0.5f}, {900, 110}, {}, kNight, 55);
+  Text* t = UiBuilder::text(hint, "Text", {0.5f, 0.5f}, {860, 90}, {}, "", 42);
+  t->bestFit = true;
+  t->minFontSize = 28;
+  hint->SetActive(false);
+  m->hint = hint;
+  m->hintText = t;
+}
+
 void buildPause(GameObject* canvas, GoldRushManager* m) {
   Ref<GoldRushManager> self(m);
   GameObject* corner = UiBuilder::rect(canvas, "PauseCorner", {1.0f, 1.0f}, {120, 120}, {-100, -110});
@@ -114,6 +126,7 @@ Joystick* buildGoldRushUi(GoldRushManager* m) {
   GameObject* canvas = UiBuilder::canvas("GoldRushCanvas", 10);
   Joystick* stick = UiBuilder::joystick(canvas);
   buildCounter(canvas, m);
+  buildHint(canvas, m);
   buildClock(canvas, m);
   buildPause(canvas, m);
   GameObject* panels = UiBuilder::canvas("GoldRushPanels", 20);
