@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "audio/audio_setup.h"
 #include "goldrush/buy_point.h"
 #include "goldrush/gold_battery.h"
 #include "goldrush/gold_door_behaviour.h"
@@ -350,6 +351,8 @@ void buildGoldRush(Scene&) {
   RaceRequest::clear();
   const GoldYardSetup y = loadYard();
   engine.beginDeferAwake();
+  // The scene's own sounds and music: button clicks, and the race's tune for the yard.
+  AudioSetup::createSoundManager(nullptr, {"raceMusic"});
 
   GameObject* managerObj = GameObject::create("GoldRushManager");
   managerObj->AddComponent<AudioSource>()->playOnAwake = false;
