@@ -11,6 +11,7 @@
 #include "goldrush/gold_pathmanager.h"
 #include "goldrush/player_cont.h"
 #include "platform/analytics.h"
+#include "platform/navigation.h"
 #include "platform/prefs.h"
 #include "platform/routine.h"
 #include "platform/scene_loader.h"
@@ -69,7 +70,11 @@ void GoldRushManager::Awake() {
   writeClock();
   if (timeFiller) timeFiller->fillAmount = 1.0f;
   show(Monsters, monsterRun);
-  if (monsterRun) startRoutine(goldRushTimer());
+  if (monsterRun) {
+    // The monsters' mesh is built while the scene opens, as the race's is, not on their first step.
+    Engine::current().system<Navigation>().ensureMesh();
+    startRoutine(goldRushTimer());
+  }
 }
 
 void GoldRushManager::Start() {
