@@ -3,6 +3,7 @@
 #include "goldrush/gold_rush_manager.h"
 #include "platform/ui_builder.h"
 #include "scenes/panel_kit.h"
+#include "scenes/yard_showcase.h"
 
 namespace flurry {
 
@@ -61,6 +62,12 @@ void buildPause(GameObject* canvas, GoldRushManager* m) {
   });
   p.root->SetActive(false);
   m->pausePanel = p.root;
+  // Escape or the pad's Start does what the pause button does, and resumes again.
+  canvas->AddComponent<YardPauseKey>()->toggle = [self] {
+    if (!self) return;
+    if (self->pausePanel && self->pausePanel->activeSelf()) self->Resume();
+    else self->pause();
+  };
 }
 
 // The path is built: a banner whose bar fills, then the reward panel.
