@@ -27,8 +27,11 @@ void show(const Ref<GameObject>& g, bool on) {
 void buttonSound() {
   if (SoundManager* s = SoundManager::instance.get()) s->ButtonsSFX();
 }
-void releaseHold() {
-  if (Time::isHeld(Hold::GoldRushPanel)) Time::release(Hold::GoldRushPanel);
+// The run's own freezes: the pause panel (Pause, so the design's isPaused reads it) and the
+// time-out panel.
+void releaseHolds() {
+  for (Hold h : {Hold::Pause, Hold::GoldRushPanel})
+    if (Time::isHeld(h)) Time::release(h);
 }
 }  // namespace
 
@@ -106,7 +109,7 @@ Routine GoldRushManager::holdRunner() {
 
 void GoldRushManager::OnDestroy() {
   if (instance.get() == this) instance = nullptr;
-  releaseHold();
+  releaseHolds();
 }
 
 void GoldRushManager::Update() {
@@ -249,7 +252,7 @@ void GoldRushManager::pause() {
   buttonSound();
   if (GameplayAdHooks::showAdLoadingPanel) GameplayAdHooks::showAdLoadingPanel();
   show(pausePanel, true);
-  Time::hold(Hold::GoldRushPanel);
+  Time::hold(Hold::Pause);
   if (!monsterRun && GameplayAdHooks::setTimerRunning) GameplayAdHooks::setTimerRunning(false);
 }
 
@@ -257,7 +260,7 @@ void GoldRushManager::Resume() {
   buttonSound();
   show(pausePanel, false);
   // The time-out panel keeps its own freeze.
-  if (!isLevelCompleted) releaseHold();
+  if (Time::isHeld(Hold::Pause)) Time::release(Hold::Pause);
   if (!monsterRun && GameplayAdHooks::setTimerRunning) GameplayAdHooks::setTimerRunning(true);
 }
 
@@ -267,7 +270,7 @@ void GoldRushManager::leave() {
   if (PlayerCont* p = playerCont.get()) p->canControll = false;
   // The loader's bar and fade run through a freeze, but the race behind it must not open
   // frozen: the run's holds go first.
-  releaseHold();
+  releaseHolds();
   SceneLoader::load(MyPlayerPrefs::gameplay);
 }
 
