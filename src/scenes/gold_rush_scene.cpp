@@ -1,5 +1,6 @@
 #include "scenes/gold_rush_scene.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "audio/audio_setup.h"
