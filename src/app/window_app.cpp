@@ -229,6 +229,7 @@ int runFrames(const Options& o, WindowRun& run, std::optional<RaceDriver>& race,
     beginUiFrame(world);
     stepSession(run.session, dt);
     if (race) race->step();
+    else if (!script) autoplayFrame();  // a --mode goldrush|monster run opens from the menu
     if (script) {
       script->framePassed(dt);
       autoplayFrame();

@@ -287,22 +287,6 @@ void buildGamePlay(Scene&) {
   engine.endDeferAwake();
 }
 
-// The Gold Rush run comes with its own scene later; until then an accepted offer lands here,
-// says which run it asked for, and leads back to the race.
-void buildGoldRush(Scene&) {
-  RenderWorld::current().settings = RenderSettings{};
-  const bool monster = RaceRequest::pendingIs(RaceMode::Monster);
-  RaceRequest::clear();
-  GameObject* canvas = UiBuilder::canvas("GoldRushCanvas", 10);
-  UiBuilder::image(canvas, "Back", {0.5f, 0.5f}, {1080 * 2, 1920 * 2}, {}, Color::hex(0xFFF1C7));
-  Text* t = UiBuilder::text(canvas, "Title", {0.5f, 0.5f}, {900, 160}, {0, 260}, monster ? "MONSTER RUN" : "GOLD RUSH", 84);
-  t->color = kInk;
-  Text* note = UiBuilder::text(canvas, "Note", {0.5f, 0.5f}, {900, 120}, {0, 120}, "The gold mine opens soon!", 56);
-  note->color = kInk;
-  menuButton(canvas, "BackButton", {0.5f, 0.5f}, {480, 160}, {0, -80}, "RACE", kGo,
-                    [] { SceneLoader::load(kGamePlayScene); });
-}
-
 void buildLobby(Scene&) {
   RenderWorld::current().settings = RenderSettings{};
   GameObject* canvas = UiBuilder::canvas("LobbyCanvas", 10);

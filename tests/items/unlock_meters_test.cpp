@@ -188,3 +188,18 @@ TEST_F(UnlockMeters, TheBossBarFillsByHalvesAndItsVideoOwnsTheNextCharacter) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whichever panel a Boss win shows, the character meter grows once: the Boss win panel carries a
+// meter of its own that only fills.
+TEST_F(UnlockMeters, TheBossWinPanelGrowsTheMeterOnce) {
+  GameObject* bossPanel = GameObject::create("BossWonPanel");
+  bossPanel->SetActive(false);
+  bossPanel->AddComponent<CharacterUnlock>()->bossRace = [] { return true; };
+  bossPanel->SetActive(true);
+  frame();
+  EXPECT_FLOAT_EQ(MyPlayerPrefs::getPlayerFill(), 0.2f);
+}
+
+}  // namespace
