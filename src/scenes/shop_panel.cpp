@@ -285,7 +285,7 @@ void buildShopPanel(GameObject*, GamePlayManager* gm) {
   // Closer than this the eye's fixed drop (the view's yOffset) would take the head out of the picture.
   touch->distanceMin = 6.8f;
   touch->distanceMax = 11;
-  touch->zoomSpeed = 0.2f;
+  touch->zoomSpeed = 0.5f;
 
   auto* menu = GameObject::create("PlayerMenuManager")->AddComponent<PlayerMenuManager>();
   menu->playerParent = stage.models;
