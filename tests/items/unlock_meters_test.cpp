@@ -203,3 +203,23 @@ TEST_F(UnlockMeters, TheBossWinPanelGrowsTheMeterOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stored meter outside 0..1 (an edited or damaged save) reads as its nearest end, so the
+// meter neither sticks nor needs dozens of wins.
+TEST_F(UnlockMeters, AStoredMeterOutOfRangeReadsAsItsNearestEnd) {
+  buildPanel();
+  struct Case {
+    float stored, after;
+    const char* text;
+  };
+  for (Case c : {Case{7.0f, 1.0f, "CLAIM"}, Case{-3.0f, 0.2f, "+20 % CLAIM"}}) {
+    PlayerPrefs::SetFloat(MyPlayerPrefs::PlayerFill, c.stored);
+    win();
+    EXPECT_FLOAT_EQ(MyPlayerPrefs::getPlayerFill(), c.after) << c.stored;
+    EXPECT_EQ(unlock->claimText->text, c.text) << c.stored;
+  }
+}
+
+}  // namespace
