@@ -50,7 +50,8 @@ class RaceDriver {
   bool step();
   /// The result line: {"result":…,"level":…,…}.
   std::string resultLine(double wallSeconds) const;
-  /// "won", "lost", "timeout" or "stuck" once step() returned true (a Gold Rush run's own result).
+  /// "won", "lost", "timeout" or "stuck" once step() returned true ("left" for a lobby visit; a
+  /// Gold Rush run's own result).
   const std::string& result() const { return gold_ ? gold_->result() : result_; }
   /// Game seconds from the start of the race to its result.
   float raceSeconds() const { return endedAt_ - startedAt_; }
@@ -61,6 +62,7 @@ class RaceDriver {
 
  private:
   bool begin();
+  bool lobbyStep();
   float timeLimit() const;
   void watchHeadway();
 
@@ -84,6 +86,9 @@ class RaceDriver {
     float path;
   };
   std::vector<Headway> racers_;
+  // A run opened in the lobby: the autopilot's visit, and its line once it has left.
+  bool lobbyVisit_ = false;
+  std::string lobbyLine_;
 };
 
 }  // namespace flurry::app

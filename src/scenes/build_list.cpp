@@ -7,6 +7,7 @@
 #include "scenes/gameplay_scene.h"
 #include "scenes/gold_rush_scene.h"
 #include "scenes/level_scenes.h"
+#include "scenes/lobby_scene.h"
 
 namespace flurry::scenes {
 

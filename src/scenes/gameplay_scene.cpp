@@ -287,14 +287,4 @@ void buildGamePlay(Scene&) {
   engine.endDeferAwake();
 }
 
-void buildLobby(Scene&) {
-  RenderWorld::current().settings = RenderSettings{};
-  GameObject* canvas = UiBuilder::canvas("LobbyCanvas", 10);
-  UiBuilder::image(canvas, "Back", {0.5f, 0.5f}, {1080 * 2, 1920 * 2}, {}, Color::hex(0xDCEEF8));
-  Text* t = UiBuilder::text(canvas, "Title", {0.5f, 0.5f}, {900, 160}, {0, 200}, "The lobby is being built", 64);
-  t->color = kInk;
-  menuButton(canvas, "BackButton", {0.5f, 0.5f}, {480, 160}, {0, -60}, "RACE", kGo,
-                    [] { SceneLoader::load(kGamePlayScene); });
-}
-
 }  // namespace flurry::scenes

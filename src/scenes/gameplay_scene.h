@@ -20,7 +20,5 @@ inline constexpr const char* kGoldRushScene = "GoldRush";
 
 /// Builds the race scene into `scene` (a scene builder).
 void buildGamePlay(Scene& scene);
-/// Builds the lobby: a snowy square with the way back to the race, until the money area exists.
-void buildLobby(Scene& scene);
 
 }  // namespace flurry::scenes

@@ -42,7 +42,7 @@ AudioSource* sting(GameObject* root, const char* clip) {
 
 // The win screen: the coins of the win with the one doubler, then either the character meter
 // (claim, no thanks / continue) or the plain complete panel (next, home, lobby).
-void buildWon(GameObject* canvas, RaceHud& hud, Ref<ui> screens, bool lobbyOpen) {
+void buildWon(GameObject* canvas, RaceHud& hud, Ref<ui> screens) {
   Panel p = panel(canvas, "WonPanel", "LEVEL COMPLETE!", kGold, {880, 1180});
   GameObject* c = p.card;
   coinsRow(c, {0, 380}, std::to_string(kLevelCoins));
@@ -80,7 +80,6 @@ void buildWon(GameObject* canvas, RaceHud& hud, Ref<ui> screens, bool lobbyOpen)
   Button* lobby = iconButton(plain, "LobbyButton", {340, 150}, {90, -240}, "LOBBY", "bag", kOrange, [screens] {
     if (ui* u = screens.get()) u->Lobby();
   });
-  if (!lobbyOpen) placeholder(lobby);
   hud.lobbyButton = lobby;
 
   auto* coins = p.root->AddComponent<Complete_reward>();
@@ -229,7 +228,7 @@ void buildTimeOut(GameObject* canvas, RaceHud& hud, Ref<QuarnManager> countdown)
 
 }  // namespace
 
-RaceHud buildRaceHud(GameObject* canvas, cameramovement* rig, bool lobbyOpen) {
+RaceHud buildRaceHud(GameObject* canvas, cameramovement* rig) {
   if (!canvas) canvas = UiBuilder::canvas("RaceHudCanvas", 20);
   RaceHud hud;
 
@@ -262,7 +261,7 @@ RaceHud buildRaceHud(GameObject* canvas, cameramovement* rig, bool lobbyOpen) {
   Ref<ui> screensRef(screens);
   buildTimeOut(canvas, hud, Ref<QuarnManager>(countdown));
   countdown->timeOutPanel = hud.timeOutPanel;
-  buildWon(canvas, hud, screensRef, lobbyOpen);
+  buildWon(canvas, hud, screensRef);
   buildLost(canvas, hud, screensRef);
   buildBossLost(canvas, hud, screensRef);
   buildBossWon(canvas, hud, screensRef);

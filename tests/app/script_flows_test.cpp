@@ -58,6 +58,28 @@ TEST_F(ScriptRun, ANewPlayerWinsTheTutorialAndGoesOnToLevelOne) {
   EXPECT_NE(ev.rfind("\"Normal_Mode_Level0_Start\""), ev.find("\"Normal_Mode_Level0_Start\"")) << ev;
 }
 
+TEST_F(ScriptRun, TwoWinsPayForTheLobbysFirstDropPointAndTheNextRaceOpens) {
+  std::string out = run("wait 3\npress StartButton\nautoplay pilot\nwait 30\npress ContinueButton\nwait 3\n"
+                        "press StartButton\nwait 75\npress NoThanksButton\nwait 1\npress LobbyButton\nwait 45\npress StartButton\nquit\n");
+  EXPECT_NE(out.find("{\"press\":\"LobbyButton\",\"ok\":true}"), std::string::npos) << out;
+  const auto at = out.find("{\"result\":\"left\"");
+  ASSERT_NE(at, std::string::npos) << out;
+  const std::string left = out.substr(at, out.find('\n', at) - at);
+  EXPECT_EQ(jsonField(left, "laid_out"), "10") << left;
+  const int paid = std::stoi(jsonField(left, "paid")), picked = std::stoi(jsonField(left, "picked_up"));
+  EXPECT_GE(paid, 300) << left;
+  EXPECT_GE(std::stoi(jsonField(left, "shops_paid")), 1) << left;
+  // 500 to start with and 1000 for each win, less what was paid, plus each customer's note.
+  EXPECT_TRUE(storedInt("PlayerEarning", 2500 - paid + 100 * picked)) << stored();
+  EXPECT_TRUE(storedInt("ShopObject0", 1)) << stored();
+  EXPECT_TRUE(storedInt("CashProgress00", 300)) << stored();
+  // The way out led to the race scene, whose start button opened the next race.
+  EXPECT_NE(out.rfind("{\"press\":\"StartButton\",\"ok\":true}"), out.find("{\"press\":\"StartButton\",\"ok\":true}")) << out;
+  EXPECT_GT(out.rfind("{\"press\":\"StartButton\",\"ok\":true}"), at) << out;
+  const std::string ev = events();
+  EXPECT_NE(ev.rfind("\"Normal_Mode_Level1_Start\""), std::string::npos) << ev;
+}
+
 TEST_F(ScriptRun, ALostRaceRestartsTheSameLevelAndTheRewardedSkipAdvancesIt) {
   std::string out = run("wait 3\npress StartButton\nwait 50\npress RestartButton\nwait 3\npress StartButton\nwait 50\n"
                         "press SkipLevelButton\nwait 40\nquit\n",

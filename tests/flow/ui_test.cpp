@@ -235,9 +235,9 @@ TEST_F(RaceScreens, HudPanelsAndTheirButtons) {
   for (const char* b : {"RestartButton", "HomeButton"}) EXPECT_NE(button(hud.gamelostdefeat, b), nullptr) << b;
   for (const char* b : {"NextButton", "HomeButton"}) EXPECT_NE(button(hud.wondefeat, b), nullptr) << b;
   EXPECT_NE(button(hud.tutorialDone, "ContinueButton"), nullptr);
-  // The lobby is not open yet; the doubled coins are (a video, here none: the toast says so).
+  // The lobby is open; the doubled coins are too (a video, here none: the toast says so).
   hud.won->SetActive(true);
-  EXPECT_FALSE(button(hud.won, "LobbyButton")->click());
+  EXPECT_TRUE(button(hud.won, "LobbyButton")->interactable);
   EXPECT_TRUE(button(hud.won, "DoubleCoinsButton")->click());
 
   // The time-out panel's reward with ads switched off.
