@@ -155,6 +155,8 @@ panel_kit::Panel buildBossWonPanel(GameObject* canvas, Ref<ui> screens) {
   Panel p = panel(canvas, "BossWonPanel", "BOSS DEFEATED!", kGold, {880, 1300});
   GameObject* c = p.card;
   mood(c, "crown", {0, 430}, 170, Color::hex(0xFFF1C7));
+  // A Boss win grows the win screen's character meter too, behind this panel.
+  p.root->AddComponent<CharacterUnlock>()->bossRace = [] { return true; };
   auto* bar = p.root->AddComponent<CharacterFillerReward>();
   bar->fillWhenShown = true;
   GameObject* back = UiBuilder::rect(c, "FillerBar", {0.5f, 0.5f}, {800, 130}, {0, 270});
