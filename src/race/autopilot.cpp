@@ -7,6 +7,7 @@
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "race/ai_controller.h"
+#include "race/course_sight.h"
 #include "race/eliminater.h"
 #include "race/player_controller.h"
 #include "race/race_context.h"
@@ -17,7 +18,6 @@ namespace flurry {
 
 namespace {
 
-constexpr int kPlayerLane = 1;
 // How far ahead along a lane the stick aims: short enough to hold a 1.4-unit ramp.
 constexpr float kLaneLookAhead = 1.4f;
 // Where the run-up to a lane starts, in front of the gate's edge.
@@ -28,19 +28,6 @@ constexpr float kWaypointReach = 0.9f;
 constexpr float kStuckSeconds = 3.0f;
 constexpr float kStuckDistance = 0.5f;
 constexpr float kBackOffSeconds = 0.8f;
-
-Transform* stageRoot(LevelBehaiour* level, int k) {
-  if (k < 0 || k >= int(level->tilesManager.size()) || !level->tilesManager[size_t(k)]) return nullptr;
-  return level->tilesManager[size_t(k)]->transform()->parent();
-}
-
-float laneX(Eliminater* gate) {
-  if (gate->Stairs_.size() > size_t(kPlayerLane) && gate->Stairs_[kPlayerLane])
-    return gate->Stairs_[kPlayerLane]->transform()->position().x;
-  return gate->transform()->position().x;
-}
-
-Vector3 flat(Vector3 v) { return {v.x, 0.0f, v.z}; }
 
 }  // namespace
 
