@@ -55,6 +55,8 @@ void Autopilot::refreshBots() {
   bots_.clear();
   for (GameObject* g : GameObject::FindGameObjectsWithTag("Bot"))
     if (auto* b = g->GetComponent<AIcontroller>()) bots_.push_back(b);
+  hazards_.clear();
+  for (GameObject* g : GameObject::FindGameObjectsWithTag("Obstacle")) hazards_.push_back(g);
 }
 
 void Autopilot::Update() {
@@ -257,6 +259,15 @@ Vector3 Autopilot::avoidBots(PLayerController* p, Vector3 pos, Vector3 dir) {
     float dist = d.magnitude();
     if (dist >= avoidRadius || dist < 1e-4f) continue;
     push = push + d * ((avoidRadius - dist) / (avoidRadius * dist)) * 2.5f;
+  }
+  // A hazard that knocks racers down is kept clear of as a bigger ball is.
+  for (const Ref<GameObject>& r : hazards_) {
+    GameObject* g = r.get();
+    if (!g || !g->activeInHierarchy()) continue;
+    Vector3 d = flat(pos - g->transform()->position());
+    float dist = d.magnitude();
+    if (dist >= hazardRadius || dist < 1e-4f) continue;
+    push = push + d * ((hazardRadius - dist) / (hazardRadius * dist)) * 2.5f;
   }
   Vector3 out = dir + push;
   return out.sqrMagnitude() > 1e-6f ? out.normalized() : dir;
