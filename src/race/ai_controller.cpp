@@ -237,6 +237,7 @@ void AIcontroller::stepsOverFiller() {
 
 void AIcontroller::Update() {
   showPoseAndFurrow();
+  keepBallInside(transform(), toRotateBall.get());
   if (!move) return;
   if (collection) handleCollection();
   if (placeing) handlePlaceing();

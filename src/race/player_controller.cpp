@@ -97,6 +97,7 @@ void PLayerController::Update() {
   rollAndGrowBall();
   rollWinBall();
   walkToWinPos();
+  keepBallInside(transform(), toRotateBall.get());
   if (visual && animator) visual->setPose(CharacterVisual::poseFromName(animator->poseName()));
 }
 

@@ -160,7 +160,6 @@ TEST_F(Extras, ASlowDownEndsAtTheBotsOwnPace) {
       {"tutorial", 0, "", false},
       {"a second slow-down during the first", 1, "", true},
   };
-  float normalPace = 0.0f;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PlayerPrefs::deleteAll();
@@ -172,8 +171,9 @@ TEST_F(Extras, ASlowDownEndsAtTheBotsOwnPace) {
     gm.startGameplay();
     ASSERT_EQ(gm.powerUps->ai.size(), 3u);
     const std::vector<float> before = botSpeeds(gm);
-    if (c.tutorial == 1 && normalPace == 0.0f) normalPace = before[0];
-    if (c.tutorial == 0) EXPECT_FLOAT_EQ(before[0], normalPace * 0.5f) << "the tutorial's bots at half pace";
+    ASSERT_TRUE(gm.currentLevel);
+    const float pace = PowerUpsManager::kBotSpeed * gm.currentLevel->botPace();
+    for (float s : before) EXPECT_FLOAT_EQ(s, c.tutorial == 0 ? pace * 0.5f : pace) << "the level's pace, halved in the tutorial";
     gm.powerUps->slowDown();
     for (float s : botSpeeds(gm)) EXPECT_FLOAT_EQ(s, PowerUpsManager::kSlowSpeed);
     if (c.twice) {
