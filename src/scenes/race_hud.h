@@ -6,22 +6,26 @@
 //
 // Object names, for scene code and scripted players that click by name:
 //   panels  "WonPanel", "GameLostPanel", "BossLostPanel", "BossWonPanel", "TutorialDonePanel",
+//           "BossTitle" (the Boss race's opening title),
 //           "TimeOutPanel"; the counter "CoinCounter" (text "CoinText"), the clock "TimerFrame"
 //           (text "TimerText")
-//   buttons "NextButton" (won, Boss won), "LobbyButton" (won), "DoubleCoinsButton" (won,
-//           placeholder), "HomeButton" (won, lost, Boss lost, Boss won), "RestartButton" (lost,
-//           Boss lost), "SkipLevelButton" (lost), "ContinueButton" (tutorial done),
+//   buttons "NextButton" (won, Boss won), "LobbyButton" (won), "DoubleCoinsButton" (won),
+//           "ClaimCharacterButton", "NoThanksButton" (won, Boss won), "ContinueButton" (won,
+//           tutorial done), "HomeButton" (won, lost, Boss lost, Boss won), "RestartButton" (lost,
+//           Boss lost), "SkipLevelButton" (lost),
 //           "MoreTimeButton", "MissOutButton" (time-out)
 //   tags    "EmojiTag" under the racer, holding "Name", "SnowMeter" (fill "SnowFill") and one
 //           icon per face ("Hit_dizzy", "Cheer_happy", "Win_crown", ...)
 #include "platform/button.h"
 #include "platform/object.h"
 #include "platform/text.h"
+#include "scenes/panel_kit.h"
 
 namespace flurry {
 
 class cameramovement;
 class EmojiController;
+class OnboardingHints;
 class QuarnManager;
 class ui;
 
@@ -46,11 +50,16 @@ struct RaceHud {
   Ref<GameObject> gamelost;
   /// Lost panel of a Boss race.
   Ref<GameObject> gamelostdefeat;
-  /// Win panel of a Boss race (nothing shows it yet).
+  /// Win panel of a Boss race ("BOSS DEFEATED!"), with the next character's bar.
   Ref<GameObject> wondefeat;
+  /// The Boss race's opening title ("BOSS RACE" and what wins it); it hides itself.
+  Ref<GameObject> bossTitle;
+  /// The first races' hints (on `root`); their screen parts are "SteerHint" and "MoreSnowHint",
+  /// their world parts "LaneArrow" and "LanePulse".
+  Ref<OnboardingHints> hints;
   /// Shown after the tutorial is won, where the win panel stays hidden: its button goes on.
   Ref<GameObject> tutorialDone;
-  /// The win panel's lobby button (interactable only once the lobby is open).
+  /// The win panel's lobby button.
   Ref<Button> lobbyButton;
 };
 
@@ -59,10 +68,14 @@ inline constexpr int kLevelCoins = 1000;
 
 /// Builds the race's screens under `canvas` (null: a canvas of its own, "RaceHudCanvas", sort
 /// order 20: over the race menu, under the hub's curtains and toasts). With `rig` set its panel
-/// fields point at the panels. `lobbyOpen` makes the win panel's lobby button interactable.
+/// fields point at the panels.
 /// Every panel starts hidden. The countdown and the coin counter live on `root` under the
 /// canvas, so a given canvas must never be hidden: hiding it would stop the countdown for good.
-RaceHud buildRaceHud(GameObject* canvas = nullptr, cameramovement* rig = nullptr, bool lobbyOpen = false);
+RaceHud buildRaceHud(GameObject* canvas = nullptr, cameramovement* rig = nullptr);
+
+/// Builds the Boss won panel ("BossWonPanel", hidden) under `canvas`, its buttons going through
+/// `screens`. buildRaceHud calls it; whatever a Boss win grants is added onto the returned card.
+panel_kit::Panel buildBossWonPanel(GameObject* canvas, Ref<ui> screens);
 
 /// Puts the floating name tag (an EmojiController on a world-space canvas) on a racer: its name,
 /// its reaction faces and the snow meter the player's tag shows. Returns the tag's object.
