@@ -15,7 +15,7 @@ namespace flurry::app {
 std::string usageLine() {
   return "usage: flurry [--headless] [--data-dir DIR] [--seed N] [--run-seconds S] [--prefs dump|set KEY TYPE VALUE] "
          "[--bench NAME [--frames N]] [--screenshot FILE] [--size WxH] [--fullscreen] [--ad-fill F] [--ads-off] [--scene NAME] "
-         "[--levels DIR] [--level I] [--mode tutorial|boss|hurdles|goldrush|monster [--layout K]] [--walk-to-finish] [--autoplay pilot|idle] "
+         "[--levels DIR] [--level I] [--mode tutorial|boss|hurdles|goldrush|monster [--layout K]] [--walk-to-finish] [--autoplay pilot|novice|idle] "
          "[--soak N] [--script FILE] [--help]";
 }
 
@@ -49,7 +49,8 @@ std::string helpText() {
          "  --layout K          the Boss or Hurdles layout (from 0) for --mode boss|hurdles\n"
          "  --walk-to-finish    a fixed route walks the player to the finish (the bots stay put);\n"
          "                      prints {\"result\":\"won\"|\"stuck\",...} and exits\n"
-         "  --autoplay P        pilot: the autopilot steers the player; idle: the player stands;\n"
+         "  --autoplay P        pilot: the autopilot steers the player; novice: a newcomer's play\n"
+         "                      (its rules: README); idle: the player stands;\n"
          "                      prints the race's result line and exits\n"
          "  --soak N            play N races across all levels and modes with the autopilot\n"
          "  --script FILE       run the steps of FILE (wait S, press NAME, stick H V, autoplay P,\n"
@@ -207,8 +208,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--autoplay") {
       if (!value(v)) return false;
       o.autoplay = v;
-      if (o.autoplay != "pilot" && o.autoplay != "idle" && o.autoplay != "off") {
-        error = "--autoplay takes: pilot, idle or off";
+      if (o.autoplay != "pilot" && o.autoplay != "novice" && o.autoplay != "idle" && o.autoplay != "off") {
+        error = "--autoplay takes: pilot, novice, idle or off";
         return false;
       }
     } else if (a == "--script") {

@@ -33,7 +33,7 @@ struct Options {
   std::string mode;               ///< "", "tutorial", "boss" or "hurdles": the race scene's mode
   int layout = 0;                 ///< Boss or Hurdles layout (from 0) for --mode boss|hurdles
   bool walkToFinish = false;      ///< a fixed route walks the player to the finish, bots idle
-  std::string autoplay;           ///< "", "pilot", "idle" or "off": who steers the player
+  std::string autoplay;           ///< "", "pilot", "novice", "idle" or "off": who steers the player
   int soak = 0;                   ///< > 0: play that many races across all levels and modes
   std::string script;             ///< a file of scripted steps (wait, press, stick, autoplay, shot, quit)
   bool help = false;

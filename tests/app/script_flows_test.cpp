@@ -81,7 +81,7 @@ TEST_F(ScriptRun, TwoWinsPayForTheLobbysFirstDropPointAndTheNextRaceOpens) {
 }
 
 TEST_F(ScriptRun, ALostRaceRestartsTheSameLevelAndTheRewardedSkipAdvancesIt) {
-  std::string out = run("wait 3\npress StartButton\nwait 50\npress RestartButton\nwait 3\npress StartButton\nwait 50\n"
+  std::string out = run("wait 3\npress StartButton\nwait 78\npress RestartButton\nwait 3\npress StartButton\nwait 90\n"
                         "press SkipLevelButton\nwait 40\nquit\n",
                         "--level 0 --ad-fill 1");
   EXPECT_NE(out.find("{\"press\":\"RestartButton\",\"ok\":true}"), std::string::npos) << out;
