@@ -26,11 +26,8 @@ Text* cardText(GameObject* parent, const std::string& name, Vector2 offset, Vect
   return t;
 }
 
-// Covers a landscape window too (a 16:9 screen is over three references wide).
-constexpr Vector2 kCover{1080 * 6, 1920 * 3};
-
-// A full-screen shade that swallows the pointer while the panel is up.
-void shade(GameObject* panel) { UiBuilder::image(panel, "Shade", {0.5f, 0.5f}, kCover, {}, kShade); }
+// A full-window shade that swallows the pointer while the panel is up.
+void shade(GameObject* panel) { UiBuilder::cover(panel, "Shade", kShade); }
 
 // A round close button in the card's top right corner, showing a cross.
 Button* closeButton(GameObject* card, const std::string& name) {
@@ -42,9 +39,9 @@ Button* closeButton(GameObject* card, const std::string& name) {
 // A curtain over everything while an ad is on its way.
 GameObject* curtain(GameObject* canvas, const std::string& name) {
   GameObject* g = UiBuilder::fill(canvas, name);
-  UiBuilder::image(g, "Shade", {0.5f, 0.5f}, kCover, {}, Color(0, 0, 0, 0.75f));
+  UiBuilder::cover(g, "Shade", Color(0, 0, 0, 0.75f));
   UiBuilder::image(g, "Icon", {0.5f, 0.5f}, {160, 160}, {0, 90}, Color::white(), 0, "video");
-  UiBuilder::text(g, "Label", {0.5f, 0.5f}, {800, 100}, {0, -60}, "Loading Ad...", 64);
+  UiBuilder::text(g, "Label", {0.5f, 0.5f}, {800, 100}, {0, -60}, "LOADING AD...", 64);
   g->SetActive(false);
   return g;
 }
