@@ -160,7 +160,7 @@ panel_kit::Panel buildBossWonPanel(GameObject* canvas, Ref<ui> screens) {
   auto* bar = p.root->AddComponent<CharacterFillerReward>();
   bar->fillWhenShown = true;
   GameObject* back = UiBuilder::rect(c, "FillerBar", {0.5f, 0.5f}, {800, 130}, {0, 270});
-  bar->mainBG = back;
+  // No mainBG: the bar stays in view with its progress once it has moved, rather than leaving a gap.
   for (int i = 0; PlayerMenuManager::data(i); ++i) {
     const PlayerData* d = PlayerMenuManager::data(i);
     Image* head = UiBuilder::image(back, "Head" + std::to_string(i), {0.5f, 0.5f}, {110, 110}, {-320, 0}, d->playerMat, 0,
