@@ -48,6 +48,8 @@ constexpr MyPlayerPrefs::StoredKey kStoredKeys[] = {
     {"MasterVolume", Type::Float, None},
     {"level", Type::Int, None},
     {"THISLEVEL", Type::Int, None},
+    // The remote configuration's active values, a JSON document (platform/remote_config.cpp).
+    {"remoteConfigActive", Type::String, None},
 };
 
 // The index text indexedKey writes: decimal digits, after a '-' for a negative index.
