@@ -7,7 +7,9 @@
 #include "flow/game_play_manager.h"
 #include "flow/gameplay_ad_hooks.h"
 #include "flow/ui.h"
+#include "goldrush/gold_reward_video_manager.h"
 #include "platform/ads.h"
+#include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/toast.h"
 #include "platform/tween.h"
@@ -57,7 +59,7 @@ void inGameAd::Start() {
   // The interstitial comes at ramp completion instead.
   if (ads && ads->showInterOnRampComp) return;
   isTimerRunning = false;
-  if (ads) intervalOfAd = ads->disableAllAds36 ? 20000 : MaxAdManager::adIntervalSeconds(60);
+  takeInterval();
   setActive(adWarningObject, false);
   if (adWarning) adWarning->text = "";
   tempInterval = intervalOfAd;
@@ -83,17 +85,33 @@ Routine inGameAd::countdown() {
   }
 }
 
+void inGameAd::takeInterval() {
+  if (MaxAdManager* ads = MaxAdManager::Instance.get())
+    intervalOfAd = ads->disableAllAds36 ? 20000 : MaxAdManager::adIntervalSeconds(60);
+}
+
 void inGameAd::tick() {
   MaxAdManager* ads = MaxAdManager::Instance.get();
   if (!ads || !isTimerRunning || RemoveHalfTime || !raceAllowsTicks()) return;
+  // The remote reading answers when the fetch does, which may be after this scene opened: the
+  // first second of play takes the interval as it is then.
+  if (!counting_) {
+    counting_ = true;
+    if (tempInterval == intervalOfAd) {
+      takeInterval();
+      tempInterval = intervalOfAd;
+    }
+  }
   --tempInterval;
   if (tempInterval <= 0) {
     if (coinsRewarded) coinsRewarded->interactable = true;
     if (ballScaleRewarded) ballScaleRewarded->interactable = true;
     if (ads->showDirectInterAd) {
+      Log::info("gameplay ad: the interstitial is due");
       if (MaxAdManager::adsServed()) showInterstitial();
       setActive(adWarningObject, false);
     } else {
+      Log::info("gameplay ad: the reward panel is up");
       Time::hold(Hold::RewardPanel);
       setActive(inGamePanel, true);
     }
@@ -103,6 +121,7 @@ void inGameAd::tick() {
   if (tempInterval <= 5 && ads->showDirectInterAd && Engine::current().system<AdSandbox>().isNetworkReachable()) {
     setActive(adWarningObject, true);
     if (adWarning) adWarning->text = "Ad in " + std::to_string(tempInterval);
+    Log::info("gameplay ad: Ad in " + std::to_string(tempInterval));
     if (Image* ring = filler.get()) {
       Ref<Image> r(ring);
       Tween::to([r] { return r ? r->fillAmount : 0.0f; },
@@ -198,6 +217,14 @@ void inGameAd::showRewardedToRemoveAd() {
   MaxAdManager::rewardedOrFree([self] {
     if (self) self->removeTimer();
   });
+}
+
+// The design paid the Gold Rush bar unguarded; GoldRewardVideoManager::grant pays only a bar that
+// is there and has not paid this showing, so a video watched twice, or after the bar was hit,
+// pays nothing more.
+void inGameAd::goldRewarded() {
+  closePanel();
+  MaxAdManager::rewardedOrFree([] { GoldRewardVideoManager::grant(); });
 }
 
 void inGameAd::removeTimer() {

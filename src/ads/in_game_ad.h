@@ -54,6 +54,8 @@ class inGameAd : public Component {
   void showRewardedToRemoveAd();
   /// Shows the ad-loading curtain (a gameplay interstitial).
   void showInterstitial();
+  /// The Gold Rush panel's reward: the showing reward bar paid, behind a rewarded video.
+  void goldRewarded();
 
   /// The ball-growth reward itself.
   void ballReward();
@@ -75,6 +77,7 @@ class inGameAd : public Component {
   static constexpr int kCashReward = 500;
 
  private:
+  void takeInterval();
   Routine countdown();
   Routine noThanks();
   void tick();
@@ -82,6 +85,7 @@ class inGameAd : public Component {
   void closePanel();
   void offerReward(void (inGameAd::*reward)());
   bool raceAllowsTicks() const;
+  bool counting_ = false;
 };
 
 }  // namespace flurry

@@ -8,6 +8,7 @@
 #include "flow/level_complete_anim.h"
 #include "flow/level_complete_anim1.h"
 #include "flow/demo_toast.h"
+#include "lobby/level_reward_handler_script.h"
 #include "flow/gameplay_ad_hooks.h"
 #include "flow/ui.h"
 #include "platform/analytics.h"
@@ -473,6 +474,8 @@ Routine GamePlayManager::Victory() {
   if (!tutorial && cameramovement::Instance) show(cameramovement::Instance->won, true);
   if (tutorial) show(tutorialDonePanel, true);
   MyPlayerPrefs::addCoins(1000);
+  // The lobby lays this reward out as money to pick up.
+  LevelRewardHandlerScript::recordWin(1000, MyPlayerPrefs::getSelectedLevel());
   if (ui::instance) ui::instance->UpdateEarning();
   victoryDone = true;
 }

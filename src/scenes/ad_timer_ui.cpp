@@ -62,7 +62,7 @@ void buildRewardPanel(GameObject* canvas, inGameAd& timer) {
 }
 
 void buildCurtain(GameObject* canvas, inGameAd& timer) {
-  GameObject* curtain = UiBuilder::fill(canvas, "AdLoadingPanel");
+  GameObject* curtain = UiBuilder::fill(canvas, "InGameAdLoadingPanel");
   UiBuilder::image(curtain, "Shade", {0.5f, 0.5f}, {1080 * 2, 1920 * 2}, {}, Color(0.03f, 0.04f, 0.09f, 0.82f));
   UiBuilder::image(curtain, "Spinner", {0.5f, 0.5f}, {150, 150}, {0, 90}, kGold, 0, "ring");
   Text* t = UiBuilder::text(curtain, "LoadingText", {0.5f, 0.5f}, {900, 120}, {0, -70}, "", 64);

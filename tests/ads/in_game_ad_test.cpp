@@ -234,3 +234,18 @@ TEST_F(AdTimer, AWinALossAndATimeOutStopTheTimer) {
     EXPECT_FALSE(shown(t.inGamePanel));
   }
 }
+
+// The Gold Rush reward pays only a bar that is there and has not paid: with none, the panel
+// closes and nothing is paid.
+TEST_F(AdTimer, TheGoldRewardWithNoBarClosesThePanelAndPaysNothing) {
+  inGameAd& t = race({});
+  t.tempInterval = 1;
+  play(1.5);
+  ASSERT_TRUE(shown(t.inGamePanel));
+  ads->disableAllAds36 = true;
+  const int coins = MyPlayerPrefs::getCoins();
+  t.goldRewarded();
+  EXPECT_FALSE(shown(t.inGamePanel));
+  EXPECT_FALSE(Time::isHeld(Hold::RewardPanel));
+  EXPECT_EQ(MyPlayerPrefs::getCoins(), coins);
+}

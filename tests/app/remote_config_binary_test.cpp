@@ -30,7 +30,7 @@ struct RemoteConfigBinary : ::testing::Test {
     fs::remove_all(dir);
   }
   flurry::test::RunResult launch(const std::string& extra = "") {
-    return runFlurry("--headless --seed 7 --run-seconds 4 --dump-ad-flags --data-dir '" + dir.string() +
+    return runFlurry("--headless --seed 7 --run-seconds 30 --dump-ad-flags --data-dir '" + dir.string() +
                      "' --remote-config " + server.url("/config") + " " + extra);
   }
   static std::string flags(const std::string& out) {
@@ -65,6 +65,6 @@ TEST_F(RemoteConfigBinary, AServerThatNeverAnswersDoesNotHoldTheStart) {
   EXPECT_LT(std::stod(jsonField(hung.out, "wall_seconds")), 8.0);
   EXPECT_EQ(jsonField(flags(hung.out), "showCrossPromo"), "true") << "starting values";
   fs::remove_all(dir);
-  const auto none = runFlurry("--headless --seed 7 --run-seconds 4 --data-dir '" + dir.string() + "'");
+  const auto none = runFlurry("--headless --seed 7 --run-seconds 30 --data-dir '" + dir.string() + "'");
   EXPECT_EQ(jsonField(none.out, "hash"), jsonField(hung.out, "hash"));
 }
