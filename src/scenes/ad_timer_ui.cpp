@@ -34,9 +34,9 @@ void buildRewardPanel(GameObject* canvas, inGameAd& timer) {
   GameObject* c = p.card;
   cardText(c, "Message", {0, 390}, {800, 110}, "An ad is due. Watch one for a reward:", 48, kSoftInk)->wrap = true;
   // Ball growth.
-  UiBuilder::image(c, "BallHalo", {0.5f, 0.5f}, {150, 150}, {-270, 200}, kBlue, 0, "circle");
-  UiBuilder::image(c, "Ball", {0.5f, 0.5f}, {110, 110}, {-270, 200}, Color::white(), 0, "circle");
-  cardText(c, "BallText", {110, 200}, {520, 90}, "A BIGGER BALL", 52);
+  UiBuilder::image(c, "BallHalo", {0.5f, 0.5f}, {110, 110}, {-200, 225}, kBlue, 0, "circle");
+  UiBuilder::image(c, "Ball", {0.5f, 0.5f}, {84, 84}, {-200, 225}, Color::white(), 0, "circle");
+  cardText(c, "BallText", {70, 225}, {420, 90}, "A BIGGER BALL", 52);
   Button* ball = iconButton(c, "AdBallButton", {640, 150}, {0, 70}, "GROW MY BALL", "video", kBlue, {});
   // Coins.
   coinsRow(c, {0, -80}, "+500");
