@@ -115,6 +115,7 @@ TEST_F(RaceScreens, NextLevelWrapsAfterTheLastAndOpensTheRaceScene) {
   struct Case {
     int from, to;
   };
+  PlayerPrefs::SetInt(MyPlayerPrefs::Tutorial, 1);
   for (const Case& c : {Case{0, 1}, Case{2, 0}}) {
     SCOPED_TRACE(c.from);
     MyPlayerPrefs::setSelectedLevel(c.from);
@@ -172,6 +173,7 @@ TEST_F(RaceScreens, SkipLevelNeedsAWatchedVideoUnlessAdsAreOff) {
   writeSettings(0.0f);
   MaxAdManager* ads = GameObject::create("Ads")->AddComponent<MaxAdManager>();
   run(8.5);
+  PlayerPrefs::SetInt(MyPlayerPrefs::Tutorial, 1);
   MyPlayerPrefs::setSelectedLevel(1);
   RaceHud hud = buildRaceHud();
   frame();
@@ -206,6 +208,20 @@ TEST_F(RaceScreens, SkippingTheLastLevelWrapsToTheFirst) {
   ASSERT_TRUE(button(hud.gamelost, "SkipLevelButton")->click());
   EXPECT_EQ(Toast::current(), "Reward Granted!");
   EXPECT_FLOAT_EQ(Time::timeScale, 1);
+  EXPECT_EQ(MyPlayerPrefs::getSelectedLevel(), 0);
+  EXPECT_EQ(afterLoad(), "GamePlay");
+}
+
+// A skipped tutorial counts as done: the next race is the first main level, not the tutorial.
+TEST_F(RaceScreens, SkippingTheTutorialCountsItAsDone) {
+  GameObject::create("Ads")->AddComponent<MaxAdManager>()->disableAllAds36 = true;
+  PlayerPrefs::SetInt(MyPlayerPrefs::Tutorial, 0);
+  RaceHud hud = buildRaceHud();
+  frame();
+  hud.gamelost->SetActive(true);
+  test::makeRaceContext()->showLostPanel();
+  ASSERT_TRUE(button(hud.gamelost, "SkipLevelButton")->click());
+  EXPECT_EQ(PlayerPrefs::GetInt(MyPlayerPrefs::Tutorial, 0), 1);
   EXPECT_EQ(MyPlayerPrefs::getSelectedLevel(), 0);
   EXPECT_EQ(afterLoad(), "GamePlay");
 }
