@@ -65,12 +65,14 @@ class GoldRushManager final : public Component {
   Ref<Image> completeFill;
   /// Shown on a gold run whose paths are all finished: the way back.
   Ref<GameObject> yardDonePanel;
+  /// The pause panel.
   Ref<GameObject> pausePanel;
   /// Clock text ("00:20") and bar (remaining / total).
   Ref<Text> timer;
   Ref<Image> timeFiller;
   /// Monster-run HUD and the clock widget.
   Ref<GameObject> goldRushUI, goldRushTimerObject;
+  /// Shown at time-out.
   Ref<GameObject> timeOutPanel;
   /// Clock length, seconds.
   float GoldRushLevelTime = 20.0f;
@@ -80,6 +82,7 @@ class GoldRushManager final : public Component {
   float RemainingTime = 20.0f;
   /// Plays pickUp.
   Ref<AudioSource> source;
+  /// The clip pickBattery plays (may be null).
   AudioClipPtr pickUp;
   /// Parent of the batteries the reward bars make.
   Ref<Transform> tilesParent;
@@ -106,9 +109,11 @@ class GoldRushManager final : public Component {
   void pickBattery();
   /// Time-out double: twice the reward again, after a video.
   void doubleReward();
+  /// The double's video was watched: twice the reward, then the race.
   void doubleRewardDone();
   /// Completion double: 4000 coins after a video.
   void doubleRewardClicked();
+  /// Its video was watched: 4000 coins, then the race.
   void giveDoubleReward();
   /// Completion: 2000 coins.
   void noThanksClicked();
@@ -116,6 +121,7 @@ class GoldRushManager final : public Component {
   Routine setTarget();
   /// The completion fill is full: the reward panel follows.
   void onCompleteFill();
+  /// 0.1 s later the reward panel (and, when ads are served, the interstitial curtain).
   Routine completeLevel();
   /// A path was finished: the runner stops and the completion panel shows.
   void onCompletePath();
@@ -123,7 +129,9 @@ class GoldRushManager final : public Component {
   void exitGold();
   /// Back to the race.
   void Home();
+  /// Freezes the run behind the pause panel (the curtain shows; a gold run stops the ad timer).
   void pause();
+  /// Hides the pause panel and lets its freeze go.
   void Resume();
   /// The clock.
   Routine goldRushTimer();

@@ -78,8 +78,14 @@ void buildGround(Transform* root, const GoldYardSetup& y) {
     block("Needles", tree->transform(), {0, 1.8f, 0}, {1.8f, 1.6f, 1.8f}, Color::hex(0x2F7A55), PrimitiveShape::Wedge);
     block("Cap", tree->transform(), {0, 2.9f, 0}, {1.2f, 1.0f, 1.2f}, kSnow, PrimitiveShape::Wedge);
   }
-  GameObject* bank = block("SnowBank", root, {0, -0.5f, -y.depth * 0.5f - 3.0f}, {y.width + 8, 1.0f, 6.0f}, kSnowShade);
+  GameObject* bank = block("SnowBank", root, {0, -0.5f, -y.depth * 0.5f - 3.0f}, {y.width + 8, 1.0f, 6.0f}, kSnow);
   solid(bank);
+  // Behind the start, where the camera looks past the runner.
+  GameObject* snowman = node("Snowman", root, {y.width * 0.3f, 0, -y.depth * 0.5f - 1.6f});
+  block("Base", snowman->transform(), {0, 0.45f, 0}, {0.9f, 0.9f, 0.9f}, kSnow, PrimitiveShape::Sphere);
+  block("Head", snowman->transform(), {0, 1.15f, 0}, {0.6f, 0.6f, 0.6f}, kSnow, PrimitiveShape::Sphere);
+  block("Nose", snowman->transform(), {0, 1.15f, 0.32f}, {0.1f, 0.1f, 0.28f}, Color::hex(0xFF8A3C), PrimitiveShape::Cylinder);
+  block("Hat", snowman->transform(), {0, 1.55f, 0}, {0.45f, 0.35f, 0.45f}, Color::hex(0x27324A), PrimitiveShape::Cylinder);
   block("SideBankL", root, {-y.width * 0.5f - 2.5f, -0.5f, 0}, {5.0f, 1.0f, y.depth + 12}, kSnowShade);
   block("SideBankR", root, {y.width * 0.5f + 2.5f, -0.5f, 0}, {5.0f, 1.0f, y.depth + 12}, kSnowShade);
   // Icy water under the paths: what an unbuilt step would drop a runner into.

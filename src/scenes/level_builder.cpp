@@ -483,7 +483,11 @@ GameObject* LevelBuilder::build(const LevelSetup& setup, const std::string& name
   scenery(layout, at.z + use.finishLength + use.endLength, at.y);
   HazardBuilder::build(layout, use);
   // Added last so it is the layout's own component after the transform, as a scene would have it.
-  root->AddComponent<LevelBehaiour>();
+  auto* behaviour = root->AddComponent<LevelBehaiour>();
+  behaviour->botPaceFrom = use.botPaceFrom;
+  behaviour->botPaceTo = use.botPaceTo;
+  behaviour->botTilesFrom = use.botTilesFrom;
+  behaviour->botTilesTo = use.botTilesTo;
   engine.endDeferAwake();
   return root;
 }
