@@ -29,7 +29,8 @@ class ui : public Component {
   void UpdateEarning();
   /// Takes `detuction` coins from the stored balance and shows the new one.
   void DetuctEarning(int detuction);
-  /// Skips to the next main level (wrapping to 0 past the last) and opens the race scene.
+  /// Skips to the next main level (wrapping to 0 past the last) and opens the race scene; a
+  /// skipped tutorial counts as done instead (the next race is main level index 0).
   void nextlevel();
   /// Opens the race scene behind the loading screen.
   void restartleveldefeat();

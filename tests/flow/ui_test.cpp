@@ -212,6 +212,20 @@ TEST_F(RaceScreens, SkippingTheLastLevelWrapsToTheFirst) {
   EXPECT_EQ(afterLoad(), "GamePlay");
 }
 
+// A skipped tutorial counts as done: the next race is the first main level, not the tutorial.
+TEST_F(RaceScreens, SkippingTheTutorialCountsItAsDone) {
+  GameObject::create("Ads")->AddComponent<MaxAdManager>()->disableAllAds36 = true;
+  PlayerPrefs::SetInt(MyPlayerPrefs::Tutorial, 0);
+  RaceHud hud = buildRaceHud();
+  frame();
+  hud.gamelost->SetActive(true);
+  test::makeRaceContext()->showLostPanel();
+  ASSERT_TRUE(button(hud.gamelost, "SkipLevelButton")->click());
+  EXPECT_EQ(PlayerPrefs::GetInt(MyPlayerPrefs::Tutorial, 0), 1);
+  EXPECT_EQ(MyPlayerPrefs::getSelectedLevel(), 0);
+  EXPECT_EQ(afterLoad(), "GamePlay");
+}
+
 // The panels reach the rig, start hidden, and their buttons lead where their names say.
 TEST_F(RaceScreens, HudPanelsAndTheirButtons) {
   GameObject* rigObject = GameObject::create("Rig");
