@@ -3,7 +3,9 @@
 // the start-up scene on.
 //
 //   wait S          S seconds of unscaled frame time (so it also passes while the game is frozen)
-//   press NAME      clicks the shown, interactable button whose object is named NAME; prints
+//   press NAME      clicks the shown, interactable button whose object is named NAME, as a finger
+//                   on its centre would (a panel over it makes it "covered", "by" naming what lies
+//                   on top); prints
 //                   {"press":"NAME","ok":true} or {"press":"NAME","ok":false,"why":…}
 //   stick H V       holds the joystick at H, V (-1..1)
 //   autoplay P      pilot: the autopilot steers the player; idle or off: it lets go

@@ -60,7 +60,9 @@ TEST_F(ScriptRun, ANewPlayerWinsTheTutorialAndGoesOnToLevelOne) {
 
 TEST_F(ScriptRun, TwoWinsPayForTheLobbysFirstDropPointAndTheNextRaceOpens) {
   std::string out = run("wait 3\npress StartButton\nautoplay pilot\nwait 30\npress ContinueButton\nwait 3\n"
-                        "press StartButton\nwait 75\npress NoThanksButton\nwait 1\npress LobbyButton\nwait 45\npress StartButton\nquit\n");
+                        "press StartButton\nwait 75\npress NoThanksButton\nwait 1\npress LobbyButton\nwait 45\n"
+                        // The race scene announces Hurdles, open since level 1's win, over its menu.
+                        "press CloseHurdlesUnlockedButton\nwait 1\npress StartButton\nquit\n");
   EXPECT_NE(out.find("{\"press\":\"LobbyButton\",\"ok\":true}"), std::string::npos) << out;
   const auto at = out.find("{\"result\":\"left\"");
   ASSERT_NE(at, std::string::npos) << out;
@@ -81,7 +83,9 @@ TEST_F(ScriptRun, TwoWinsPayForTheLobbysFirstDropPointAndTheNextRaceOpens) {
 }
 
 TEST_F(ScriptRun, ALostRaceRestartsTheSameLevelAndTheRewardedSkipAdvancesIt) {
-  std::string out = run("wait 3\npress StartButton\nwait 50\npress RestartButton\nwait 3\npress StartButton\nwait 50\n"
+  // The restarted race scene may open on the bonus offer; a player turns it down first.
+  std::string out = run("wait 3\npress StartButton\nwait 50\npress RestartButton\nwait 3\npress CloseBonusButton\n"
+                        "press StartButton\nwait 50\n"
                         "press SkipLevelButton\nwait 40\nquit\n",
                         "--level 0 --ad-fill 1");
   EXPECT_NE(out.find("{\"press\":\"RestartButton\",\"ok\":true}"), std::string::npos) << out;
