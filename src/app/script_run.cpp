@@ -89,11 +89,10 @@ T* shownNamed(const std::string& name, T*& any) {
 }
 }  // namespace
 
-namespace {
 // A finger on the button's centre would press something else: a panel, a dimmer or another
 // control lies over it. A script must not reach a button a player cannot (an offer or an
 // announcement left up would otherwise be played through unseen).
-GameObject* coveredBy(Button& b) {
+GameObject* coverOver(Button& b) {
   const auto* rt = b.gameObject()->GetComponent<RectTransform>();
   if (!rt) return nullptr;
   // The step before may have opened or closed a panel since the frame was laid out.
@@ -107,12 +106,10 @@ GameObject* coveredBy(Button& b) {
   return hit ? hit : b.gameObject();
 }
 
-// "Panel/Shade": what covers a button, with the panel it belongs to (shades share one name).
-std::string panelPath(GameObject* g) {
+std::string coverName(GameObject* g) {
   Transform* up = g->transform()->parent();
   return up ? up->gameObject()->name + "/" + g->name : g->name;
 }
-}  // namespace
 
 std::string pressButton(const std::string& name) {
   Button* any = nullptr;
@@ -121,8 +118,8 @@ std::string pressButton(const std::string& name) {
   if (!any) return fail("not found");
   if (!shown) return fail("hidden");
   if (!shown->interactable) return fail("not interactable");
-  if (GameObject* over = coveredBy(*shown))
-    return JsonLine().text("press", name).boolean("ok", false).text("why", "covered").text("by", panelPath(over)).str();
+  if (GameObject* over = coverOver(*shown))
+    return JsonLine().text("press", name).boolean("ok", false).text("why", "covered").text("by", coverName(over)).str();
   shown->click();
   return JsonLine().text("press", name).boolean("ok", true).str();
 }
