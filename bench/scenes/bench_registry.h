@@ -9,6 +9,7 @@ namespace flurry::bench {
 struct BenchOptions {
   int frames = 0;          ///< frame count for frame-based scenarios (0: the scenario's default)
   std::string dataDir;     ///< scratch folder the scenario may use
+  int level = -1;          ///< main level index for race scenarios (-1: the scenario's choice)
 };
 
 /// A scenario returns the JSON line it measured (without newline), or "" on failure.

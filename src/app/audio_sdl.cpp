@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <type_traits>
@@ -19,12 +21,13 @@ namespace flurry {
 namespace {
 
 // The main thread mixes a frame's worth of sound at a time; the card's thread pulls it out of a
-// lock-free ring in small blocks. Keeping about 75 ms queued rides out a slow frame without
-// adding noticeable delay to a button click.
-constexpr double kTargetSeconds = 0.075;
-constexpr double kLowSeconds = 0.040;
-constexpr double kHighSeconds = 0.110;
-constexpr double kRingSeconds = 0.300;
+// lock-free ring in small blocks. Keeping about 90 ms queued rides out a slow frame on two busy
+// cores without adding noticeable delay to a button click; before a scene load the ring is
+// filled up to its whole second, which outlasts the load.
+constexpr double kTargetSeconds = 0.090;
+constexpr double kLowSeconds = 0.050;
+constexpr double kHighSeconds = 0.130;
+constexpr double kRingSeconds = 1.0;
 
 // The format record SDL_OpenAudioDevice fills in, named through the function's own signature.
 template <class F>
@@ -54,7 +57,8 @@ class SdlAudioDevice final : public AudioDevice {
     target_ = int(kTargetSeconds * rate_);
     low_ = int(kLowSeconds * rate_);
     high_ = int(kHighSeconds * rate_);
-    SDL_PauseAudioDevice(id_, 0);  // the callback may run from here on; the ring exists
+    // The card starts with the first mix (the ring exists; the callback may run from then on):
+    // the game's first frame may be a while coming, and the wait is no falling behind.
     return true;
   }
 
@@ -62,8 +66,10 @@ class SdlAudioDevice final : public AudioDevice {
     if (id_ == 0) return;
     SDL_CloseAudioDevice(id_);  // waits for a running callback to return
     id_ = 0;
-    if (underrunFrames_ > 0)
-      Log::info("audio: " + std::to_string(underrunFrames_.load()) + " frames of silence filled in where the game fell behind");
+    // Said every time, so a log shows that a run filled no silence, not only that one did.
+    char peak[32];
+    std::snprintf(peak, sizeof peak, "%.1f dBFS", peak_ > 0.0f ? 20.0 * std::log10(double(peak_)) : -120.0);
+    Log::info("audio: " + std::to_string(underrunFrames_.load()) + " frames of silence filled in where the game fell behind; peak " + peak);
   }
 
   int sampleRate() const override { return rate_; }
@@ -81,8 +87,16 @@ class SdlAudioDevice final : public AudioDevice {
     return std::clamp(n, 0, int(ring_->capacity()) - queued);
   }
 
+  int framesRoom() const override { return ring_ ? int(ring_->capacity() - ring_->queued()) : 0; }
+
   void push(const float* interleaved, int frames) override {
-    if (ring_ && frames > 0) ring_->write(interleaved, size_t(frames));
+    if (!ring_ || frames <= 0) return;
+    for (int i = 0; i < frames * 2; ++i) peak_ = std::max(peak_, std::fabs(interleaved[i]));
+    ring_->write(interleaved, size_t(frames));
+    if (!playing_) {
+      playing_ = true;
+      SDL_PauseAudioDevice(id_, 0);
+    }
   }
 
  private:
@@ -102,6 +116,8 @@ class SdlAudioDevice final : public AudioDevice {
   int rate_ = 48000;
   int target_ = 0, low_ = 0, high_ = 0;
   std::unique_ptr<AudioRingBuffer> ring_;
+  float peak_ = 0.0f;  // the loudest sample pushed (main thread only)
+  bool playing_ = false;  // the card was started (at the first push)
   std::atomic<bool> started_{false};
   std::atomic<long long> underrunFrames_{0};
 };

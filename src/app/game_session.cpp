@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "ads/max_ad_manager.h"
+#include "ads/remote_config_script.h"
 #include "app/race_run.h"
 #include "platform/analytics.h"
 #include "platform/audio_system.h"
@@ -15,8 +16,10 @@
 #include "platform/log.h"
 #include "platform/render_world.h"
 #include "platform/object.h"
+#include "platform/os.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "platform/remote_config.h"
 #include "platform/world_hash.h"
 #include "scenes/build_list.h"
 #include "state/levels_number_manager.h"
@@ -43,6 +46,9 @@ bool openSession(const Options& o, Session& s, std::string& error, bool openStar
   AdSandbox::setHeadless(o.headless);
   AdSandbox::setFillOverride(o.adFill);
   MaxAdManager::disableAllAdsThisRun = o.adsOff;
+  Os::setLanguageOverride(o.lang);
+  RemoteConfig::loadSettings(s.dataDir + "/" + RemoteConfig::kFileName);
+  RemoteConfig::setUrlOverride(o.remoteConfig);
   LevelsNumberManager::setLevelsDir(o.levelsDir);
   scenes::registerGameScenes();
   // Every race waits for a level; without one a run would wait for ever.
@@ -92,7 +98,10 @@ std::string summaryLine(const Session& s) {
 }
 
 void closeSession(Session& s) {
+  if (s.options.dumpAdFlags)
+    if (std::string line = RemoteConfig_Script::adFlagsLine(); !line.empty()) std::printf("%s\n", line.c_str());
   s.engine.reset();
+  RemoteConfig::reset();
   PlayerPrefs::close();
   Analytics::setDataDir("");
   Log::setFile("");

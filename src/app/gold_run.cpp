@@ -12,6 +12,7 @@
 #include "flow/game_play_manager.h"
 #include "goldrush/gold_runner_pilot.h"
 #include "goldrush/gold_rush_manager.h"
+#include "goldrush/gold_rush_monster.h"
 #include "goldrush/player_cont.h"
 #include "platform/joystick.h"
 #include "platform/json_line.h"
@@ -67,6 +68,9 @@ bool GoldRunDriver::step() {
     result_ = "left";
   } else {
     batteries_ = m->carried();
+    caught_ = 0;
+    if (m->Monsters)
+      for (GoldRushMonster* g : m->Monsters->GetComponentsInChildren<GoldRushMonster>()) caught_ += g->catches;
     if (const PlayerCont* p = m->playerCont.get(); p && p->currentBatteryCollect < 0) negative_ = true;
     if (m->outcome == "complete" && (shown(m->levelComplete) || shown(m->yardDonePanel))) result_ = "complete";
     else if (m->outcome == "timeout" && shown(m->timeOutPanel)) result_ = "timeout";
@@ -84,6 +88,7 @@ std::string GoldRunDriver::resultLine(double wallSeconds) const {
       .text("run", monster_ ? "monster" : "gold")
       .integer("batteries", batteries_)
       .integer("coins", MyPlayerPrefs::getCoins())
+      .integer("caught", caught_)
       .fixed("sim_seconds", endedAt_ - startedAt_, 3)
       .fixed("wall_seconds", wallSeconds, 3)
       .str();

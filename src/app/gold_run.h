@@ -2,7 +2,8 @@
 // Runs of the Gold Rush scene: --mode goldrush|monster opens it the way the race's offers do
 // (from the race scene's menu, through the offer's own completion), --autoplay steers its runner,
 // and the driver reports how the run ended:
-//   {"result":"complete"|"timeout"|"left","run":"gold"|"monster","batteries":…,"coins":…,"sim_seconds":…}
+//   {"result":"complete"|"timeout"|"left","run":"gold"|"monster","batteries":…,"coins":…,"caught":…,
+//    "sim_seconds":…}  ("caught": times a monster reached the runner)
 // ("stuck" when a run had no end within kGoldRunLimit game seconds).
 #include <string>
 
@@ -49,6 +50,7 @@ class GoldRunDriver {
   bool monster_ = false;
   double startedAt_ = 0.0, endedAt_ = 0.0;
   int batteries_ = 0;
+  int caught_ = 0;  // times a monster reached the runner
   bool negative_ = false;
   std::string result_;
 };

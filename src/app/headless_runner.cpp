@@ -98,6 +98,7 @@ int runBench(const Options& o) {
   Log::setQuiet(true);
   bench::BenchOptions bo;
   bo.frames = o.frames;
+  if (o.level) bo.level = *o.level;
   bo.dataDir = o.dataDir;
   std::string line = it->second(bo);
   Log::setQuiet(false);

@@ -1,11 +1,16 @@
 #include "app/race_run.h"
 
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "app/game_session.h"
 #include "app/gold_run.h"
@@ -28,6 +33,7 @@
 #include "race/player_controller.h"
 #include "race/quarn_manager.h"
 #include "race/autopilot.h"
+#include "race/novice.h"
 #include "race/route_walker.h"
 #include "state/level_behaiour.h"
 #include "state/level_manager.h"
@@ -74,8 +80,8 @@ PLayerController* racer(GamePlayManager& gm);
 }  // namespace
 
 void setAutoplay(const std::string& mode) {
-  gAutoplay = mode == "pilot" ? mode : "idle";
-  if (gAutoplay != "pilot") Joystick::clearScripted();
+  gAutoplay = mode == "pilot" || mode == "novice" ? mode : "idle";
+  if (gAutoplay == "idle") Joystick::clearScripted();
   autoplayFrame();
 }
 
@@ -88,12 +94,13 @@ void autoplayFrame() {
   PLayerController* p = racer(*gm);
   if (!p || !p->gameObject()->activeInHierarchy()) return;
   auto* pilot = p->gameObject()->GetComponent<Autopilot>();
+  auto* novice = p->gameObject()->GetComponent<NovicePlayer>();
   if (gAutoplay.empty()) return;  // nobody asked: whatever steers the player stays
-  if (gAutoplay != "pilot") {
-    if (pilot) Destroy(pilot);
-    return;
-  }
-  if (!pilot && gm->raceStarted) p->gameObject()->AddComponent<Autopilot>()->player = p;
+  if (pilot && gAutoplay != "pilot") Destroy(pilot), pilot = nullptr;
+  if (novice && gAutoplay != "novice") Destroy(novice), novice = nullptr;
+  if (!gm->raceStarted) return;
+  if (gAutoplay == "pilot" && !pilot) p->gameObject()->AddComponent<Autopilot>()->player = p;
+  if (gAutoplay == "novice" && !novice) p->gameObject()->AddComponent<NovicePlayer>()->player = p;
 }
 
 namespace {
@@ -222,6 +229,9 @@ bool RaceDriver::step() {
     return true;
   }
   if (PLayerController* p = racer(*gm)) stage_ = p->stage;
+  // The gameplay ad timer's panel freezes the race until a choice is made; a player who only
+  // races says no thanks.
+  if (Button* noThanks = shownButton("AdNoThanksButton")) noThanks->click();
   // Two seconds in, the opening fade is over: the race should have the screen to itself.
   if (!uncoveredChecked_ && Time::time - startedAt_ > 2.0f && !Time::anyHeld() && !gm->levelCompleted) {
     uncoveredChecked_ = true;
@@ -416,6 +426,139 @@ int runSoak(const Options& base) {
 }
 
 namespace {
+// One race of the difficulty table: who plays, what (-1 the tutorial), and the seed.
+struct TableRace {
+  const char* model;
+  int level;
+  std::uint64_t seed;
+};
+
+// Starts this binary on one race as `--headless --data-dir DIR --seed S --level I|--mode tutorial
+// --autoplay MODEL` would be started by hand, so that every race of the table can be replayed
+// alone; its result line comes back through the returned pipe.
+bool startTableRace(const TableRace& t, const std::string& dir, pid_t& pid, int& out) {
+  int fds[2];
+  if (::pipe(fds) != 0) return false;
+  std::vector<std::string> args = {"flurry", "--headless", "--data-dir", dir, "--seed", std::to_string(t.seed), "--autoplay", t.model};
+  if (t.level < 0) args.insert(args.end(), {"--mode", "tutorial"});
+  else args.insert(args.end(), {"--level", std::to_string(t.level)});
+  pid = ::fork();
+  if (pid == 0) {
+    ::dup2(fds[1], 1);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) ::dup2(null, 2);
+    ::close(fds[0]);
+    ::close(fds[1]);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv("/proc/self/exe", argv.data());
+    ::_exit(127);
+  }
+  ::close(fds[1]);
+  if (pid < 0) {
+    ::close(fds[0]);
+    return false;
+  }
+  out = fds[0];
+  return true;
+}
+
+// The text value of `key` in a result line; "" when it has none.
+std::string jsonText(const std::string& line, const std::string& key) {
+  const std::string head = "\"" + key + "\":\"";
+  const std::size_t at = line.find(head);
+  if (at == std::string::npos) return "";
+  const std::size_t from = at + head.size(), to = line.find('"', from);
+  return to == std::string::npos ? "" : line.substr(from, to - from);
+}
+
+std::string readAll(int fd) {
+  std::string text;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) text.append(buf, std::size_t(n));
+  ::close(fd);
+  return text;
+}
+}  // namespace
+
+std::string runDifficultyBench(const std::string& dataDir, int seeds) {
+  const int mainLevels = int(LevelsNumberManager::shipped().levels.size());
+  std::vector<TableRace> races;
+  for (int seed = 1; seed <= seeds; ++seed) {
+    races.push_back({"novice", -1, std::uint64_t(seed)});
+    for (int l = 0; l < mainLevels; ++l) {
+      races.push_back({"novice", l, std::uint64_t(seed)});
+      races.push_back({"pilot", l, std::uint64_t(seed)});
+    }
+  }
+  // A few races side by side, each a process of its own.
+  const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+  std::vector<std::string> result(races.size());
+  struct Running {
+    std::size_t race;
+    pid_t pid;
+    int out;
+  };
+  std::vector<Running> running;
+  std::size_t next = 0;
+  bool failed = false;
+  while ((next < races.size() && !failed) || !running.empty()) {
+    while (!failed && next < races.size() && running.size() < workers) {
+      Running r{next, -1, -1};
+      const std::string dir = (std::filesystem::path(dataDir) / ("race" + std::to_string(next))).string();
+      if (!startTableRace(races[next], dir, r.pid, r.out)) failed = true;
+      else running.push_back(r), ++next;
+    }
+    // The oldest first: its pipe closes when its race is over.
+    Running r = running.front();
+    running.erase(running.begin());
+    const std::string line = readAll(r.out);
+    ::waitpid(r.pid, nullptr, 0);
+    result[r.race] = jsonText(line, "result");
+    std::error_code ec;
+    std::filesystem::remove_all(std::filesystem::path(dataDir) / ("race" + std::to_string(r.race)), ec);
+  }
+  if (failed) {
+    Log::error("bench difficulty: could not start a race process");
+    return "";
+  }
+  std::vector<int> novice(std::size_t(mainLevels) + 1, 0), pilot(std::size_t(mainLevels), 0);
+  int timeouts = 0, missing = 0;
+  std::vector<std::string> timedOut;  // "model level seed", so a time-out can be replayed
+  for (std::size_t i = 0; i < races.size(); ++i) {
+    const TableRace& t = races[i];
+    if (result[i].empty()) ++missing;
+    else if (result[i] != "won" && result[i] != "lost") {
+      ++timeouts;
+      timedOut.push_back(JsonLine::quote(std::string(t.model) + " " + (t.level < 0 ? "tutorial" : std::to_string(t.level)) +
+                                          " " + std::to_string(t.seed)));
+    }
+    if (result[i] != "won") continue;
+    if (std::string(t.model) == "novice") ++novice[std::size_t(t.level + 1)];
+    else ++pilot[std::size_t(t.level)];
+  }
+  if (missing > 0) {
+    Log::error("bench difficulty: " + std::to_string(missing) + " races gave no result");
+    return "";
+  }
+  JsonLine n, p;
+  n.integer("tutorial", novice[0]);
+  for (int l = 0; l < mainLevels; ++l) {
+    n.integer(std::to_string(l), novice[std::size_t(l + 1)]);
+    p.integer(std::to_string(l), pilot[std::size_t(l)]);
+  }
+  return JsonLine()
+      .text("bench", "difficulty")
+      .raw("novice", n.str())
+      .raw("pilot", p.str())
+      .integer("timeouts", timeouts)
+      .raw("timed_out", JsonLine::array(timedOut))
+      .integer("seeds", seeds)
+      .str();
+}
+
+namespace {
 struct TimedRace {
   std::string result;
   double sim = 0, wall = 0, p50 = 0, worst = 0;
@@ -506,6 +649,18 @@ flurry::bench::Registrar gRaceBench("race", [](const flurry::bench::BenchOptions
     dir = pattern;
   }
   std::string line = flurry::app::runRaceBench(dir);
+  if (o.dataDir.empty()) std::filesystem::remove_all(dir);
+  return line;
+});
+
+flurry::bench::Registrar gDifficultyBench("difficulty", [](const flurry::bench::BenchOptions& o) {
+  std::string dir = o.dataDir;
+  if (dir.empty()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "flurry-difficulty-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return std::string();
+    dir = pattern;
+  }
+  std::string line = flurry::app::runDifficultyBench(dir, 20);
   if (o.dataDir.empty()) std::filesystem::remove_all(dir);
   return line;
 });

@@ -22,7 +22,7 @@ void applyRaceRequest(const Options& o);
 /// line names the valid range) or the mode has no layout that validates.
 bool checkRaceLayout(const Options& o, std::string& error);
 
-/// Who steers the player from now on: "pilot" the autopilot, "idle" or "off" nobody (the
+/// Who steers the player from now on: "pilot" the autopilot, "novice" the newcomer model, "idle" or "off" nobody (the
 /// stick is let go). Applies to the character on the track as it changes.
 void setAutoplay(const std::string& mode);
 /// Keeps the autoplay choice on the character on the track; call after every frame.
@@ -38,6 +38,12 @@ int runSoak(const Options& o);
 /// The race of main level 0 with the autopilot, timed three times: {"bench":"race","ratio":…
 /// (the fastest run),"ratio_runs":[…],…}; "" on failure.
 std::string runRaceBench(const std::string& dataDir);
+
+/// The difficulty table: `seeds` seeds each of the novice over the tutorial and every main
+/// level and of the autopilot over every main level, played by up to four processes side by
+/// side, each with its own folder under `dataDir`: {"bench":"difficulty","novice":{"tutorial":N,
+/// "0":N,…},"pilot":{"0":N,…},"timeouts":N,"seeds":S} (wins by level index); "" on failure.
+std::string runDifficultyBench(const std::string& dataDir, int seeds);
 
 /// Watches (and, where the options say, steers) the race of the current race scene.
 class RaceDriver {

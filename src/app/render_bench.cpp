@@ -1,25 +1,30 @@
 #include "app/render_bench.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
+#include "app/audio_sdl.h"
+#include "app/game_session.h"
 #include "app/gl.h"
+#include "app/race_run.h"
 #include "app/renderer_gl.h"
 #include "app/sdl_window.h"
+#include "app/ui_bridge.h"
 #include "app/ui_renderer_gl.h"
 #include "app/window_app.h"
-#include "platform/json_line.h"
+#include "flow/game_play_manager.h"
 #include "platform/engine.h"
-#include "platform/game_object.h"
+#include "platform/json_line.h"
 #include "platform/log.h"
 #include "platform/render_world.h"
-#include "platform/scene.h"
-#include "app/ui_bridge.h"
-#include "scenes/test_yard.h"
-#include "scenes/yard_showcase.h"
+#include "scenes/level_file.h"
+#include "state/levels_number_manager.h"
 
 namespace flurry::app {
 
@@ -34,94 +39,115 @@ double percentile(std::vector<double> v, double p) {
 }
 }  // namespace
 
-std::string runRenderBench(int frames) {
+int busiestLevel() {
+  const LevelsNumberManager& cat = LevelsNumberManager::shipped();
+  int best = 0, most = -1;
+  for (int i = 0; i < cat.sceneCount(); ++i) {
+    auto setup = readLevelFile(LevelsNumberManager::levelsDir() + "/" + cat.levelFiles[size_t(i)]);
+    if (!setup) continue;
+    int things = 0;
+    for (const StageSetup& s : setup->stages) things += s.cols * s.rows + 4 + int(s.hazards.size()) * 10;
+    if (things > most) most = things, best = i;
+  }
+  return best;
+}
+
+std::string runRenderBench(int frames, int level, const std::string& dataDir) {
   if (frames <= 0) frames = 600;
+  std::string dir = dataDir;
+  const bool ownDir = dir.empty();
+  if (ownDir) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "flurry-render-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return "";
+    dir = pattern;
+  }
+  Options o;
+  o.dataDir = dir;
+  o.seed = 1;
+  o.level = level >= 0 ? level : busiestLevel();
+  o.autoplay = "pilot";
+  o.width = 1280;
+  o.height = 720;
+
   SdlWindow window;
   std::string error;
-  if (window.open("Flurry render bench", 1280, 720, false, false, error) != SdlWindow::Failure::None) {
+  if (window.open("Flurry render bench", o.width, o.height, false, false, error) != SdlWindow::Failure::None) {
     Log::error("render bench: cannot open a window: " + error);
     return "";
   }
-  Engine engine;
-  RenderWorld::install();
-  RenderWorld& world = engine.system<RenderWorld>();
-  RendererGl renderer;
-  UiRendererGl ui;
-  if (!renderer.init() || !ui.init()) return "";
-  int w = 0, h = 0;
-  window.drawableSize(w, h);
-  world.screenWidth = w;
-  world.screenHeight = h;
-  // The busiest picture the yard makes: its hand-made race HUD under the real UI (the yard's
-  // controls and the hub's panels), both laid out and drawn every frame.
-  SceneManager::registerScene("RenderBenchYard", [](Scene& s) {
-    buildTestYard(s, TestYardSetup{});
-    addYardShowcase(GameObject::Find("Player"));
-  });
-  SceneManager::LoadScene("RenderBenchYard");
-  engine.flushSceneLoads();
-
-  std::vector<double> times;
-  times.reserve(size_t(frames));
-  double startupMs = 0;
-  long triangles = 0;
-  int drawCalls = 0, instances = 0, culled = 0;
-  // FLURRY_RENDER_PROFILE=1 waits for the GPU after each phase and prints where the time goes.
-  const bool profile = std::getenv("FLURRY_RENDER_PROFILE") != nullptr;
-  double phase[4] = {0, 0, 0, 0};
-  auto last = std::chrono::steady_clock::now();
-  for (int i = 0; i < frames + kWarmupFrames; ++i) {
-    window.drawableSize(w, h);
-    auto t0 = std::chrono::steady_clock::now();
-    beginUiFrame(world);
-    engine.frame(1.0f / 60.0f);
-    finishUiFrame(world);
-    auto t1 = std::chrono::steady_clock::now();
-    renderer.render(world, w, h);
-    if (profile) glFinish();
-    auto t2 = std::chrono::steady_clock::now();
-    ui.render(world.ui, renderer.textures(), w, h);
-    if (profile) glFinish();
-    auto t3 = std::chrono::steady_clock::now();
-    window.swap();
-    if (profile) glFinish();
-    auto t4 = std::chrono::steady_clock::now();
-    if (profile && i >= kWarmupFrames) {
-      using ms = std::chrono::duration<double, std::milli>;
-      phase[0] += ms(t1 - t0).count(), phase[1] += ms(t2 - t1).count(), phase[2] += ms(t3 - t2).count(), phase[3] += ms(t4 - t3).count();
-    }
-    auto now = std::chrono::steady_clock::now();
-    if (i == 0) startupMs = msSinceProcessStart();
-    if (i >= kWarmupFrames) {
-      times.push_back(std::chrono::duration<double, std::milli>(now - last).count());
-      triangles = std::max(triangles, renderer.stats().triangles);
-      drawCalls = std::max(drawCalls, renderer.stats().drawCalls + ui.drawCalls());
-      instances = std::max(instances, renderer.stats().instances);
-      culled = renderer.stats().culled;
-    }
-    last = now;
+  Session s;
+  if (!openSession(o, s, error, /*openStartScene=*/false)) {
+    Log::error("render bench: " + error);
+    return "";
   }
-  if (profile)
-    std::fprintf(stderr, "render bench phases (ms/frame): engine %.2f  scene %.2f  ui %.2f  present %.2f\n", phase[0] / frames,
-                 phase[1] / frames, phase[2] / frames, phase[3] / frames);
-  double p50 = percentile(times, 0.50), p95 = percentile(times, 0.95), p99 = percentile(times, 0.99);
-  return JsonLine()
-      .text("bench", "render")
-      .integer("frames", frames)
-      .integer("width", w)
-      .integer("height", h)
-      .fixed("p50_ms", p50, 3)
-      .fixed("p95_ms", p95, 3)
-      .fixed("p99_ms", p99, 3)
-      .fixed("budget_ratio", p95 / 16.67, 3)
-      .fixed("startup_ms", startupMs, 1)
-      .integer("max_triangles", triangles)
-      .integer("max_draw_calls", drawCalls)
-      .integer("max_instances", instances)
-      .integer("culled", culled)
-      .integer("ui_quads", int(world.ui.quads.size()))
-      .text("renderer", window.glRenderer())
-      .str();
+  s.engine = std::make_unique<Engine>();
+  RenderWorld::install();
+  RenderWorld& world = s.engine->system<RenderWorld>();
+  openSdlAudio();
+  std::string line;
+  {
+    RendererGl renderer;
+    UiRendererGl ui;
+    if (renderer.init() && ui.init()) {
+      int w = 0, h = 0;
+      window.drawableSize(w, h);
+      world.screenWidth = w;
+      world.screenHeight = h;
+      openFirstScene(o);
+      RaceDriver race(o);
+      std::vector<double> times;
+      times.reserve(size_t(frames));
+      double startupMs = 0;
+      long triangles = 0;
+      int drawCalls = 0, racingFrames = 0;
+      auto last = std::chrono::steady_clock::now();
+      // As the window runs the game: real frame deltas, the race from the start-up scene on.
+      for (long i = 0; i < 60L * 600 && int(times.size()) < frames; ++i) {
+        window.drawableSize(w, h);
+        auto now = std::chrono::steady_clock::now();
+        const float dt = std::chrono::duration<float>(now - last).count();
+        const double ms = std::chrono::duration<double, std::milli>(now - last).count();
+        last = now;
+        const bool racing = GamePlayManager::instance && GamePlayManager::instance->raceStarted;
+        if (racing && ++racingFrames > kWarmupFrames) times.push_back(ms);
+        beginUiFrame(world);
+        stepSession(s, i == 0 ? 1.0f / 60.0f : dt);
+        const bool over = race.step();
+        world.takeViewFromCameras();
+        finishUiFrame(world);
+        renderer.render(world, w, h);
+        ui.render(world.ui, renderer.textures(), w, h);
+        window.swap();
+        if (i == 0) startupMs = msSinceProcessStart();
+        if (racing) {
+          triangles = std::max(triangles, renderer.stats().triangles);
+          drawCalls = std::max(drawCalls, renderer.stats().drawCalls + ui.drawCalls());
+        }
+        if (over) break;
+      }
+      const double p50 = percentile(times, 0.50), p95 = percentile(times, 0.95), p99 = percentile(times, 0.99);
+      line = JsonLine()
+                 .text("bench", "render")
+                 .integer("level", *o.level)
+                 .integer("frames", int(times.size()))
+                 .integer("width", w)
+                 .integer("height", h)
+                 .fixed("p50_ms", p50, 3)
+                 .fixed("p95_ms", p95, 3)
+                 .fixed("p99_ms", p99, 3)
+                 .fixed("budget_ratio", p95 / 16.67, 3)
+                 .fixed("startup_ms", startupMs, 1)
+                 .integer("max_triangles", triangles)
+                 .integer("max_draw_calls", drawCalls)
+                 .text("race", race.result().empty() ? "racing" : race.result())
+                 .text("renderer", window.glRenderer())
+                 .str();
+    }
+  }
+  closeSdlAudio();
+  closeSession(s);
+  if (ownDir) std::filesystem::remove_all(dir);
+  return line;
 }
 
 }  // namespace flurry::app

@@ -1,13 +1,19 @@
 #pragma once
-// The render benchmark: a busy race-like scene drawn in a real window, frame after frame.
+// `flurry --bench render`: a real race drawn in a 1280x720 window, timed frame by frame.
 #include <string>
 
 namespace flurry::app {
 
-/// Draws `frames` frames (0: 600) of four racers on 400 snow tiles with trails, particles and a
-/// full HUD at 1280×720 and returns one JSON line: p50_ms, p95_ms, p99_ms, budget_ratio
-/// (p95 / 16.67 ms), startup_ms (process start to the first presented frame), and what was drawn.
-/// Returns "" (with a log line) when no window can be opened.
-std::string runRenderBench(int frames);
+/// Plays main level `level` (-1: the busiest, the one with the most tiles, hazards and gates)
+/// from the start-up scene with the autopilot, three bots, the full HUD and name tags, in a
+/// 1280x720 window without vsync; times `frames` frames of the race (0: 600) and returns
+/// {"bench":"render","level":I,"p50_ms":…,"p95_ms":…,"p99_ms":…,"startup_ms":…,…}, startup_ms
+/// being process start to the first frame on screen. The store lives in `dataDir` (empty: a
+/// fresh temporary folder). "" when no window or GL context can be had.
+std::string runRenderBench(int frames, int level, const std::string& dataDir);
+
+/// The main level with the most to draw: tiles, hazards and gates of its file, the first of
+/// equals; 0 when no level file reads.
+int busiestLevel();
 
 }  // namespace flurry::app

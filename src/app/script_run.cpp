@@ -56,8 +56,8 @@ bool readScript(const std::string& path, std::vector<ScriptStep>& out, std::stri
       s.a = float(panel);
       why = "scroll takes a list's name and a panel number >= 0";
     } else if (s.verb == "autoplay") {
-      ok = bool(words >> s.text) && (s.text == "pilot" || s.text == "idle" || s.text == "off");
-      why = "autoplay takes pilot, idle or off";
+      ok = bool(words >> s.text) && (s.text == "pilot" || s.text == "novice" || s.text == "idle" || s.text == "off");
+      why = "autoplay takes pilot, novice, idle or off";
     } else if (s.verb != "quit") {
       ok = false;
       why = "unknown step '" + s.verb + "'";

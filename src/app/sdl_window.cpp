@@ -56,8 +56,9 @@ SdlWindow::Failure SdlWindow::open(const char* title, int width, int height, boo
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  fullscreen_ = fullscreen;
+  // Full screen is entered after the window exists, the way F11 enters it, so it also works
+  // without a window manager.
+  fullscreen_ = false;
   window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!window_) {
     error = SDL_GetError();
@@ -74,6 +75,10 @@ SdlWindow::Failure SdlWindow::open(const char* title, int width, int height, boo
   }
   SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
   SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+  if (fullscreen) {
+    toggleFullscreen();
+    windowedX_ = windowedY_ = int(SDL_WINDOWPOS_CENTERED);
+  }
   return Failure::None;
 }
 
@@ -126,8 +131,8 @@ void SdlWindow::toggleFullscreen() {
     SDL_SetWindowSize(window_, bounds.w, bounds.h);
     return;
   }
-  if (managed) SDL_SetWindowFullscreen(window_, 0);
-  else SDL_SetWindowBordered(window_, SDL_TRUE);
+  SDL_SetWindowFullscreen(window_, 0);
+  if (!managed) SDL_SetWindowBordered(window_, SDL_TRUE);
   // A window manager usually puts the old size back itself; set it anyway, as it was.
   if (windowedW_ > 0 && windowedH_ > 0) {
     SDL_SetWindowSize(window_, windowedW_, windowedH_);

@@ -39,7 +39,7 @@ namespace {
 const auto kStaticStart = std::chrono::steady_clock::now();
 
 // `flurry --bench render` needs a GL context, so it lives here beside the window.
-const bench::Registrar kRenderBench("render", [](const bench::BenchOptions& o) { return runRenderBench(o.frames); });
+const bench::Registrar kRenderBench("render", [](const bench::BenchOptions& o) { return runRenderBench(o.frames, o.level, o.dataDir); });
 }  // namespace
 
 double msSinceProcessStart() {

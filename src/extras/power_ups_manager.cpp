@@ -203,15 +203,20 @@ void PowerUpsManager::slowDown() {
   startRoutine(boss ? animalSlowDown() : botSlowDown());
 }
 
-// The bots are authored at kBotSpeed, so ending at that fixed speed leaves a normal race as it
-// found it (and a tutorial's half-pace bots faster than they started).
+// Each bot gets back the pace it had (its level sets it) when the last slow-down under way
+// ends, so slow-downs leave a race as they found it.
 Routine PowerUpsManager::botSlowDown() {
   if (MaxAdManager* ads = MaxAdManager::Instance.get()) ads->canShowAd = true;
+  if (slowing_++ == 0) {
+    paceBefore_.clear();
+    for (const Ref<NavMeshAgent>& a : ai) paceBefore_.push_back(a ? a->speed : kBotSpeed);
+  }
   for (const Ref<NavMeshAgent>& a : ai)
     if (a) a->speed = kSlowSpeed;
   co_await seconds(slowDownTime);
-  for (const Ref<NavMeshAgent>& a : ai)
-    if (a) a->speed = kBotSpeed;
+  if (--slowing_ > 0) co_return;
+  for (std::size_t i = 0; i < ai.size() && i < paceBefore_.size(); ++i)
+    if (ai[i]) ai[i]->speed = paceBefore_[i];
 }
 
 Routine PowerUpsManager::animalSlowDown() {

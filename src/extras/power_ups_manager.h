@@ -79,6 +79,8 @@ class PowerUpsManager : public Component {
   void offerShop();
   Routine botSlowDown();
   Routine animalSlowDown();
+  int slowing_ = 0;                // slow-downs of the bots under way
+  std::vector<float> paceBefore_;  // each bot's agent speed before the first of them
 };
 
 /// The steps every granted reward ends with: the "Reward Granted!" toast and the ad service's

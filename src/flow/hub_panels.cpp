@@ -104,7 +104,7 @@ GameManager* HubPanels::build(GameObject* canvas) {
   // Free coins.
   CanvasGroup* freeGroup = nullptr;
   GameObject* freeBody = offer(canvas, "FreeCoinsPanel", "FreeCoinsBody", freeGroup);
-  cardText(freeBody, "Title", {0, 330}, {760, 110}, "Free Coins", 80);
+  cardText(freeBody, "Title", {0, 330}, {760, 110}, "FREE COINS", 80);
   UiBuilder::image(freeBody, "CoinIcon", {0.5f, 0.5f}, {220, 220}, {0, 120}, Color::white(), 0, "coin");
   cardText(freeBody, "Amount", {0, -40}, {600, 100}, "+" + std::to_string(kFreeCoins), 72);
   wire(UiBuilder::button(freeBody, "FreeCoinsButton", {0.5f, 0.5f}, {520, 150}, {0, -230}, "Watch", kGo),
@@ -122,7 +122,7 @@ GameManager* HubPanels::build(GameObject* canvas) {
   // Skip level.
   CanvasGroup* skipGroup = nullptr;
   GameObject* skipBody = offer(canvas, "SkipLevelPanel", "SkipLevelBody", skipGroup);
-  cardText(skipBody, "Title", {0, 330}, {760, 110}, "Skip Level", 80);
+  cardText(skipBody, "Title", {0, 330}, {760, 110}, "SKIP LEVEL", 80);
   UiBuilder::image(skipBody, "Icon", {0.5f, 0.5f}, {220, 220}, {0, 100}, kGo, 0, "arrow");
   cardText(skipBody, "Message", {0, -60}, {760, 100}, "Watch a video to skip", 56);
   wire(UiBuilder::button(skipBody, "SkipLevelButton", {0.5f, 0.5f}, {520, 150}, {0, -230}, "Skip", kGo),

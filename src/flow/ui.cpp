@@ -35,11 +35,17 @@ void ui::DetuctEarning(int detuction) {
 }
 
 void ui::nextlevel() {
-  const int next = MyPlayerPrefs::getSelectedLevel() + 1;
+  const int selected = MyPlayerPrefs::getSelectedLevel();
   const int levelScenes = SceneManager::sceneCountInBuildSettings() - levelMarginScenes;
-  const int stored = next < levelScenes ? next : 0;
+  const int stored = selected + 1 < levelScenes ? selected + 1 : 0;
   MyPlayerPrefs::setOwnLevel(stored, 1);
-  MyPlayerPrefs::setSelectedLevel(stored);
+  if (PlayerPrefs::GetInt(MyPlayerPrefs::Tutorial, 0) == 0) {
+    // Skipping the tutorial completes it as its win does: the selected level stays where it was
+    // (0 for a new player), so the next race is the first main level, not the tutorial again.
+    PlayerPrefs::SetInt(MyPlayerPrefs::Tutorial, 1);
+  } else {
+    MyPlayerPrefs::setSelectedLevel(stored);
+  }
   restartleveldefeat();
 }
 

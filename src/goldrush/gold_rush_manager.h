@@ -7,8 +7,9 @@
 // Rules:
 // - The run's kind is set by the scene builder (monsterRun) from the request the offers write;
 //   every piece of the yard asks isMonsterRun(), so no creation order decides it.
-// - Freezes are held reasons (Hold::GoldRushPanel for the pause and the time-out). Every way out
-//   (leave()) lets them go before the scene loader starts, and loads "GamePlay".
+// - Freezes are held reasons: Hold::Pause for the pause panel (so isPaused reads it), and
+//   Hold::GoldRushPanel for the time-out. Every way out (leave()) lets both go before the scene
+//   loader starts, and loads "GamePlay".
 // - Every reward button pays once per showing of its panel: a second press, or a press after
 //   the video already paid, does nothing. The time-out pays max(carried, 0), or 5 when the
 //   runner carries none; the double pays twice that again after a completed video.
@@ -49,6 +50,11 @@ class GoldRushManager final : public Component {
   Ref<Button> doublRewardButton;
   /// Shows the runner's currentBatteryCollect.
   Ref<Text> batteryCollectText;
+  /// What to do, shown for the first seconds of a visit (may be null).
+  Ref<GameObject> hint;
+  Ref<Text> hintText;
+  /// Seconds the hint stays.
+  float hintSeconds = 6.0f;
   /// The scene's paths; the first one's buy point is always on offer in a gold run.
   std::vector<Ref<GoldPathmanager>> paths;
   /// Parent of the monsters; active only in a monster run.
@@ -59,12 +65,14 @@ class GoldRushManager final : public Component {
   Ref<Image> completeFill;
   /// Shown on a gold run whose paths are all finished: the way back.
   Ref<GameObject> yardDonePanel;
+  /// The pause panel.
   Ref<GameObject> pausePanel;
   /// Clock text ("00:20") and bar (remaining / total).
   Ref<Text> timer;
   Ref<Image> timeFiller;
   /// Monster-run HUD and the clock widget.
   Ref<GameObject> goldRushUI, goldRushTimerObject;
+  /// Shown at time-out.
   Ref<GameObject> timeOutPanel;
   /// Clock length, seconds.
   float GoldRushLevelTime = 20.0f;
@@ -74,6 +82,7 @@ class GoldRushManager final : public Component {
   float RemainingTime = 20.0f;
   /// Plays pickUp.
   Ref<AudioSource> source;
+  /// The clip pickBattery plays (may be null).
   AudioClipPtr pickUp;
   /// Parent of the batteries the reward bars make.
   Ref<Transform> tilesParent;
@@ -100,9 +109,11 @@ class GoldRushManager final : public Component {
   void pickBattery();
   /// Time-out double: twice the reward again, after a video.
   void doubleReward();
+  /// The double's video was watched: twice the reward, then the race.
   void doubleRewardDone();
   /// Completion double: 4000 coins after a video.
   void doubleRewardClicked();
+  /// Its video was watched: 4000 coins, then the race.
   void giveDoubleReward();
   /// Completion: 2000 coins.
   void noThanksClicked();
@@ -110,6 +121,7 @@ class GoldRushManager final : public Component {
   Routine setTarget();
   /// The completion fill is full: the reward panel follows.
   void onCompleteFill();
+  /// 0.1 s later the reward panel (and, when ads are served, the interstitial curtain).
   Routine completeLevel();
   /// A path was finished: the runner stops and the completion panel shows.
   void onCompletePath();
@@ -117,7 +129,9 @@ class GoldRushManager final : public Component {
   void exitGold();
   /// Back to the race.
   void Home();
+  /// Freezes the run behind the pause panel (the curtain shows; a gold run stops the ad timer).
   void pause();
+  /// Hides the pause panel and lets its freeze go.
   void Resume();
   /// The clock.
   Routine goldRushTimer();

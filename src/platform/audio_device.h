@@ -25,6 +25,9 @@ class AudioDevice {
   /// How many frames to mix this frame when the frame's delta is worth `nominal` frames. A real
   /// device nudges it to keep its queue filled; the default takes the nominal count.
   virtual int framesToMix(int nominal) { return nominal; }
+  /// How many frames the device could still queue now (0: it keeps no queue). Mixed ahead of a
+  /// known stall (a scene load), they keep the sound going through it.
+  virtual int framesRoom() const { return 0; }
   /// False when nobody will hear the frames: the mixer then keeps every voice's time without
   /// computing samples, and pushes silence.
   virtual bool wantsSamples() const { return true; }

@@ -6,6 +6,7 @@
 #include "platform/audio_listener.h"
 #include "platform/audio_mixer.h"
 #include "platform/audio_source.h"
+#include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/null_audio_device.h"
@@ -16,16 +17,9 @@ namespace flurry {
 
 namespace {
 
-// Past this the mix bends smoothly towards ±1 instead of clipping hard: a pile of one-shots
-// gets louder without crackling.
-constexpr float kKnee = 0.8f;
-
-float softLimit(float x) {
-  float a = std::fabs(x);
-  if (a <= kKnee) return x;
-  float bent = kKnee + (1.0f - kKnee) * std::tanh((a - kKnee) / (1.0f - kKnee));
-  return x < 0 ? -bent : bent;
-}
+// The master limiter's release: after a loud moment the gain comes back to 1 with this time
+// constant, slow enough not to pump on a drum of one-shots.
+constexpr double kLimiterReleaseSeconds = 0.08;
 
 float clampOr(float v, float lo, float hi, float fallback) { return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback; }
 
@@ -108,7 +102,11 @@ void AudioSystem::afterLateUpdate(float) {
   frameDebt_ += double(Time::unscaledDeltaTime) * rate;
   int nominal = int(frameDebt_);
   frameDebt_ -= nominal;
-  int frames = std::clamp(device_->framesToMix(nominal), 0, rate);
+  int frames = device_->framesToMix(nominal);
+  // The frame ends with a scene load, which holds the main thread a while: the device's queue is
+  // filled to the brim first, so the music plays on through it instead of dropping to silence.
+  if (Engine::hasCurrent() && Engine::current().sceneLoadPending()) frames = std::max(frames, device_->framesRoom());
+  frames = std::clamp(frames, 0, rate);
   timeOnly_ = !device_->wantsSamples();
   mix(frames, buffer_);
   timeOnly_ = false;
@@ -138,7 +136,27 @@ void AudioSystem::mix(int frames, std::vector<float>& out) {
   }
   if (timeOnly_) return;
   if (frames > 0) mixTails(frames, out.data());
-  for (float& x : out) x = softLimit(x);
+  limit(out);
+}
+
+// A frame that would pass the ceiling pulls the gain down to meet it at once (both channels
+// alike, so the stereo picture holds); the gain then recovers over kLimiterReleaseSeconds. No
+// sample leaves above the ceiling, and nothing is clipped.
+void AudioSystem::limit(std::vector<float>& out) {
+  const float release = float(1.0 - std::exp(-1.0 / (kLimiterReleaseSeconds * device_->sampleRate())));
+  float g = limiterGain_;
+  for (size_t i = 0; i + 1 < out.size(); i += 2) {
+    float& l = out[i];
+    float& r = out[i + 1];
+    if (!std::isfinite(l)) l = 0.0f;
+    if (!std::isfinite(r)) r = 0.0f;
+    const float peak = std::max(std::fabs(l), std::fabs(r));
+    g += (1.0f - g) * release;
+    if (peak * g > kLimiterCeiling) g = kLimiterCeiling / peak;
+    l *= g;
+    r *= g;
+  }
+  limiterGain_ = g;
 }
 
 double AudioSystem::stepOf(const AudioSource& s, const AudioClip& c) const {

@@ -26,6 +26,10 @@ class AudioSystem final : public EngineSystem {
   /// Sounds still playing simply end; the device stays with whoever else holds it.
   ~AudioSystem() override;
 
+  /// The master limiter's ceiling: no mixed sample leaves louder than this (−1.2 dBFS, under
+  /// the −1 dBFS a clean master keeps below).
+  static constexpr float kLimiterCeiling = 0.87f;
+
   /// After cameras have moved (listener positions are final by then).
   int order() const override { return 100; }
   /// Mixes the frame's unscaled delta worth of sound (as many frames as the device asks for) and
@@ -83,6 +87,8 @@ class AudioSystem final : public EngineSystem {
     int total = 1, left = 1;  // fade length and what remains of it, in output frames
   };
   void mixSource(AudioSource& s, const AudioListener* lis, int frames, float* out);
+  void limit(std::vector<float>& out);
+  float limiterGain_ = 1.0f;  // the master limiter's gain, carried from one mix to the next
   bool timeOnly_ = false;  // this mix keeps the voices' time and computes no samples
   void mixTails(int frames, float* out);
   double stepOf(const AudioSource& s, const AudioClip& c) const;

@@ -97,6 +97,8 @@ class Engine {
   void flushDestroys();
   /// Performs the scene loads asked for so far (the end-of-frame step, callable from tests).
   void flushSceneLoads();
+  /// A scene load is asked for: this frame ends with it (a long step, a stall of the frame rate).
+  bool sceneLoadPending() const { return !loadRequests_.empty(); }
   /// Sends the app paused / resumed notice to every live component.
   void sendApplicationPause(bool paused);
 

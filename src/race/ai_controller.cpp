@@ -32,8 +32,6 @@ constexpr float kStepReach = 0.15f, kRampFootReach = 0.5f, kBackDownReach = 0.25
 // The player's lane at every gate.
 constexpr int kPlayerLane = 1;
 
-int drawCareThisMany() { return Random::range(5, 15); }
-
 bool has(const std::vector<Ref<Transform>>& list, const Transform* t) {
   return std::any_of(list.begin(), list.end(), [t](const Ref<Transform>& r) { return r.get() == t; });
 }
@@ -110,8 +108,23 @@ void AIcontroller::Start() {
 }
 
 void AIcontroller::startAi() {
+  // The layout sets the bots' pace; taken once, when the race first starts them.
+  if (!paceTaken_) {
+    if (LevelBehaiour* l = level()) {
+      const float pace = l->botPace();
+      speed *= pace;
+      if (agent) agent->speed *= pace;
+      if (collection && havethismany == 0) carethismany = drawCareThisMany();
+    }
+    paceTaken_ = true;
+  }
   move = true;
   trigger("Run");
+}
+
+int AIcontroller::drawCareThisMany() const {
+  LevelBehaiour* l = level();
+  return l ? Random::range(l->botTilesFrom, l->botTilesTo + 1) : Random::range(5, 15);
 }
 
 // The design only drops the switch; an agent left with its path would carry the bot on to its
@@ -224,6 +237,7 @@ void AIcontroller::stepsOverFiller() {
 
 void AIcontroller::Update() {
   showPoseAndFurrow();
+  keepBallInside(transform(), toRotateBall.get());
   if (!move) return;
   if (collection) handleCollection();
   if (placeing) handlePlaceing();

@@ -46,7 +46,7 @@ class AIcontroller : public Component, public Snowball {
   /// Gliding back to the foot after running out of snow.
   bool backdown = false;
 
-  /// Snow tiles to visit on this trip, 5..14.
+  /// Snow tiles to visit on this trip: the layout's botTilesFrom..botTilesTo (5..14 without one).
   int carethismany = 5;
   /// Snow tiles visited on this trip.
   int havethismany = 0;
@@ -172,6 +172,9 @@ class AIcontroller : public Component, public Snowball {
   void hashState(Hasher& h) const override;
 
  private:
+  /// Tiles for the next trip, from the layout's range (5..14 without a layout).
+  int drawCareThisMany() const;
+  bool paceTaken_ = false;
   // Every-frame steps, in order.
   void handleCollection();
   void handlePlaceing();

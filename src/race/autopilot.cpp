@@ -7,6 +7,7 @@
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "race/ai_controller.h"
+#include "race/course_sight.h"
 #include "race/eliminater.h"
 #include "race/player_controller.h"
 #include "race/race_context.h"
@@ -17,7 +18,6 @@ namespace flurry {
 
 namespace {
 
-constexpr int kPlayerLane = 1;
 // How far ahead along a lane the stick aims: short enough to hold a 1.4-unit ramp.
 constexpr float kLaneLookAhead = 1.4f;
 // Where the run-up to a lane starts, in front of the gate's edge.
@@ -28,19 +28,6 @@ constexpr float kWaypointReach = 0.9f;
 constexpr float kStuckSeconds = 3.0f;
 constexpr float kStuckDistance = 0.5f;
 constexpr float kBackOffSeconds = 0.8f;
-
-Transform* stageRoot(LevelBehaiour* level, int k) {
-  if (k < 0 || k >= int(level->tilesManager.size()) || !level->tilesManager[size_t(k)]) return nullptr;
-  return level->tilesManager[size_t(k)]->transform()->parent();
-}
-
-float laneX(Eliminater* gate) {
-  if (gate->Stairs_.size() > size_t(kPlayerLane) && gate->Stairs_[kPlayerLane])
-    return gate->Stairs_[kPlayerLane]->transform()->position().x;
-  return gate->transform()->position().x;
-}
-
-Vector3 flat(Vector3 v) { return {v.x, 0.0f, v.z}; }
 
 }  // namespace
 
@@ -68,6 +55,8 @@ void Autopilot::refreshBots() {
   bots_.clear();
   for (GameObject* g : GameObject::FindGameObjectsWithTag("Bot"))
     if (auto* b = g->GetComponent<AIcontroller>()) bots_.push_back(b);
+  hazards_.clear();
+  for (GameObject* g : GameObject::FindGameObjectsWithTag("Obstacle")) hazards_.push_back(g);
 }
 
 void Autopilot::Update() {
@@ -270,6 +259,15 @@ Vector3 Autopilot::avoidBots(PLayerController* p, Vector3 pos, Vector3 dir) {
     float dist = d.magnitude();
     if (dist >= avoidRadius || dist < 1e-4f) continue;
     push = push + d * ((avoidRadius - dist) / (avoidRadius * dist)) * 2.5f;
+  }
+  // A hazard that knocks racers down is kept clear of as a bigger ball is.
+  for (const Ref<GameObject>& r : hazards_) {
+    GameObject* g = r.get();
+    if (!g || !g->activeInHierarchy()) continue;
+    Vector3 d = flat(pos - g->transform()->position());
+    float dist = d.magnitude();
+    if (dist >= hazardRadius || dist < 1e-4f) continue;
+    push = push + d * ((hazardRadius - dist) / (hazardRadius * dist)) * 2.5f;
   }
   Vector3 out = dir + push;
   return out.sqrMagnitude() > 1e-6f ? out.normalized() : dir;

@@ -1,7 +1,7 @@
 #pragma once
 // Plays the race the way a fair human would, through the joystick alone: sweeps the current
 // stage's snow, takes its own lane at the gate (the player's stair, index 1), pushes the ramp
-// full or climbs the staircase, keeps clear of bigger balls, and runs for the finish after the
+// full or climbs the staircase, keeps clear of bigger balls and of hazards, and runs for the finish after the
 // last gate. It reads only what a player sees on screen (positions, ball sizes, ramp fills,
 // its own snow meter) and never writes game state. Used by soak runs, demos and tests.
 #include <cstdint>
@@ -29,6 +29,8 @@ class Autopilot : public Component {
   Ref<PLayerController> player;
   /// A bigger ball closer than this (units) is steered away from.
   float avoidRadius = 2.6f;
+  /// A hazard ("Obstacle") closer than this (units) is steered away from, when looking.
+  float hazardRadius = 2.0f;
   /// Snow collected beyond what the ramp still needs, before heading for it.
   float snowMargin = 0.08f;
   /// Off: the stick is left alone.
@@ -71,6 +73,7 @@ class Autopilot : public Component {
   float attentionLeft_ = 0.0f;
   bool attentive_ = true;
   std::vector<Ref<AIcontroller>> bots_;
+  std::vector<Ref<GameObject>> hazards_;
 };
 
 }  // namespace flurry

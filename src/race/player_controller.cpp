@@ -97,6 +97,7 @@ void PLayerController::Update() {
   rollAndGrowBall();
   rollWinBall();
   walkToWinPos();
+  keepBallInside(transform(), toRotateBall.get());
   if (visual && animator) visual->setPose(CharacterVisual::poseFromName(animator->poseName()));
 }
 
@@ -153,6 +154,7 @@ void PLayerController::walkToWinPos() {
     winWalkStill_ += Time::deltaTime;
     if (winWalkStill_ < 0.75f) return;
     playerAgent->ResetPath();
+    winWalkStill_ = 0.0f;
   }
   Vector3 to = playerWinPos - transform()->position();
   to.y = 0.0f;
@@ -160,6 +162,16 @@ void PLayerController::walkToWinPos() {
   if (dist < 0.1f) {
     // Arrived over the marker but not level with it (a marker set above the floor): settle on it.
     if (Vector3::Distance(transform()->position(), playerWinPos) >= 0.2f) transform()->setPosition(playerWinPos);
+    return;
+  }
+  // Held back on its own walk too (the finish reached from the lip of a ramp, a step too high
+  // to walk up): the race is won, so it is put on the marker rather than left there.
+  const Vector3 now = transform()->position();
+  if (Vector3::Distance(now, winWalkCheckPos_) > 0.05f) {
+    winWalkCheckPos_ = now;
+    winWalkStill_ = 0.0f;
+  } else if ((winWalkStill_ += Time::deltaTime) >= 1.0f) {
+    transform()->setPosition(playerWinPos);
     return;
   }
   const float stepLen = std::min(dist, walkSpeed * Time::deltaTime);

@@ -89,6 +89,16 @@ class Snowball {
   Routine knockDown(std::function<void()> fall, std::function<void()> getUp);
   /// Makes the body collider solid (or a trigger racers pass through).
   void setSolid(bool solid);
+  /// Keeps the drawn ball (`ball`, a unit sphere under ballScaler) out of the fences and lane
+  /// walls beside `body` (static solid colliders that are not ground): the scaler is put back
+  /// where it is authored, then moved aside by as much as the ball would reach into them. Only
+  /// the picture moves; the racer's body and contacts stay as they are. Once a frame, after the
+  /// racer has moved.
+  void keepBallInside(Transform* body, Transform* ball);
+
+ private:
+  Vector3 ballRest_{};     // the scaler's authored local position
+  bool haveBallRest_ = false;
 };
 
 }  // namespace flurry

@@ -13,6 +13,7 @@ namespace flurry {
 
 /// A spot on the yard's ground.
 struct YardSpot {
+  /// Units across and along the yard.
   float x = 0.0f, z = 0.0f;
 };
 
@@ -53,6 +54,7 @@ struct GoldYardSetup {
 
 /// Limits a yard file is checked against.
 struct GoldYardLimits {
+  /// How many paths, steps per path, batteries of price, home spots and monsters a yard may have.
   static constexpr int kMinPaths = 3, kMaxPaths = 5;
   static constexpr int kMinSteps = 3, kMaxSteps = 16;
   static constexpr int kMinPrice = 1, kMaxPrice = 60;

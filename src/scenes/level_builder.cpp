@@ -376,14 +376,18 @@ void finishAndEnd(Transform* layout, const LevelSetup& setup, const Stage& at) {
   if (setup.boss) trig->AddComponent<finishtrigger>();
   else trig->tag = "Finish";
 
-  // The arch with its chequered banner.
+  // The arch with its chequered banner; the win walk passes under it, so it turns see-through
+  // while it hides the player.
   const float archZ = 3.2f;
+  GameObject* finishArch = node("Arch", ft);
+  finishArch->AddComponent<SeeThrough>();
+  Transform* fa = finishArch->transform();
   for (float side : {-1.0f, 1.0f})
-    block("ArchPost", ft, {side * (width * 0.5f - 0.3f), 1.5f, archZ}, {0.35f, 1.5f, 0.35f}, kGold, PrimitiveShape::Cylinder);
-  block("Banner", ft, {0, 3.0f, archZ}, {width - 0.6f, 0.7f, 0.2f}, Color::hex(0xE8574B));
+    block("ArchPost", fa, {side * (width * 0.5f - 0.3f), 1.5f, archZ}, {0.35f, 1.5f, 0.35f}, kGold, PrimitiveShape::Cylinder);
+  block("Banner", fa, {0, 3.0f, archZ}, {width - 0.6f, 0.7f, 0.2f}, Color::hex(0xE8574B));
   const int checks = int((width - 1.0f) / 0.8f);
   for (int i = 0; i < checks; ++i)
-    block("Check", ft, {(float(i) - float(checks - 1) * 0.5f) * 0.8f, 3.0f, archZ - 0.12f}, {0.4f, 0.35f, 0.05f},
+    block("Check", fa, {(float(i) - float(checks - 1) * 0.5f) * 0.8f, 3.0f, archZ - 0.12f}, {0.4f, 0.35f, 0.05f},
           i % 2 ? Color::white() : Color::hex(0x2B2B3A));
 
   // The end: the player kicks the ball from the end marker down a chute of pastel arches.
@@ -479,7 +483,11 @@ GameObject* LevelBuilder::build(const LevelSetup& setup, const std::string& name
   scenery(layout, at.z + use.finishLength + use.endLength, at.y);
   HazardBuilder::build(layout, use);
   // Added last so it is the layout's own component after the transform, as a scene would have it.
-  root->AddComponent<LevelBehaiour>();
+  auto* behaviour = root->AddComponent<LevelBehaiour>();
+  behaviour->botPaceFrom = use.botPaceFrom;
+  behaviour->botPaceTo = use.botPaceTo;
+  behaviour->botTilesFrom = use.botTilesFrom;
+  behaviour->botTilesTo = use.botTilesTo;
   engine.endDeferAwake();
   return root;
 }

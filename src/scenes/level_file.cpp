@@ -124,6 +124,29 @@ bool readLevel(JsonReader& r, const Json& doc, LevelSetup& out) {
     if (!(*end)["wall"].is_boolean()) return r.fail("end.wall", "wrong type: expected true or false");
     out.endWall = (*end)["wall"].get<bool>();
   }
+  if (doc.contains("bots")) {
+    const Json* bots = r.object(doc, "bots", "");
+    if (!bots) return false;
+    if (bots->contains("pace")) {
+      // One pace, or a range [from, to] to draw each race's from.
+      const Json& pace = (*bots)["pace"];
+      if (pace.is_array()) {
+        const Json* range = r.array(*bots, "pace", "bots", 2, 2);
+        if (!range || !r.numberAt((*range)[0], "bots.pace[0]", out.botPaceFrom, 0.5f, 1.5f) ||
+            !r.numberAt((*range)[1], "bots.pace[1]", out.botPaceTo, out.botPaceFrom, 1.5f))
+          return false;
+      } else {
+        if (!r.number(*bots, "pace", "bots", out.botPaceFrom, 0.5f, 1.5f)) return false;
+        out.botPaceTo = out.botPaceFrom;
+      }
+    }
+    if (bots->contains("tiles")) {
+      const Json* tiles = r.array(*bots, "tiles", "bots", 2, 2);
+      if (!tiles || !r.integerAt((*tiles)[0], "bots.tiles[0]", out.botTilesFrom, 1, 30) ||
+          !r.integerAt((*tiles)[1], "bots.tiles[1]", out.botTilesTo, out.botTilesFrom, 30))
+        return false;
+    }
+  }
   if (doc.contains("boss")) {
     if (!doc["boss"].is_boolean()) return r.fail("boss", "wrong type: expected true or false");
     out.boss = doc["boss"].get<bool>();

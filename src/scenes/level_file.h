@@ -92,6 +92,11 @@ struct LevelSetup {
   bool endWall = false;
   /// A Boss layout: it ends at the gorilla instead of the finish line.
   bool boss = false;
+  /// The bots' pace on this level, times their authored speed (0.5..1.5): drawn once per race
+  /// from botPaceFrom to botPaceTo, so some races the rivals are quicker than others.
+  float botPaceFrom = 1.0f, botPaceTo = 1.0f;
+  /// Snow tiles a bot visits on one trip before it heads for its ramp: drawn from..to (1..30).
+  int botTilesFrom = 5, botTilesTo = 14;
 };
 
 /// Limits a file is checked against.

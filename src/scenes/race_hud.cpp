@@ -155,10 +155,12 @@ panel_kit::Panel buildBossWonPanel(GameObject* canvas, Ref<ui> screens) {
   Panel p = panel(canvas, "BossWonPanel", "BOSS DEFEATED!", kGold, {880, 1300});
   GameObject* c = p.card;
   mood(c, "crown", {0, 430}, 170, Color::hex(0xFFF1C7));
+  // A Boss win grows the win screen's character meter too, behind this panel.
+  p.root->AddComponent<CharacterUnlock>()->bossRace = [] { return true; };
   auto* bar = p.root->AddComponent<CharacterFillerReward>();
   bar->fillWhenShown = true;
   GameObject* back = UiBuilder::rect(c, "FillerBar", {0.5f, 0.5f}, {800, 130}, {0, 270});
-  bar->mainBG = back;
+  // No mainBG: the bar stays in view with its progress once it has moved, rather than leaving a gap.
   for (int i = 0; PlayerMenuManager::data(i); ++i) {
     const PlayerData* d = PlayerMenuManager::data(i);
     Image* head = UiBuilder::image(back, "Head" + std::to_string(i), {0.5f, 0.5f}, {110, 110}, {-320, 0}, d->playerMat, 0,

@@ -5,6 +5,7 @@
 
 #include "ads/admob_manager.h"
 #include "ads/max_ad_manager.h"
+#include "ads/remote_config_script.h"
 #include "audio/audio_setup.h"
 #include "flow/splash.h"
 #include "platform/hasher.h"
@@ -36,6 +37,8 @@ void buildStartup(Scene&) {
   GameObject* ads = GameObject::create("MaxAdManager");
   auto* max = ads->AddComponent<MaxAdManager>();
   max->admobManager = ads->AddComponent<AdmobManager>();
+  // After the ad service, whose flags it writes; kept with it, so a late answer still lands.
+  ads->AddComponent<RemoteConfig_Script>();
 }
 
 }  // namespace flurry::scenes

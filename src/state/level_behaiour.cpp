@@ -1,5 +1,7 @@
 #include "state/level_behaiour.h"
 
+#include "platform/random.h"
+
 namespace flurry {
 
 void LevelBehaiour::Awake() { collect(); }
@@ -12,6 +14,11 @@ void LevelBehaiour::collect() {
   startPoint = gameObject()->GetComponentInChildren<StartPoint>(true);
   levelCompleteAnim = gameObject()->GetComponentInChildren<LevelCompleteAnim>(true);
   for (auto& c : tilesManager) c->setTiles();
+}
+
+float LevelBehaiour::botPace() {
+  if (pace_ < 0.0f) pace_ = botPaceTo > botPaceFrom ? Random::range(botPaceFrom, botPaceTo) : botPaceFrom;
+  return pace_;
 }
 
 }  // namespace flurry

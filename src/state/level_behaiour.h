@@ -24,11 +24,21 @@ class LevelBehaiour : public Component {
   Ref<Transform> startCamera;
   /// Authored skip spot; nothing reads it in a race.
   Ref<Transform> skipLevelPoint;
+  /// The bots' pace on this layout, times their authored speed: one draw per race from
+  /// botPaceFrom to botPaceTo.
+  float botPaceFrom = 1.0f, botPaceTo = 1.0f;
+  /// Snow tiles a bot visits per trip: drawn uniformly from botTilesFrom to botTilesTo inclusive.
+  int botTilesFrom = 5, botTilesTo = 14;
 
   /// Gathers the pieces among the descendants and fills every tile group.
   void Awake() override;
   /// The same gathering, callable again after the layout changed.
   void collect();
+  /// This race's pace of the bots: drawn (engine Random) at the first call, the same after.
+  float botPace();
+
+ private:
+  float pace_ = -1.0f;
 };
 
 }  // namespace flurry

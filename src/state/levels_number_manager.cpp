@@ -30,8 +30,8 @@ struct BuiltInLevel {
   const char* file;
   float seconds;
 };
-constexpr BuiltInLevel kBuiltInMain[] = {{"level_01.json", 50},  {"level_02.json", 65},  {"level_03.json", 85},
-                                         {"level_04.json", 105},  {"level_05.json", 105},  {"level_06.json", 125},
+constexpr BuiltInLevel kBuiltInMain[] = {{"level_01.json", 80},  {"level_02.json", 70},  {"level_03.json", 110},
+                                         {"level_04.json", 125}, {"level_05.json", 125}, {"level_06.json", 125},
                                          {"level_07.json", 130}, {"level_08.json", 150}, {"level_09.json", 155},
                                          {"level_10.json", 180}};
 constexpr const char* kBuiltInTutorial = "tutorial.json";

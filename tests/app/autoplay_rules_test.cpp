@@ -54,6 +54,20 @@ TEST_P(PilotedRace, LogsNoErrorLine) {
 INSTANTIATE_TEST_SUITE_P(TutorialAndMainLevels, PilotedRace,
                          ::testing::Values("--mode tutorial", "--level 0", "--level 2", "--level 6"), runName);
 
+// The newcomer's model plays its first race to a win, and a few main levels to a result inside
+// their clocks, with no error line on the way.
+TEST(NoviceRace, PlaysToAResultWithNoErrorLine) {
+  for (const char* args : {"--mode tutorial --seed 1", "--level 0 --seed 2", "--level 4 --seed 3"}) {
+    SCOPED_TRACE(args);
+    auto r = inFreshFolder(std::string("--autoplay novice ") + args, /*withStderr=*/true);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const std::string result = jsonField(r.out, "result");
+    EXPECT_TRUE(result == "won" || result == "lost") << r.out;
+    if (std::string(args).find("tutorial") != std::string::npos) EXPECT_EQ(result, "won") << r.out;
+    EXPECT_EQ(r.out.find("[flurry error]"), std::string::npos) << r.out.substr(r.out.find("[flurry error]"), 300);
+  }
+}
+
 TEST(Soak, EveryRaceEndsAndNobodyIsLeftStuck) {
   auto r = inFreshFolder("--soak 12 --seed 5");
   ASSERT_EQ(r.exitCode, 0) << r.out;

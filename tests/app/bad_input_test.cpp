@@ -92,7 +92,7 @@ TEST_F(BadInput, ARefusedCataloguePlaysTheBuiltInLevelsAndEveryRaceEnds) {
     SCOPED_TRACE(c.name);
     write(l / "catalogue.json", c.text);
     fs::remove(dir / "data" / "flurry.log");
-    auto r = runFlurry("--headless --autoplay pilot --level 1 --seed 3 --levels '" + l.string() + "' " + dataDir(), false, kHang);
+    auto r = runFlurry("--headless --autoplay pilot --level 1 --seed 1 --levels '" + l.string() + "' " + dataDir(), false, kHang);
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(jsonField(lastLine(r.out), "result"), "won") << r.out;
     EXPECT_EQ(jsonField(lastLine(r.out), "level"), "1");

@@ -108,7 +108,7 @@ TEST_F(GoldRushRuns, APaymentLeftHalfWayIsFinishedOnTheNextVisit) {
 
 // At time-out an idle runner is paid 5 coins and the double twice that again once its video (10 s
 // of real time, through the time-out's freeze) has been watched; with no video the double pays
-// nothing.
+// nothing. Either way the race that follows offers a monster run again.
 TEST_F(GoldRushRuns, TheMonsterRunPaysAtItsTimeOut) {
   struct Case {
     const char* fill;
@@ -118,11 +118,14 @@ TEST_F(GoldRushRuns, TheMonsterRunPaysAtItsTimeOut) {
     SCOPED_TRACE(c.fill);
     fs::remove(dir / "prefs.sqlite");
     const std::string out = script(
-        "autoplay idle\nwait 26\npress TimeOutDoubleButton\nwait 12\npress TimeOutExitButton\nwait 3\nquit\n",
+        "autoplay idle\nwait 26\npress TimeOutDoubleButton\nwait 12\npress TimeOutExitButton\nwait 3\n"
+        "press CloseRewardedButton\nquit\n",
         std::string("--mode monster --ad-fill ") + c.fill);
     EXPECT_NE(out.find("{\"press\":\"TimeOutDoubleButton\",\"ok\":true}"), std::string::npos) << out;
     EXPECT_EQ(storedInt("PlayerEarning"), c.coins) << out;
     EXPECT_EQ(storedInt("pathVal0"), -1) << "a monster run saves nothing of the yard";
+    EXPECT_NE(out.find("{\"press\":\"CloseRewardedButton\",\"ok\":true}"), std::string::npos)
+        << "the race after a monster run offers the monster run again" << out;
   }
 }
 

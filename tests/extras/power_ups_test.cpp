@@ -144,20 +144,21 @@ TEST_F(Extras, AcceptingTheBossOfferReopensTheRaceSceneStraightIntoABossRace) {
   EXPECT_FALSE(shown(boss.powerUps->bonusLevelPanel)) << "a Boss race has no offers";
 }
 
-// A slow-down ends at the bots' own speed in a normal race, and above the tutorial's half pace;
-// in a race after a Boss offer that was never played it still slows the bots.
-TEST_F(Extras, ASlowDownEndsAtTheBotsSpeed) {
+// A slow-down ends at the pace the bots had (their level's, halved in the tutorial), also when
+// a second one is taken while the first is on; in a race after a Boss offer that was never
+// played it still slows the bots.
+TEST_F(Extras, ASlowDownEndsAtTheBotsOwnPace) {
   struct Case {
     const char* name;
     int tutorial;
     std::string previous;
-    float before, during, after;
+    bool twice;
   };
   const Case cases[] = {
-      {"normal race", 1, "", PowerUpsManager::kBotSpeed, 1.0f, PowerUpsManager::kBotSpeed},
-      {"after an unplayed Boss offer", 1, MyPlayerPrefs::bossMode, PowerUpsManager::kBotSpeed, 1.0f,
-       PowerUpsManager::kBotSpeed},
-      {"tutorial", 0, "", PowerUpsManager::kBotSpeed * 0.5f, 1.0f, PowerUpsManager::kBotSpeed},
+      {"normal race", 1, "", false},
+      {"after an unplayed Boss offer", 1, MyPlayerPrefs::bossMode, false},
+      {"tutorial", 0, "", false},
+      {"a second slow-down during the first", 1, "", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -169,11 +170,20 @@ TEST_F(Extras, ASlowDownEndsAtTheBotsSpeed) {
     PlayerPrefs::SetString(MyPlayerPrefs::previousMode, c.previous);
     gm.startGameplay();
     ASSERT_EQ(gm.powerUps->ai.size(), 3u);
-    for (float s : botSpeeds(gm)) EXPECT_FLOAT_EQ(s, c.before);
+    const std::vector<float> before = botSpeeds(gm);
+    ASSERT_TRUE(gm.currentLevel);
+    const float pace = PowerUpsManager::kBotSpeed * gm.currentLevel->botPace();
+    for (float s : before) EXPECT_FLOAT_EQ(s, c.tutorial == 0 ? pace * 0.5f : pace) << "the level's pace, halved in the tutorial";
     gm.powerUps->slowDown();
-    for (float s : botSpeeds(gm)) EXPECT_FLOAT_EQ(s, c.during);
+    for (float s : botSpeeds(gm)) EXPECT_FLOAT_EQ(s, PowerUpsManager::kSlowSpeed);
+    if (c.twice) {
+      e->runFor(gm.powerUps->slowDownTime * 0.5);
+      gm.powerUps->slowDown();
+      e->runFor(gm.powerUps->slowDownTime * 0.5 + 0.5);
+      for (float s : botSpeeds(gm)) EXPECT_FLOAT_EQ(s, PowerUpsManager::kSlowSpeed) << "the second is still on";
+    }
     e->runFor(gm.powerUps->slowDownTime + 0.5);
-    for (float s : botSpeeds(gm)) EXPECT_FLOAT_EQ(s, c.after);
+    EXPECT_EQ(botSpeeds(gm), before);
   }
 }
 

@@ -100,6 +100,22 @@ TEST_F(RaceScene, TheTutorialWinKeepsLevelZeroAndTheNextOpeningIsLevelOne) {
   EXPECT_FALSE(next.raceStarted) << "a main level waits for its start button";
 }
 
+// The lost panel's rewarded skip in the tutorial completes it as a win would; skip after skip
+// would otherwise load the tutorial again.
+TEST_F(RaceScene, SkippingTheTutorialCompletesItAndTheNextOpeningIsLevelOne) {
+  GamePlayManager& gm = open();
+  ASSERT_EQ(caption(gm), "TUTORIAL");
+  gm.startGameplay();
+  ASSERT_TRUE(ui::instance);
+  ui::instance->nextlevel();
+  EXPECT_EQ(PlayerPrefs::GetInt(MyPlayerPrefs::Tutorial, 0), 1);
+  EXPECT_EQ(MyPlayerPrefs::getSelectedLevel(), 0);
+
+  GamePlayManager& next = open();
+  EXPECT_EQ(caption(next), "LEVEL 1");
+  EXPECT_EQ(levelScene(), "Level 1");
+}
+
 TEST_F(RaceScene, BossWinsCycleTheBossCounterThroughSixLayouts) {
   returning(0);
   RaceRequest::open({RaceMode::Boss});
@@ -235,8 +251,10 @@ TEST_F(RaceScene, PauseFreezesTheRaceAndTheSwitchesToggleTheirOwnLooks) {
   EXPECT_TRUE(gm.pausePanel->activeSelf());
   gm.Resume();
   EXPECT_FALSE(GamePlayManager::isPaused());
-  EXPECT_EQ(Time::timeScale, 1.0f);
   EXPECT_FALSE(gm.pausePanel->activeSelf());
+  // Pausing showed the interstitial's curtain, a freeze of its own for its second of real time.
+  e->runFor(1.2);
+  EXPECT_EQ(Time::timeScale, 1.0f);
 
   const Color music = gm.musicImage->color, vib = gm.vibImage->color;
   gm.Music_ON();

@@ -115,6 +115,7 @@ TEST_F(RaceScreens, NextLevelWrapsAfterTheLastAndOpensTheRaceScene) {
   struct Case {
     int from, to;
   };
+  PlayerPrefs::SetInt(MyPlayerPrefs::Tutorial, 1);
   for (const Case& c : {Case{0, 1}, Case{2, 0}}) {
     SCOPED_TRACE(c.from);
     MyPlayerPrefs::setSelectedLevel(c.from);
@@ -172,6 +173,7 @@ TEST_F(RaceScreens, SkipLevelNeedsAWatchedVideoUnlessAdsAreOff) {
   writeSettings(0.0f);
   MaxAdManager* ads = GameObject::create("Ads")->AddComponent<MaxAdManager>();
   run(8.5);
+  PlayerPrefs::SetInt(MyPlayerPrefs::Tutorial, 1);
   MyPlayerPrefs::setSelectedLevel(1);
   RaceHud hud = buildRaceHud();
   frame();

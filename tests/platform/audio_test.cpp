@@ -287,6 +287,29 @@ TEST_F(Audio, SoundRunsInUnscaledTimeAndHoldsForTheListenerPause) {
   Time::timeScale = 1;
 }
 
+// The master limiter keeps a pile of loud sounds under its ceiling (below −1 dBFS) without
+// clipping, and leaves a quiet sound as it is.
+TEST_F(Audio, TheMasterLimiterKeepsPeaksBelowItsCeiling) {
+  AudioClipPtr quiet = tone("quiet", 0.25f, 0.3f);
+  auto* q = source("Quiet", quiet);
+  q->PlayOneShot(quiet);
+  device().resetLevels();
+  e.frame(kFrame);
+  const float alone = device().peak();
+  EXPECT_GT(alone, 0.2f);
+  EXPECT_LT(alone, 0.31f) << "a quiet sound is not touched";
+  e.runFor(0.5);
+
+  AudioClipPtr loud = tone("loud", 0.5f, 0.9f);
+  auto* s = source("Loud", loud);
+  for (int i = 0; i < 6; ++i) s->PlayOneShot(loud);
+  device().resetLevels();
+  for (int i = 0; i < 10; ++i) e.frame(kFrame);
+  EXPECT_LE(device().peak(), AudioSystem::kLimiterCeiling + 1e-6f);
+  EXPECT_LT(20.0f * std::log10(device().peak()), -1.0f);
+  EXPECT_GT(device().peak(), 0.8f) << "limited, not silenced";
+}
+
 TEST_F(Audio, StopPauseDisableAndLayering) {
   AudioClipPtr clip = tone("beep", 1.0f, 0.25f);
   auto* s = source("Fx", clip);

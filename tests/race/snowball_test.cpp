@@ -151,3 +151,50 @@ TEST_F(Ball, AKnockDownHoldsTheRacerDownThenShieldsIt) {
 }
 
 }  // namespace
+
+// The drawn ball never reaches into a fence or a lane wall beside the racer: it is moved aside
+// by as much as it would, while the ground under it and a ball handed to the win roll are left
+// alone.
+TEST_F(Ball, TheDrawnBallStaysOutOfTheWallsBesideIt) {
+  Transform* body = racer->gameObject()->transform();
+  racer->ballScaler->localPosition = {0, 0, 0.45f};
+  racer->ballScaler->localScale = {1.6f, 1.6f, 1.6f};
+  GameObject* ballObj = GameObject::create("Ball", racer->ballScaler.get());
+  ballObj->transform()->localPosition = {0, 0.5f, 0.5f};
+  Transform* ball = ballObj->transform();
+  auto solid = [](const char* name, Vector3 at, Vector3 size, bool walkable) {
+    GameObject* g = GameObject::create(name);
+    g->transform()->setPosition(at);
+    auto* c = g->AddComponent<BoxCollider>();
+    c->size = size;
+    c->isStatic = true;
+    c->walkable = walkable;
+    return g;
+  };
+  solid("Ground", {0, -0.5f, 0}, {20, 1, 20}, true);
+  // A lane wall 0.8 to the right of the racer, running along its way.
+  solid("Wall", {0.9f, 0.6f, 0}, {0.2f, 1.6f, 20}, false);
+  e.frame(1 / 60.f);
+  const float radius = 0.8f;
+  struct Case {
+    const char* name;
+    float heading;  // degrees, 0 along the lane, 90 towards the wall
+    bool pushed;
+  };
+  for (const Case& c : {Case{"along the lane", 0.0f, true}, Case{"turned towards the wall", 60.0f, true},
+                        Case{"turned away", -60.0f, false}}) {
+    SCOPED_TRACE(c.name);
+    body->setRotation(Quaternion::Euler(0, c.heading, 0));
+    const Vector3 free = body->TransformPoint({0, 0.8f, 0.45f + 0.8f});
+    racer->keepBallInside(body, ball);
+    const Vector3 at = ball->position();
+    EXPECT_LE(at.x + radius, 0.8f + 1e-3f) << "the ball's side is short of the wall's face";
+    EXPECT_NEAR(at.y, free.y, 1e-3f) << "the ground does not lift it";
+    if (!c.pushed) EXPECT_NEAR((at - free).magnitude(), 0.0f, 1e-3f) << "nothing in the way: where it is authored";
+  }
+  // Handed to the win roll, the scaler is not the racer's to move.
+  racer->ballScaler->SetParent(nullptr, true);
+  const Vector3 before = racer->ballScaler->position();
+  racer->keepBallInside(body, ball);
+  EXPECT_EQ(racer->ballScaler->position(), before);
+}

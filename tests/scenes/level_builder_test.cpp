@@ -251,6 +251,12 @@ TEST_F(LevelBuild, BadFilesAreRefusedWithOneLineNamingFileAndField) {
       {"too few markers", R"({"stages": [)" + stage + R"(], "finish": {"length": 8}, "end": {"markers": 1, "length": 14}})",
        "end.markers"},
       {"boss flag of wrong type", doc(stage, R"(, "boss": "yes")"), "boss"},
+      {"bots of wrong type", doc(stage, R"(, "bots": 1)"), "bots"},
+      {"bots at a standstill", doc(stage, R"(, "bots": {"pace": 0})"), "bots.pace"},
+      {"a pace range backwards", doc(stage, R"(, "bots": {"pace": [1.2, 0.8]})"), "bots.pace[1]"},
+      {"a pace range of one", doc(stage, R"(, "bots": {"pace": [1.0]})"), "bots.pace"},
+      {"no tiles a trip", doc(stage, R"(, "bots": {"tiles": [0, 4]})"), "bots.tiles[0]"},
+      {"a tile range backwards", doc(stage, R"(, "bots": {"tiles": [9, 4]})"), "bots.tiles[1]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -263,6 +269,16 @@ TEST_F(LevelBuild, BadFilesAreRefusedWithOneLineNamingFileAndField) {
   }
   // The good base passes, so each case above fails for its own reason only.
   EXPECT_TRUE(parseLevelFile(doc(stage), "good.json").has_value());
+  auto paced = parseLevelFile(doc(stage, R"(, "bots": {"pace": [0.6, 0.9], "tiles": [3, 16]})"), "good.json");
+  ASSERT_TRUE(paced.has_value());
+  EXPECT_FLOAT_EQ(paced->botPaceFrom, 0.6f);
+  EXPECT_FLOAT_EQ(paced->botPaceTo, 0.9f);
+  EXPECT_EQ(paced->botTilesFrom, 3);
+  EXPECT_EQ(paced->botTilesTo, 16);
+  auto one = parseLevelFile(doc(stage, R"(, "bots": {"pace": 0.8})"), "good.json");
+  ASSERT_TRUE(one.has_value());
+  EXPECT_FLOAT_EQ(one->botPaceFrom, 0.8f);
+  EXPECT_FLOAT_EQ(one->botPaceTo, 0.8f);
   EXPECT_TRUE(parseLevelFile(withGate(R"({"type": 1, "length": 6, "rise": 2.5, "ride": {"kind": "lift", "lanes": "all"}})"),
                              "good.json").has_value());
 }
