@@ -15,6 +15,7 @@
 #include "app/game_session.h"
 #include "app/gold_run.h"
 #include "app/lobby_run.h"
+#include "app/script_run.h"
 #include "extras/power_ups_manager.h"
 #include "flow/game_play_manager.h"
 #include "platform/random.h"
@@ -110,6 +111,28 @@ Button* shownButton(const std::string& name) {
   return b && b->interactable ? b : nullptr;
 }
 
+// What may lie over the race menu as its scene opens, each with the button a player turns it
+// down with: the Hurdles announcement, the bonus and monster offers, the shop opened for a look.
+constexpr const char* kMenuCovers[] = {"CloseHurdlesUnlockedButton", "CloseBonusButton", "CloseRewardedButton",
+                                       "CloseShopButton"};
+
+// Turns down what may cover the start button, as a player would before pressing it.
+void clearMenu() {
+  for (const char* name : kMenuCovers)
+    if (Button* b = shownButton(name)) b->click();
+}
+
+// Once the race is under way, nothing should lie over its pause button: a panel left up over the
+// race (a new one the runner does not turn down, say) is said once per panel.
+void checkRaceUncovered() {
+  static std::string reported;
+  Button* pause = shownButton("PauseButton");
+  GameObject* over = pause ? coverOver(*pause) : nullptr;
+  if (!over || coverName(over) == reported) return;
+  reported = coverName(over);
+  Log::error("race: the pause button is covered by " + reported + " while the race is on");
+}
+
 PLayerController* racer(GamePlayManager& gm) {
   if (gm.currentPlayer < 0 || gm.currentPlayer >= int(gm.playerController.size())) return nullptr;
   return gm.playerController[size_t(gm.currentPlayer)].get();
@@ -130,6 +153,7 @@ bool RaceDriver::begin() {
   GamePlayManager* gm = GamePlayManager::instance.get();
   if (!gm || !gm->currentLevel || !racer(*gm) || !racer(*gm)->gameObject()->activeInHierarchy()) return false;
   if (!gm->raceStarted) {
+    clearMenu();
     if (Button* start = shownButton("StartButton")) start->click();
     else gm->startGameplay();
   }
@@ -208,6 +232,11 @@ bool RaceDriver::step() {
   // The gameplay ad timer's panel freezes the race until a choice is made; a player who only
   // races says no thanks.
   if (Button* noThanks = shownButton("AdNoThanksButton")) noThanks->click();
+  // Two seconds in, the opening fade is over: the race should have the screen to itself.
+  if (!uncoveredChecked_ && Time::time - startedAt_ > 2.0f && !Time::anyHeld() && !gm->levelCompleted) {
+    uncoveredChecked_ = true;
+    checkRaceUncovered();
+  }
   watchHeadway();
   autoplayFrame();
   // The race's phase says how it ended; the result is taken once its closing sequence is over

@@ -85,6 +85,7 @@ class RaceDriver {
   int level_ = 0;
   float endedAt_ = 0.0f;
   bool stuckRacer_ = false;
+  bool uncoveredChecked_ = false;  // whether the race screen was checked for a panel left over it
   float windowStart_ = 0.0f, lastSample_ = 0.0f;
   struct Headway {
     Ref<GameObject> racer;

@@ -8,11 +8,16 @@
 #include "app/lobby_run.h"
 #include "app/race_run.h"
 #include "platform/button.h"
+#include "platform/engine.h"
+#include "platform/event_system.h"
 #include "platform/files.h"
 #include "platform/joystick.h"
 #include "platform/json_line.h"
 #include "platform/log.h"
 #include "platform/object.h"
+#include "platform/rect_transform.h"
+#include "platform/selectable.h"
+#include "platform/ui_system.h"
 
 namespace flurry::app {
 
@@ -84,6 +89,28 @@ T* shownNamed(const std::string& name, T*& any) {
 }
 }  // namespace
 
+// A finger on the button's centre would press something else: a panel, a dimmer or another
+// control lies over it. A script must not reach a button a player cannot (an offer or an
+// announcement left up would otherwise be played through unseen).
+GameObject* coverOver(Button& b) {
+  const auto* rt = b.gameObject()->GetComponent<RectTransform>();
+  if (!rt) return nullptr;
+  // The step before may have opened or closed a panel since the frame was laid out.
+  if (auto* ui = Engine::current().findSystem<UiSystem>()) ui->layout();
+  const UiRect r = rt->screenRect();
+  GameObject* hit = EventSystem::raycast({r.x + r.w * 0.5f, r.y + r.h * 0.5f});
+  // The press goes to the nearest live control at or above the hit object, as the UI does it.
+  for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
+    for (auto* s : t->gameObject()->GetComponents<Selectable>())
+      if (s->isActiveAndEnabled()) return s == &b ? nullptr : t->gameObject();
+  return hit ? hit : b.gameObject();
+}
+
+std::string coverName(GameObject* g) {
+  Transform* up = g->transform()->parent();
+  return up ? up->gameObject()->name + "/" + g->name : g->name;
+}
+
 std::string pressButton(const std::string& name) {
   Button* any = nullptr;
   Button* shown = shownNamed(name, any);
@@ -91,6 +118,8 @@ std::string pressButton(const std::string& name) {
   if (!any) return fail("not found");
   if (!shown) return fail("hidden");
   if (!shown->interactable) return fail("not interactable");
+  if (GameObject* over = coverOver(*shown))
+    return JsonLine().text("press", name).boolean("ok", false).text("why", "covered").text("by", coverName(over)).str();
   shown->click();
   return JsonLine().text("press", name).boolean("ok", true).str();
 }

@@ -3,7 +3,9 @@
 // the start-up scene on.
 //
 //   wait S          S seconds of unscaled frame time (so it also passes while the game is frozen)
-//   press NAME      clicks the shown, interactable button whose object is named NAME; prints
+//   press NAME      clicks the shown, interactable button whose object is named NAME, as a finger
+//                   on its centre would (a panel over it makes it "covered", "by" naming what lies
+//                   on top); prints
 //                   {"press":"NAME","ok":true} or {"press":"NAME","ok":false,"why":…}
 //   stick H V       holds the joystick at H, V (-1..1)
 //   autoplay P      pilot: the autopilot steers the player; idle or off: it lets go
@@ -18,6 +20,11 @@
 #include "app/options.h"
 #include "platform/scroll_snap.h"
 
+namespace flurry {
+class Button;
+class GameObject;
+}  // namespace flurry
+
 namespace flurry::app {
 
 struct ScriptStep {
@@ -30,6 +37,12 @@ struct ScriptStep {
 /// Reads a script. Bad lines get one log line each (file, line, reason) and are left out;
 /// false when the file cannot be read at all.
 bool readScript(const std::string& path, std::vector<ScriptStep>& out, std::string& error);
+
+/// What lies over the button's centre and would take a finger's press there (a panel's shade,
+/// another control), or null when a press there reaches the button. Lays the UI out first.
+GameObject* coverOver(Button& b);
+/// "Panel/Part": a cover's name with its parent's, since panels' shades share one name.
+std::string coverName(GameObject* g);
 
 /// Clicks the button object `name` as a player would; returns the JSON line of the result.
 std::string pressButton(const std::string& name);

@@ -68,12 +68,12 @@ struct AdTimerBinary : ::testing::Test {
 
 }  // namespace
 
-// Both races are level index 1, whose pilot takes no video orb in its first 25 s: a rewarded
+// Both races are level index 0, whose pilot takes no video orb in its first 25 s: a rewarded
 // video on the way would move the timer (as it should) and the figures with it.
 TEST_F(AdTimerBinary, DirectModeWarnsFromFiveToOneThenShowsTheInterstitialAtTwentySeconds) {
   activate();
   std::ofstream(dir / "steps.txt") << "wait 5\npress StartButton\nautoplay pilot\nwait 30\nquit\n";
-  const auto race = runFlurry("--headless --seed 5 --level 1 --ad-fill 1 --script '" + (dir / "steps.txt").string() + "' " + data());
+  const auto race = runFlurry("--headless --seed 5 --level 0 --ad-fill 1 --script '" + (dir / "steps.txt").string() + "' " + data());
   ASSERT_EQ(race.exitCode, 0) << race.out;
   const std::string log = file("flurry.log");
   std::size_t at = 0;
@@ -83,7 +83,7 @@ TEST_F(AdTimerBinary, DirectModeWarnsFromFiveToOneThenShowsTheInterstitialAtTwen
   }
   EXPECT_NE(log.find("gameplay ad: the interstitial is due", at), std::string::npos);
   EXPECT_EQ(log.find("gameplay ad: the reward panel is up"), std::string::npos);
-  const double start = eventTime("Normal_Mode_Level1_Start"), shown = eventTime("af_inters_Display");
+  const double start = eventTime("Normal_Mode_Level0_Start"), shown = eventTime("af_inters_Display");
   ASSERT_GE(start, 0);
   ASSERT_GE(shown, 0) << file("analytics.jsonl");
   EXPECT_NEAR(shown - start, 20.5, 1.0) << "the interstitial half a second after 20 s of play";
@@ -94,7 +94,7 @@ TEST_F(AdTimerBinary, PanelModePausesTheGameOnTheRewardPanelAtTwentySeconds) {
   activate();
   std::ofstream(dir / "steps.txt") << "wait 5\npress StartButton\nautoplay pilot\nwait 19\npress AdNoThanksButton\n"
                                       "wait 2.5\npress AdNoThanksButton\nwait 3\nquit\n";
-  const auto run = runFlurry("--headless --seed 5 --level 1 --script '" + (dir / "steps.txt").string() + "' " + data());
+  const auto run = runFlurry("--headless --seed 5 --level 0 --script '" + (dir / "steps.txt").string() + "' " + data());
   ASSERT_EQ(run.exitCode, 0) << run.out;
   const auto first = run.out.find("{\"press\":\"AdNoThanksButton\"");
   ASSERT_NE(first, std::string::npos) << run.out;

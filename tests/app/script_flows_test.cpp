@@ -62,7 +62,9 @@ TEST_F(ScriptRun, ANewPlayerWinsTheTutorialAndGoesOnToLevelOne) {
 TEST_F(ScriptRun, TwoWinsPayForTheLobbysFirstDropPointAndTheNextRaceOpens) {
   // The tutorial's way on shows an interstitial, which holds the next race scene while it plays.
   std::string out = run("wait 3\npress StartButton\nautoplay pilot\nwait 30\npress ContinueButton\nwait 10\n"
-                        "press StartButton\nwait 75\npress NoThanksButton\nwait 1\npress LobbyButton\nwait 45\npress StartButton\nquit\n",
+                        "press StartButton\nwait 75\npress NoThanksButton\nwait 1\npress LobbyButton\nwait 45\n"
+                        // The race scene announces Hurdles, open since level 1's win, over its menu.
+                        "press CloseHurdlesUnlockedButton\nwait 1\npress StartButton\nquit\n",
                         // Ads off: the gameplay ad timer's panel would hold level 1 at 60 s of play,
                         // where this script, racing only, has no step for it. Seed 1: a run the
                         // pilot wins both races of (it loses level 1 in some seeds, as it should).
@@ -87,7 +89,9 @@ TEST_F(ScriptRun, TwoWinsPayForTheLobbysFirstDropPointAndTheNextRaceOpens) {
 }
 
 TEST_F(ScriptRun, ALostRaceRestartsTheSameLevelAndTheRewardedSkipAdvancesIt) {
-  std::string out = run("wait 3\npress StartButton\nwait 78\npress RestartButton\nwait 3\npress StartButton\nwait 90\n"
+  // The restarted race scene may open on the bonus offer; a player turns it down first.
+  std::string out = run("wait 3\npress StartButton\nwait 78\npress RestartButton\nwait 3\npress CloseBonusButton\n"
+                        "press StartButton\nwait 90\n"
                         "press SkipLevelButton\nwait 40\nquit\n",
                         // Ads off: an idle player leaves the gameplay ad timer's panel up, which
                         // would hold the second race; the skip is then granted at once.
