@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "ads/admob_manager.h"
+#include "ads/ads_ids.h"
 #include "ads/app_open_ad_manager.h"
 #include "platform/analytics.h"
+#include "race/race_context.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/scene.h"
@@ -22,15 +24,10 @@ float MaxAdManager::retryDelay(int attempts) { return float(std::pow(2.0, std::m
 
 AdClient& MaxAdManager::max() const { return maxClient(); }
 
-const std::string& MaxAdManager::unit(AdFormat f) const {
-  static const std::string none;
-  const auto& units = max().settings().maxUnits;
-  auto it = units.find(adFormatKey(f));
-  return it == units.end() ? none : it->second;
-}
+const std::string& MaxAdManager::unit(AdFormat f) const { return AdsIDS::maxUnit(f); }
 
 void MaxAdManager::reportAppsFlyer(const char* event, const char* category, const char* action) {
-  Analytics::logEvent(event, {{"category", category}, {"action", action}});
+  Analytics::record(AnalyticsSink::AppsFlyer, event, {{"category", category}, {"action", action}});
 }
 
 // ---- lifecycle ----
@@ -57,7 +54,7 @@ void MaxAdManager::OnDestroy() {
 
 void MaxAdManager::InitMaxNetwork() {
   Ref<MaxAdManager> self(this);
-  max().initialize(max().settings().sdkKey, [self] {
+  max().initialize(AdsIDS::MaxSdkKey(), [self] {
     MaxAdManager* m = self.get();
     if (!m) return;
     m->registerAppOpenHandlers();
@@ -563,6 +560,31 @@ void MaxAdManager::ShowAppOpen() {
     max().showAd(AdFormat::AppOpen, unit(AdFormat::AppOpen));
   else
     AppOpenAdManager::Instance().ShowAd();
+}
+
+bool MaxAdManager::appOpenLoaded() {
+  if (maxAppOpenPriorty && max().isAdReady(AdFormat::AppOpen, unit(AdFormat::AppOpen))) return true;
+  return AppOpenAdManager::Instance().hasAd();
+}
+
+void MaxAdManager::ShowAppOpenAtStartUp(float withinSeconds) {
+  if (disableAllAds36) return;
+  startRoutine(appOpenAtStartUp(withinSeconds));
+}
+
+Routine MaxAdManager::appOpenAtStartUp(float withinSeconds) {
+  for (float waited = 0; waited <= withinSeconds; waited += Time::unscaledDeltaTime) {
+    // An ad that arrives once the player is racing would cost the race; it waits for a return.
+    if (RaceContext* race = RaceContext::current(); race && race->phase() != RacePhase::Opening && race->phase() != RacePhase::Menu)
+      co_return;
+    if (appOpenLoaded()) {
+      Log::info("App open at start-up");
+      ShowAppOpen();
+      co_return;
+    }
+    co_await nextFrame();
+  }
+  Log::info("App open at start-up: no ad loaded in time");
 }
 
 void MaxAdManager::OnApplicationPause(bool paused) {

@@ -43,6 +43,8 @@ constexpr MyPlayerPrefs::StoredKey kStoredKeys[] = {
     {MyPlayerPrefs::HurdleIntroduced, Type::Int, None},
     {MyPlayerPrefs::Tutorial, Type::Int, None},
     {MyPlayerPrefs::hurdleUnlock, Type::Int, Name},
+    {MyPlayerPrefs::MusicSwitch, Type::String, None},
+    {MyPlayerPrefs::SoundSwitch, Type::String, None},
     // Read outside this class: the listener volume (audio/sound_manager.cpp) and the old level
     // loader's build indices (state/levelloder.cpp).
     {"MasterVolume", Type::Float, None},

@@ -43,6 +43,8 @@ class MyPlayerPrefs {
   static constexpr const char* HurdleIntroduced = "HurdleIntroduced";  ///< int, 1 once shown
   static constexpr const char* Tutorial = "Tutorial";  ///< int, 1 once the tutorial is won
   static constexpr const char* hurdleUnlock = "Hurdle_";  ///< + Hurdles level name: int, 1 open
+  static constexpr const char* MusicSwitch = "Music";  ///< string "true" / "false": the settings' music
+  static constexpr const char* SoundSwitch = "Sound";  ///< string "true" / "false": the settings' sound
 
   // Shared constants that are not stored keys.
   static constexpr const char* goldMode = "Gold Level";        ///< previousMode: Gold Rush offer
