@@ -84,13 +84,14 @@ T* shownNamed(const std::string& name, T*& any) {
 }  // namespace
 
 std::string pressButton(const std::string& name) {
-  Button* any = nullptr;
-  Button* shown = shownNamed(name, any);
+  // A button or a switch: a press is the click either takes.
+  Selectable* any = nullptr;
+  Selectable* shown = shownNamed(name, any);
   auto fail = [&](const char* why) { return JsonLine().text("press", name).boolean("ok", false).text("why", why).str(); };
   if (!any) return fail("not found");
   if (!shown) return fail("hidden");
   if (!shown->interactable) return fail("not interactable");
-  shown->click();
+  shown->handleClick();
   return JsonLine().text("press", name).boolean("ok", true).str();
 }
 

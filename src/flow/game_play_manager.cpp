@@ -459,13 +459,16 @@ Routine GamePlayManager::Victory() {
   co_await realtime(1.0f);
   // The request is cleared as a requested race starts, so the event goes by the mode the race
   // was opened in, with the numbers it started with.
+  // The win's coins and its record commit together: a crash keeps both or neither.
+  PlayerPrefs::Transaction paid;
   if (race) Analytics::logEvent(race->rules().completeEvent(race->numbers));
+  MyPlayerPrefs::addCoins(1000);
+  paid.commit();
   // The won panel stays hidden after the tutorial; without a way on the new player would be
   // left on a finished course, so the tutorial's own panel takes its place.
   const bool tutorial = ui::instance && ui::instance->isTutorial;
   if (!tutorial && cameramovement::Instance) show(cameramovement::Instance->won, true);
   if (tutorial) show(tutorialDonePanel, true);
-  MyPlayerPrefs::addCoins(1000);
   if (ui::instance) ui::instance->UpdateEarning();
   victoryDone = true;
 }

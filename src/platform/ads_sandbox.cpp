@@ -293,7 +293,9 @@ AdSettings AdSandbox::loadSettings(const std::string& path) {
 
 AdSandbox::AdSandbox(AdNetwork network)
     : network_(network),
-      settings_(loadSettings(gSettingsPath)),
+      // One read of the file serves both networks: test identifiers made up for keys the file
+      // lacks must be the same on both sides.
+      settings_(network == AdNetwork::Max ? loadSettings(gSettingsPath) : maxClient().settings()),
       rng_(Random::currentSeed() ^ (network == AdNetwork::Max ? 0xAD5A4DB0C5ull : 0xAD0B5A4DB0Cull)) {
   if (network_ == AdNetwork::Admob) {
     timings_ = settings_.admobNetwork;

@@ -4,16 +4,15 @@
 // for the start-up app-open ad as it goes. A flake drifts while it does.
 #include <cmath>
 
-#include "ads/admob_manager.h"
-#include "ads/max_ad_manager.h"
-#include "ads/solar_config.h"
 #include "ads/start_up_mrec.h"
 #include "audio/audio_setup.h"
+#include "audio/setting.h"
 #include "flow/loading_script.h"
 #include "flow/max_starter.h"
 #include "platform/slider.h"
 #include "platform/text.h"
 #include "platform/ui_builder.h"
+#include "scenes/ad_test_scenes.h"
 #include "platform/hasher.h"
 #include "platform/object.h"
 #include "platform/random.h"
@@ -42,11 +41,7 @@ void buildStartup(Scene&) {
   starter->nextSceneName = "GamePlay";
   starter->appOpenAtStartUp = true;
   AudioSetup::createAudioManager();
-  GameObject* ads = GameObject::create("MaxAdManager");
-  auto* max = ads->AddComponent<MaxAdManager>();
-  max->admobManager = ads->AddComponent<AdmobManager>();
-  // SolarEngine lives with the ad service, so its reports outlast the start-up scene.
-  ads->AddComponent<SolarConfig>();
+  createAdServices();
 
   GameObject* canvas = UiBuilder::canvas("StartupCanvas", 5);
   UiBuilder::image(canvas, "Back", {0.5f, 0.5f}, {1080 * 2, 1920 * 2}, {}, Color::hex(0xDCEEF8));
@@ -62,6 +57,8 @@ void buildStartup(Scene&) {
   // Full as the hand-over starts: the bar shows the wait, not the load.
   loading->fillTime = 1.0f;
   barHolder->SetActive(true);
+  // The stored music and sound switches hold from the first frame.
+  GameObject::create("Settings")->AddComponent<Setting>();
   GameObject* mrec = GameObject::create("StartUpMRec");
   mrec->AddComponent<StartUpMRec>();
 }
