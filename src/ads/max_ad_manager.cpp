@@ -329,6 +329,23 @@ bool MaxAdManager::adsServed() {
   return ads && !ads->disableAllAds36;
 }
 
+bool MaxAdManager::parseAdInterval(const std::string& text, int& seconds) {
+  // Digits only: a sign, a point or a trailing letter means the value was not meant as seconds.
+  if (text.empty() || text.size() > 9) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  const int value = std::stoi(text);
+  if (value < 10) return false;
+  seconds = value;
+  return true;
+}
+
+int MaxAdManager::adIntervalSeconds(int fallback) {
+  int seconds = fallback;
+  if (MaxAdManager* ads = Instance.get(); ads && parseAdInterval(ads->_gamePlayAdTimeString, seconds)) return seconds;
+  return fallback;
+}
+
 void MaxAdManager::rewardedOrFree(std::function<void()> reward) {
   if (adsServed()) Instance->ShowRewardedAd(std::move(reward));
   else if (reward) reward();

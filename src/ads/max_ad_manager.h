@@ -90,6 +90,13 @@ class MaxAdManager : public Component {
   /// Runs `reward` behind a rewarded video when ads are served, else at once (the rule every
   /// caller of a rewarded video keeps). No video: the toast says so and nothing runs.
   static void rewardedOrFree(std::function<void()> reward);
+  /// The seconds between gameplay interstitials as every reader (the race's ad timer, the lobby)
+  /// takes them: "_gamePlayAdTimeString" when it is a whole number from 10 up, else `fallback`
+  /// (also with no ad service). A fraction, 0, a negative or letters never reach a timer.
+  static int adIntervalSeconds(int fallback);
+  /// Whether `text` is an interval the timers accept (a whole decimal number from 10 up) and
+  /// its value in `seconds`.
+  static bool parseAdInterval(const std::string& text, int& seconds);
   /// Shows a rewarded video; `toCall` runs when a MAX video watched to its reward closes, or
   /// when AdMob reports the reward. With no video, the toast says so and it never runs.
   void ShowRewardedAd(std::function<void()> toCall);

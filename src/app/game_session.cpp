@@ -15,6 +15,7 @@
 #include "platform/log.h"
 #include "platform/render_world.h"
 #include "platform/object.h"
+#include "platform/os.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/world_hash.h"
@@ -43,6 +44,7 @@ bool openSession(const Options& o, Session& s, std::string& error, bool openStar
   AdSandbox::setHeadless(o.headless);
   AdSandbox::setFillOverride(o.adFill);
   MaxAdManager::disableAllAdsThisRun = o.adsOff;
+  Os::setLanguageOverride(o.lang);
   LevelsNumberManager::setLevelsDir(o.levelsDir);
   scenes::registerGameScenes();
   // Every race waits for a level; without one a run would wait for ever.

@@ -7,6 +7,7 @@
 #include "app/headless_runner.h"
 #include "app/options.h"
 #include "app/race_run.h"
+#include "app/serve_config.h"
 #include "app/window_app.h"
 #include "state/levels_number_manager.h"
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "flurry: %s\n%s\n", error.c_str(), usageLine().c_str());
     return 2;
   }
+  if (!o.serveConfig.empty()) return runServeConfig(o);
   if (!o.prefsCommand.empty()) return runPrefs(o);
   if (!o.bench.empty() && o.headless) return runBench(o);
   if (!o.headless && !haveDisplay()) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/dev_server.h"
 #include "state/my_player_prefs.h"
 
 namespace flurry::app {
@@ -16,7 +17,8 @@ std::string usageLine() {
   return "usage: flurry [--headless] [--data-dir DIR] [--seed N] [--run-seconds S] [--prefs dump|set KEY TYPE VALUE] "
          "[--bench NAME [--frames N]] [--screenshot FILE] [--size WxH] [--fullscreen] [--ad-fill F] [--ads-off] [--scene NAME] "
          "[--levels DIR] [--level I] [--mode tutorial|boss|hurdles [--layout K]] [--walk-to-finish] [--autoplay pilot|idle] "
-         "[--soak N] [--script FILE] [--help]";
+         "[--soak N] [--script FILE] [--remote-config URL] [--lang L] [--dump-ad-flags] "
+         "[--serve-config FILE [--port N] [--serve-mode M]] [--help]";
 }
 
 std::string helpText() {
@@ -52,6 +54,13 @@ std::string helpText() {
          "  --soak N            play N races across all levels and modes with the autopilot\n"
          "  --script FILE       run the steps of FILE (wait S, press NAME, stick H V, autoplay P,\n"
          "                      shot FILE, quit)\n"
+         "  --remote-config URL read the remote configuration from URL (http:// or https://) this run\n"
+         "  --lang L            the system language for this run, as a locale name (ru_RU, zh, en)\n"
+         "  --dump-ad-flags     print the ad service's flags as one JSON line {\"ad_flags\":{...}} at the end\n"
+         "  --serve-config FILE serve FILE on http://127.0.0.1:PORT/config (a development config server)\n"
+         "                      until stopped; prints {\"serving\":FILE,\"url\":...} once it listens\n"
+         "  --port N            the development server's port (default 8089; 0: any free port)\n"
+         "  --serve-mode M      how it answers: normal, slow:S, fail[:STATUS], throttle[:S], hang\n"
          "  --help              this text\n";
 }
 
@@ -212,6 +221,42 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--script") {
       if (!value(v)) return false;
       o.script = v;
+    } else if (a == "--serve-config") {
+      if (!value(v)) return false;
+      if (!*v) {
+        error = "--serve-config takes a file name that is not empty";
+        return false;
+      }
+      o.serveConfig = v;
+    } else if (a == "--port") {
+      long long n;
+      if (!value(v)) return false;
+      if (!parseNumber(v, n) || n < 0 || n > 65535) {
+        error = "--port takes a port number from 0 to 65535, not '" + std::string(v) + "'";
+        return false;
+      }
+      o.port = int(n);
+    } else if (a == "--serve-mode") {
+      if (!value(v)) return false;
+      DevServerBehaviour b;
+      if (!parseDevServerBehaviour(v, b)) {
+        error = "--serve-mode takes: normal, slow:S, fail[:STATUS], throttle[:S] or hang, not '" + std::string(v) + "'";
+        return false;
+      }
+      o.serveMode = v;
+    } else if (a == "--remote-config") {
+      if (!value(v)) return false;
+      const std::string_view url = v;
+      if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+        error = "--remote-config takes an http:// or https:// address, not '" + std::string(v) + "'";
+        return false;
+      }
+      o.remoteConfig = v;
+    } else if (a == "--lang") {
+      if (!value(v)) return false;
+      o.lang = v;
+    } else if (a == "--dump-ad-flags") {
+      o.dumpAdFlags = true;
     } else if (a == "--size") {
       if (!value(v)) return false;
       const std::string_view sv = v;

@@ -36,6 +36,12 @@ struct Options {
   std::string autoplay;           ///< "", "pilot", "idle" or "off": who steers the player
   int soak = 0;                   ///< > 0: play that many races across all levels and modes
   std::string script;             ///< a file of scripted steps (wait, press, stick, autoplay, shot, quit)
+  std::string serveConfig;         ///< --serve-config: serve this file on 127.0.0.1 and do nothing else
+  int port = 8089;                 ///< --port: the development server's port (0: any free one)
+  std::string serveMode = "normal";  ///< --serve-mode: normal, slow:S, fail[:STATUS], throttle[:S], hang
+  std::string remoteConfig;        ///< --remote-config: the remote configuration's address for this run
+  std::string lang;                ///< --lang: the system language (a locale name) for this run
+  bool dumpAdFlags = false;        ///< --dump-ad-flags: print the ad service's flags as the run ends
   bool help = false;
 };
 

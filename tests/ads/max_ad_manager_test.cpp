@@ -467,3 +467,19 @@ TEST_F(MaxAdManagerTest, TheSdkKeyAndAdUnitsNeverReachTheLog) {
   EXPECT_EQ(text.find(kKey), std::string::npos);
   for (auto& [f, id] : s.maxUnits) EXPECT_EQ(text.find(id), std::string::npos) << f;
 }
+
+TEST_F(MaxAdManagerTest, TheAdIntervalIsWholeSecondsFromTenUpElseTheReadersDefault) {
+  EXPECT_EQ(MaxAdManager::adIntervalSeconds(45), 45) << "no ad service";
+  writeSettings(0.0f);
+  World w;
+  w.frame();
+  struct Case {
+    const char* text;
+    int want;
+  } cases[] = {{"60", 60}, {"10", 10}, {"20", 20}, {"9", 45}, {"0", 45}, {"-30", 45}, {"12.5", 45},
+               {"30s", 45}, {"", 45}, {"abc", 45}, {"99999999999", 45}, {" 30", 45}};
+  for (const Case& c : cases) {
+    w.ads->_gamePlayAdTimeString = c.text;
+    EXPECT_EQ(MaxAdManager::adIntervalSeconds(45), c.want) << '"' << c.text << '"';
+  }
+}

@@ -1,0 +1,43 @@
+#include "app/serve_config.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+#include "platform/dev_server.h"
+#include "platform/files.h"
+#include "platform/json_line.h"
+
+namespace flurry::app {
+
+namespace {
+std::atomic<bool> stopAsked{false};
+void onStopSignal(int) { stopAsked.store(true); }
+}  // namespace
+
+int runServeConfig(const Options& o) {
+  DevServer server;
+  server.serveFile("/config", o.serveConfig);
+  server.serveFile("/", o.serveConfig);
+  DevServerBehaviour b;
+  parseDevServerBehaviour(o.serveMode, b);  // checked when the options were read
+  server.setBehaviour(b);
+  std::string body, why;
+  if (!Files::readRegular(o.serveConfig, 64u << 20, body, why))
+    std::fprintf(stderr, "flurry: %s cannot be read yet (%s); it is answered 404 until it can\n", o.serveConfig.c_str(), why.c_str());
+  if (!server.start(o.port, &why)) {
+    std::fprintf(stderr, "flurry: %s\n", why.c_str());
+    return 1;
+  }
+  std::signal(SIGINT, onStopSignal);
+  std::signal(SIGTERM, onStopSignal);
+  std::printf("%s\n", JsonLine().text("serving", o.serveConfig).text("url", server.url("/config")).text("mode", o.serveMode).str().c_str());
+  std::fflush(stdout);
+  while (!stopAsked.load()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  server.stop();
+  return 0;
+}
+
+}  // namespace flurry::app
