@@ -227,13 +227,15 @@ void AdmobManager::registerBannerHandlers() {
 }
 
 void AdmobManager::ShowMMTopBanner() {
+  // A view asked for before the client was up was never made: it is made now.
+  admobBanner = admobBanner && client().hasAdView(AdFormat::Banner, AdsIDS::admobBannerID());
   if (admobBanner) {
     client().showAdView(AdFormat::Banner, AdsIDS::admobBannerID());
     return;
   }
   Log::info("Creating banner view");
   client().createAdView(AdFormat::Banner, AdsIDS::admobBannerID(), AdViewPosition::BottomCenter);
-  admobBanner = true;
+  admobBanner = client().hasAdView(AdFormat::Banner, AdsIDS::admobBannerID());
   Log::info("Loading banner ad.");
   // An AdMob banner view shows itself once loaded.
   client().showAdView(AdFormat::Banner, AdsIDS::admobBannerID());
@@ -246,13 +248,14 @@ void AdmobManager::HideBanner() {
 
 void AdmobManager::ShowBigBanner() {
   Log::info(std::string("Big View  ") + (bigBannerViewBig ? "BannerView" : "null"));
+  bigBannerViewBig = bigBannerViewBig && client().hasAdView(AdFormat::MRec, AdsIDS::admboBigBannerID());
   if (bigBannerViewBig) {
     client().showAdView(AdFormat::MRec, AdsIDS::admboBigBannerID());
     return;
   }
   Log::info("Creating banner view");
   client().createAdView(AdFormat::MRec, AdsIDS::admboBigBannerID(), AdViewPosition::TopCenter);
-  bigBannerViewBig = true;
+  bigBannerViewBig = client().hasAdView(AdFormat::MRec, AdsIDS::admboBigBannerID());
   Log::info("Loading banner ad.");
   client().showAdView(AdFormat::MRec, AdsIDS::admboBigBannerID());
 }
@@ -264,6 +267,7 @@ void AdmobManager::HideBigBanner() {
 }
 
 void AdmobManager::ShowCollapsibleBanner() {
+  admobCollapsibleBanner = admobCollapsibleBanner && client().hasAdView(AdFormat::Banner, AdsIDS::collapsibleBannerID());
   if (admobCollapsibleBanner) {
     Log::info("Showing Collapsible");
     client().showAdView(AdFormat::Banner, AdsIDS::collapsibleBannerID());
@@ -278,11 +282,12 @@ void AdmobManager::RequestCollapsibleBanner() {
     Log::info("Creating Collapsible banner view");
     // The request carries "collapsible" = "bottom"; the sandbox draws it as a bottom banner.
     client().createAdView(AdFormat::Banner, AdsIDS::collapsibleBannerID(), AdViewPosition::BottomCenter);
-    admobCollapsibleBanner = true;
+    admobCollapsibleBanner = client().hasAdView(AdFormat::Banner, AdsIDS::collapsibleBannerID());
     Log::info("Main Ageaaaaaaa ");
   }
   Log::info("Loading Collaps banner ad.");
-  ShowCollapsibleBanner();
+  // Shown at once (drawn when it has loaded); a view the client refused is asked for next time.
+  if (admobCollapsibleBanner) ShowCollapsibleBanner();
 }
 
 void AdmobManager::HideCollapsibleBanner() {

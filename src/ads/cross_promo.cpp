@@ -4,14 +4,12 @@
 #include "platform/button.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/os.h"
 #include "platform/random.h"
 #include "platform/text.h"
 
 namespace flurry {
 
-namespace Os {  // TEMP until the OS layer is merged
-bool openLink(const std::string& url);
-}
 
 void CrossPromo::OnEnable() {
   for (Game& g : games)

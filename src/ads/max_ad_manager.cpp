@@ -10,6 +10,7 @@
 #include "race/race_context.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/os.h"
 #include "platform/scene.h"
 #include "platform/toast.h"
 
@@ -44,7 +45,7 @@ void MaxAdManager::Start() {
   admobRewardListener_ = AdmobManager::OnRewardedAdCompletedEvent.add([self] {
     if (MaxAdManager* m = self.get()) m->AdmobDoneReward();
   });
-  // Keeping the screen awake belongs to the OS layer, which has no such switch on desktop.
+  Os::setKeepScreenAwake(true);
 }
 
 void MaxAdManager::OnDestroy() {

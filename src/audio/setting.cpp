@@ -4,6 +4,7 @@
 #include "audio/audio_setup.h"
 #include "platform/ads.h"
 #include "platform/log.h"
+#include "platform/os.h"
 #include "platform/prefs.h"
 #include "platform/toggle.h"
 #include "platform/volume_control.h"
@@ -11,12 +12,6 @@
 
 namespace flurry {
 
-namespace Os {  // TEMP until the OS layer is merged
-bool openLink(const std::string& url) {
-  Log::info("TEMP openLink " + std::string(url.empty() ? "(none)" : "given"));
-  return false;
-}
-}  // namespace Os
 
 bool Setting::readSwitch(const char* key) {
   const std::string v = PlayerPrefs::GetString(key, "true");
@@ -47,7 +42,8 @@ void Setting::music(bool on) {
 void Setting::openPage(const std::string& url, const char* what) {
   // Coming back from the page must not greet the player with an app-open ad.
   if (MaxAdManager* m = MaxAdManager::Instance.get()) m->isShowingAd = true;
-  if (!Os::openLink(url)) Log::error(std::string("settings: the ") + what + " page did not open");
+  // The OS layer refuses anything but a web or store link, with its own line.
+  if (!Os::openLink(url)) Log::info(std::string("settings: the ") + what + " page was not opened");
 }
 
 void Setting::rateUs() { openPage(maxClient().settings().rateUsUrl, "store"); }

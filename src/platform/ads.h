@@ -158,6 +158,8 @@ class AdClient {
   virtual void hideAdView(AdFormat format, const std::string& unit) = 0;
   /// Destroys a created view (a later createAdView makes a fresh one); unknown views: nothing.
   virtual void destroyAdView(AdFormat format, const std::string& unit) = 0;
+  /// True while a created view of the unit exists (a refused createAdView makes none).
+  virtual bool hasAdView(AdFormat format, const std::string& unit) const = 0;
   /// Drops the unit's loaded ad, so the next load fetches a fresh one (a load under way goes on).
   virtual void discardAd(AdFormat format, const std::string& unit) = 0;
 };
@@ -233,8 +235,7 @@ class AdSandbox : public EngineSystem, public AdClient {
   const AdNetworkTimings& timings() const { return timings_; }
   /// True while the unit's view is created and shown (drawn once it has loaded too).
   bool adViewShown(AdFormat format, const std::string& unit) const;
-  /// True while a created view of the unit exists.
-  bool hasAdView(AdFormat format, const std::string& unit) const;
+  bool hasAdView(AdFormat format, const std::string& unit) const override;
   /// True while a load of the unit is under way.
   bool isLoading(AdFormat format, const std::string& unit) const;
 

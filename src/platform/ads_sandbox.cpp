@@ -14,6 +14,7 @@
 #include "platform/image.h"
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/os.h"
 #include "platform/random.h"
 #include "platform/rect_transform.h"
 #include "platform/scene.h"
@@ -29,7 +30,6 @@ using nlohmann::json;
 std::string gSettingsPath;
 bool gHeadless = false;
 std::optional<float> gFillOverride;
-bool gOffline = false;
 
 constexpr AdFormat kAllFormats[] = {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::Banner, AdFormat::MRec,
                                     AdFormat::AppOpen};
@@ -216,13 +216,13 @@ void AdSandbox::setFillOverride(std::optional<float> fill) {
   gFillOverride = fill;
 }
 std::optional<float> AdSandbox::fillOverride() { return gFillOverride; }
-void AdSandbox::setOffline(bool offline) { gOffline = offline; }
-bool AdSandbox::offline() { return gOffline; }
+void AdSandbox::setOffline(bool offline) { Os::setOffline(offline); }
+bool AdSandbox::offline() { return !Os::networkReachable(); }
 void AdSandbox::resetStatics() {
   gSettingsPath.clear();
   gHeadless = false;
   gFillOverride.reset();
-  gOffline = false;
+  Os::setOffline(false);
 }
 
 AdSettings AdSandbox::loadSettings(const std::string& path) {
@@ -307,7 +307,7 @@ AdSandbox::AdSandbox(AdNetwork network)
 
 AdSandbox::~AdSandbox() = default;
 
-bool AdSandbox::isNetworkReachable() const { return !gOffline; }
+bool AdSandbox::isNetworkReachable() const { return Os::networkReachable(); }
 
 float AdSandbox::fillRate() const { return gFillOverride ? *gFillOverride : timings_.fillRate; }
 
@@ -533,7 +533,7 @@ void AdSandbox::tickLoads(double now) {
     u.loading = false;
     const std::string unit = id;
     const AdFormat format = u.format;
-    if (gOffline) {
+    if (!Os::networkReachable()) {
       post([this, format, unit] {
         if (auto& h = handlers(format).onLoadFailed) h(unit, AdError{AdErrorCode::NoNetwork, "no network connection"});
       });
@@ -574,7 +574,7 @@ void AdSandbox::tickViews(double now) {
       v.loading = false;
       const AdFormat format = v.format;
       const std::string unit = v.unit;
-      if (!gOffline && drawFill()) {
+      if (Os::networkReachable() && drawFill()) {
         v.loaded = true;
         v.paidThisLoad = false;
         post([this, format, unit] {
@@ -585,7 +585,7 @@ void AdSandbox::tickViews(double now) {
         v.doneAt = now + timings_.bannerRetrySeconds;
         post([this, format, unit] {
           if (auto& h = handlers(format).onLoadFailed)
-            h(unit, AdError{gOffline ? AdErrorCode::NoNetwork : AdErrorCode::NoFill, "no ad to show"});
+            h(unit, AdError{!Os::networkReachable() ? AdErrorCode::NoNetwork : AdErrorCode::NoFill, "no ad to show"});
         });
       }
     } else if (!v.loading && !v.loaded && now >= v.doneAt - 1e-9) {
