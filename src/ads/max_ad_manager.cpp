@@ -592,9 +592,16 @@ void MaxAdManager::ShowAppOpenAtStartUp(float withinSeconds) {
 
 Routine MaxAdManager::appOpenAtStartUp(float withinSeconds) {
   for (float waited = 0; waited <= withinSeconds; waited += Time::unscaledDeltaTime) {
-    // An ad that arrives once the player is racing would cost the race; it waits for a return.
-    if (RaceContext* race = RaceContext::current(); race && race->phase() != RacePhase::Opening && race->phase() != RacePhase::Menu)
+    // It greets the player on the start-up screens and the menu only: once a race, a run or any
+    // other screen has begun, an ad would cost the player that, so it is dropped.
+    Scene* active = SceneManager::GetActiveScene();
+    const std::string scene = active ? active->name() : "";
+    RaceContext* race = RaceContext::current();
+    const bool menu = scene == "GamePlay" && (!race || race->phase() == RacePhase::Opening || race->phase() == RacePhase::Menu);
+    if (!menu && !(active && active->buildIndex() == 0)) {
+      Log::info("App open at start-up: the player has moved on; dropped");
       co_return;
+    }
     if (appOpenLoaded()) {
       Log::info("App open at start-up");
       ShowAppOpen();

@@ -16,7 +16,7 @@ namespace flurry::app {
 std::string usageLine() {
   return "usage: flurry [--headless] [--data-dir DIR] [--seed N] [--run-seconds S] [--prefs dump|set KEY TYPE VALUE] "
          "[--bench NAME [--frames N]] [--screenshot FILE] [--size WxH] [--fullscreen] [--ad-fill F] [--ads-off] [--scene NAME] "
-         "[--levels DIR] [--level I] [--mode tutorial|boss|hurdles [--layout K]] [--walk-to-finish] [--autoplay pilot|idle] "
+         "[--levels DIR] [--level I] [--mode tutorial|boss|hurdles|goldrush|monster [--layout K]] [--walk-to-finish] [--autoplay pilot|idle] "
          "[--soak N] [--script FILE] [--remote-config URL] [--lang L] [--dump-ad-flags] "
          "[--serve-config FILE [--port N] [--serve-mode M] [--collect OUT]] [--collector URL] [--offline] [--help]";
 }
@@ -45,7 +45,9 @@ std::string helpText() {
          "  --levels DIR        read the level files and catalogue.json from DIR instead of the\n"
          "                      installed levels folder\n"
          "  --level I           race main level index I (from 0) as a returning player would\n"
-         "  --mode M            tutorial, boss or hurdles: open that race instead of a main level\n"
+         "  --mode M            tutorial, boss or hurdles: open that race instead of a main level;\n"
+         "                      goldrush or monster: open that Gold Rush run from the race menu as\n"
+         "                      its offer does (with --autoplay: the run's result line)\n"
          "  --layout K          the Boss or Hurdles layout (from 0) for --mode boss|hurdles\n"
          "  --walk-to-finish    a fixed route walks the player to the finish (the bots stay put);\n"
          "                      prints {\"result\":\"won\"|\"stuck\",...} and exits\n"
@@ -210,8 +212,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--mode") {
       if (!value(v)) return false;
       o.mode = v;
-      if (o.mode != "tutorial" && o.mode != "boss" && o.mode != "hurdles") {
-        error = "--mode takes: tutorial, boss or hurdles";
+      if (o.mode != "tutorial" && o.mode != "boss" && o.mode != "hurdles" && o.mode != "goldrush" && o.mode != "monster") {
+        error = "--mode takes: tutorial, boss, hurdles, goldrush or monster";
         return false;
       }
     } else if (a == "--walk-to-finish") {

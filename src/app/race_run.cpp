@@ -8,6 +8,8 @@
 #include <cstdio>
 
 #include "app/game_session.h"
+#include "app/gold_run.h"
+#include "app/lobby_run.h"
 #include "extras/power_ups_manager.h"
 #include "flow/game_play_manager.h"
 #include "platform/random.h"
@@ -34,6 +36,8 @@
 namespace flurry::app {
 
 void applyRaceRequest(const Options& o) {
+  // A Gold Rush run is opened from the race menu, by the offer's own step.
+  requestGoldRun(o.mode);
   if (o.mode == "tutorial") {
     PlayerPrefs::SetInt(MyPlayerPrefs::Tutorial, 0);
     return;
@@ -75,6 +79,9 @@ void setAutoplay(const std::string& mode) {
 }
 
 void autoplayFrame() {
+  openRequestedGoldRun();
+  runnerAutoplayFrame(gAutoplay);
+  if (!gAutoplay.empty()) lobbyAutoplayFrame(gAutoplay == "pilot");
   GamePlayManager* gm = GamePlayManager::instance.get();
   if (!gm || !gm->currentLevel) return;
   PLayerController* p = racer(*gm);
@@ -179,7 +186,10 @@ void RaceDriver::watchHeadway() {
 }
 
 bool RaceDriver::step() {
+  if (gold_) return gold_->step();
   if (!result_.empty()) return true;
+  // A run that opens in the lobby ends once the autopilot has left it and the race scene opened.
+  if (lobbyVisit_ || inLobby()) return lobbyStep();
   if (!started_ && !begin()) return false;
   if (!Time::isHeld(Hold::FullScreenAd)) raceClock_ += Time::unscaledDeltaTime;
   GamePlayManager* gm = GamePlayManager::instance.get();
@@ -220,7 +230,27 @@ bool RaceDriver::step() {
   return !result_.empty();
 }
 
+bool RaceDriver::sawNegativeCount() const { return gold_ && gold_->sawNegativeCount(); }
+
+bool RaceDriver::lobbyStep() {
+  lobbyVisit_ = true;
+  if (!started_) {
+    started_ = true;
+    startedAt_ = Time::time;
+    if (!o_.autoplay.empty()) setAutoplay(o_.autoplay);
+  }
+  autoplayFrame();
+  if (lobbyLine_.empty()) lobbyLine_ = takeLobbyResult();
+  if (lobbyLine_.empty() || inLobby() || !GamePlayManager::instance) return false;
+  result_ = "left";
+  endedAt_ = Time::time;
+  setAutoplay("off");
+  return true;
+}
+
 std::string RaceDriver::resultLine(double wallSeconds) const {
+  if (gold_) return gold_->resultLine(wallSeconds);
+  if (lobbyVisit_) return lobbyLine_;
   JsonLine line;
   line.text("result", result_).integer("level", level_);
   if (result_ == "stuck") line.integer("stage", stage_);
@@ -253,6 +283,8 @@ Options soakRace(const Options& base, int i) {
   if (pick == 0) o.mode = "tutorial";
   else if (pick < 3 && !cat.bossFiles.empty()) o.mode = "boss", o.layout = Random::range(0, int(cat.bossFiles.size()));
   else if (pick < 6 && !cat.hurdlesFiles.empty()) o.mode = "hurdles", o.layout = Random::range(0, int(cat.hurdlesFiles.size()));
+  else if (pick == 6) o.mode = "goldrush";
+  else if (pick == 7) o.mode = "monster";
   else o.level = std::max(0, i % std::max(1, int(cat.levels.size())));
   // The mode races run at some player's main level (the Hurdles clock grows with it); the
   // Hurdles button opens only once the first level is won.
@@ -278,7 +310,8 @@ int runSoak(const Options& base) {
   }
   const float dt = 1.0f / 60.0f;
   stepSession(s, dt);
-  int won = 0, lost = 0, timeout = 0, stuck = 0;
+  int won = 0, lost = 0, timeout = 0, stuck = 0, goldRuns = 0, monsterRuns = 0, negative = 0;
+  int lobbyVisits = 0, lobbyStuck = 0;
   const int takenBefore = PowerUpsManager::taken;
   for (int i = 0; i < base.soak; ++i) {
     Options o = soakRace(base, i);
@@ -303,6 +336,20 @@ int runSoak(const Options& base) {
       }
     }
     const std::string& r = race.result();
+    if (MyPlayerPrefs::getCoins() < 0 || race.sawNegativeCount()) {
+      ++negative;
+      Log::error("soak: race " + std::to_string(i) + " left a negative battery count or coin balance");
+    }
+    if (isGoldRushMode(o.mode)) {
+      // A gold run ends complete, a monster run at its time-out; anything else never ended.
+      ++(o.mode == "monster" ? monsterRuns : goldRuns);
+      const bool ended = r == (o.mode == "monster" ? "timeout" : "complete");
+      if (!ended) {
+        ++stuck;
+        Log::error("soak: race " + std::to_string(i) + " (" + o.mode + ") ended " + r);
+      }
+      continue;
+    }
     if (r == "won") ++won;
     else if (r == "lost") ++lost;
     else ++timeout;
@@ -310,6 +357,12 @@ int runSoak(const Options& base) {
       Log::error("soak: race " + std::to_string(i) + " ended " + r + " (level " + std::to_string(o.level.value_or(0)) +
                  (o.mode.empty() ? std::string() : ", " + o.mode + " layout " + std::to_string(o.layout)) + ")");
     if (race.sawStuckRacer()) ++stuck;
+    // Every fourth main win goes on to the lobby, as a player who likes to spend would.
+    if (r == "won" && o.mode.empty() && won % 4 == 0) {
+      const LobbyVisit visit = visitLobbyFromWinPanel(s);
+      lobbyVisits += visit != LobbyVisit::NoWay;
+      lobbyStuck += visit == LobbyVisit::Stuck;
+    }
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - s.startedAt).count();
   const std::string line = JsonLine()
@@ -320,6 +373,11 @@ int runSoak(const Options& base) {
                                .integer("stuck", stuck)
                                .integer("crashes", 0)
                                .integer("power_ups", PowerUpsManager::taken - takenBefore)
+                               .integer("gold_runs", goldRuns)
+                               .integer("monster_runs", monsterRuns)
+                               .integer("negative", negative)
+                               .integer("lobby_visits", lobbyVisits)
+                               .integer("lobby_stuck", lobbyStuck)
                                .fixed("wall_seconds", wall, 3)
                                .str();
   std::printf("%s\n", line.c_str());

@@ -2,12 +2,14 @@
 // Runs that play one race and report how it ended: --level / --mode pick the race as a player's
 // saved progress would, --walk-to-finish and --autoplay steer the player, and the driver watches
 // the race manager until the race and its closing sequence are over.
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/object.h"
 
+#include "app/gold_run.h"
 #include "app/options.h"
 
 namespace flurry::app {
@@ -27,7 +29,10 @@ void setAutoplay(const std::string& mode);
 void autoplayFrame();
 
 /// Plays o.soak races across every level and mode with the autopilot and random stick noise in
-/// one session, and prints {"races":…,"won":…,"lost":…,"timeout":…,"stuck":…,"crashes":0,…}.
+/// one session, and prints {"races":…,"won":…,"lost":…,"timeout":…,"stuck":…,"crashes":0,…}. Gold
+/// and monster runs, opened through their offers, are counted as "gold_runs" and "monster_runs"
+/// (a run that does not end as its kind ends counts as stuck); "negative" counts runs that left a
+/// negative battery count or coin balance.
 int runSoak(const Options& o);
 
 /// The race of main level 0 with the autopilot, timed three times: {"bench":"race","ratio":…
@@ -37,24 +42,32 @@ std::string runRaceBench(const std::string& dataDir);
 /// Watches (and, where the options say, steers) the race of the current race scene.
 class RaceDriver {
  public:
-  explicit RaceDriver(const Options& o) : o_(o) {}
+  /// A --mode goldrush|monster run is watched by a GoldRunDriver behind this one.
+  explicit RaceDriver(const Options& o) : o_(o) {
+    if (isGoldRushMode(o.mode)) gold_ = std::make_unique<GoldRunDriver>(o);
+  }
   /// Called after every frame. Returns true once the race has a result.
   bool step();
   /// The result line: {"result":…,"level":…,…}.
   std::string resultLine(double wallSeconds) const;
-  /// "won", "lost", "timeout" or "stuck" once step() returned true.
-  const std::string& result() const { return result_; }
+  /// "won", "lost", "timeout" or "stuck" once step() returned true ("left" for a lobby visit; a
+  /// Gold Rush run's own result).
+  const std::string& result() const { return gold_ ? gold_->result() : result_; }
   /// Game seconds from the start of the race to its result.
   float raceSeconds() const { return endedAt_ - startedAt_; }
+  /// A Gold Rush run's battery count went below 0 at some frame.
+  bool sawNegativeCount() const;
   /// Some racer made no headway for 30 game seconds while the race was on.
   bool sawStuckRacer() const { return stuckRacer_; }
 
  private:
   bool begin();
+  bool lobbyStep();
   float timeLimit() const;
   void watchHeadway();
 
   Options o_;
+  std::unique_ptr<GoldRunDriver> gold_;
   bool started_ = false;
   float startedAt_ = 0.0f;
   // Real seconds of the race so far, less those a full-screen ad held the game for (a phone
@@ -73,6 +86,9 @@ class RaceDriver {
     float path;
   };
   std::vector<Headway> racers_;
+  // A run opened in the lobby: the autopilot's visit, and its line once it has left.
+  bool lobbyVisit_ = false;
+  std::string lobbyLine_;
 };
 
 }  // namespace flurry::app

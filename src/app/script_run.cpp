@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/game_session.h"
+#include "app/lobby_run.h"
 #include "app/race_run.h"
 #include "platform/button.h"
 #include "platform/files.h"
@@ -198,6 +199,7 @@ int runScript(const Options& o) {
   while (!player.advance(noShot)) {
     stepSession(s, dt);
     autoplayFrame();
+    if (const std::string left = takeLobbyResult(); !left.empty()) std::printf("%s\n", left.c_str());
     player.framePassed(dt);
   }
   std::printf("%s\n", summaryLine(s).c_str());

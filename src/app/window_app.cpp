@@ -15,6 +15,7 @@
 
 #include "app/audio_sdl.h"
 #include "app/game_session.h"
+#include "app/lobby_run.h"
 #include "app/race_run.h"
 #include "app/script_run.h"
 #include "app/gl.h"
@@ -229,9 +230,11 @@ int runFrames(const Options& o, WindowRun& run, std::optional<RaceDriver>& race,
     beginUiFrame(world);
     stepSession(run.session, dt);
     if (race) race->step();
+    else if (!script) autoplayFrame();  // a --mode goldrush|monster run opens from the menu
     if (script) {
       script->framePassed(dt);
       autoplayFrame();
+      if (const std::string left = takeLobbyResult(); !left.empty()) std::printf("%s\n", left.c_str());
     }
     world.takeViewFromCameras();
     finishUiFrame(world);

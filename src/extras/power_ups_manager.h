@@ -62,13 +62,17 @@ class PowerUpsManager : public Component {
   /// The rivals slow down for slowDownTime: the animals in a Boss race, else the bots.
   void slowDown();
 
+  /// An accepted Gold Rush offer, once its video was watched: the toast, "Previous Level" =
+  /// "Gold Level", the Gold Rush request and the "GoldRush" scene.
+  void acceptBonusDone();
+  /// The same for the monster run ("Monster Level", RaceRequest{Monster}).
+  void acceptMonsterDone();
+
   /// Panels, bot speeds in the tutorial, the offers, the ad badge.
   void Start() override;
 
  private:
-  void acceptBonusDone();
   void acceptBossDone();
-  void acceptMonsterDone();
   void acceptOffer(void (PowerUpsManager::*done)());
   void scaleUpDone();
   void offers();

@@ -8,6 +8,7 @@
 #include "flow/level_complete_anim.h"
 #include "flow/level_complete_anim1.h"
 #include "flow/demo_toast.h"
+#include "lobby/level_reward_handler_script.h"
 #include "flow/gameplay_ad_hooks.h"
 #include "flow/ui.h"
 #include "platform/analytics.h"
@@ -463,6 +464,8 @@ Routine GamePlayManager::Victory() {
   PlayerPrefs::Transaction paid;
   if (race) Analytics::logEvent(race->rules().completeEvent(race->numbers));
   MyPlayerPrefs::addCoins(1000);
+  // The lobby lays this reward out as money to pick up.
+  LevelRewardHandlerScript::recordWin(1000, MyPlayerPrefs::getSelectedLevel());
   paid.commit();
   // The won panel stays hidden after the tutorial; without a way on the new player would be
   // left on a finished course, so the tutorial's own panel takes its place.

@@ -21,6 +21,8 @@
 namespace flurry {
 
 class AIcontroller;
+class ColorSelection;
+class _CharacterSelection;
 class LevelBehaiour;
 class LevelCompleteAnim1;
 class LevelsNumberManager;
@@ -41,6 +43,9 @@ class GamePlayManager : public Component, public ModeFlags {
   Ref<Text> levelText;
   /// Menu, mode choice, the menu's shop button, item shop, pause panel.
   Ref<GameObject> menuPanel, ModeSelectionPanel, shopButtonMenu, shopPanel, pausePanel;
+  /// The shop's character and colour pickers (either may be missing).
+  Ref<_CharacterSelection> characterSelection;
+  Ref<ColorSelection> colorSelection;
   /// Steering input of the player.
   Ref<Joystick> joystick;
   /// The win ball of a main race and of a Boss race.

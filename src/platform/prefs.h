@@ -13,6 +13,7 @@
 // from another thread cannot corrupt the store.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace flurry {
@@ -60,6 +61,10 @@ class PlayerPrefs {
   static void SetFloat(const std::string& key, float value);
   /// Stores a string (any bytes) under `key`; on disk when it returns.
   static void SetString(const std::string& key, const std::string& value);
+  /// Stores several ints in one transaction, for values that only make sense together (coins
+  /// and what they paid for): after a crash the store holds all of them or none. False, with
+  /// one error line and nothing written, when any of them could not be saved.
+  static bool SetInts(const std::vector<std::pair<std::string, int>>& values);
   /// True when an entry of any type exists under `key`.
   static bool HasKey(const std::string& key);
 

@@ -12,7 +12,7 @@
 // or with either table in another shape, is not a preference store and is moved aside untouched.
 //
 // Durability: the file is in WAL mode with synchronous=NORMAL. Each setter is one autocommit
-// transaction whose frames are written into the -wal file by write() before the setter
+// transaction (SetInts one for all its entries) whose frames are written into the -wal file by write() before the setter
 // returns; from then on they sit in the operating system's page cache, so a killed or crashed
 // process loses nothing, and the next open replays the WAL. NORMAL skips the fsync on each
 // commit (FULL would add one per setter, milliseconds on a phone's flash, for every coin
@@ -501,13 +501,12 @@ std::optional<PrefEntry> readAs(Store& s, const std::string& key, PrefEntry::Typ
   return got;
 }
 
+// Saves one entry on the store, the lock held; false (with one line) when it was not saved.
 template <typename Bind>
-void write(const std::string& key, PrefEntry::Type type, Bind bindValue) {
-  std::lock_guard<std::recursive_mutex> lock(gMutex);
-  Store& s = current();
+bool writeLocked(Store& s, const std::string& key, PrefEntry::Type type, Bind bindValue) {
   if (!s.upsert) {
     Log::error("Preference store: no store to save \"" + oneLine(key) + "\" into");
-    return;
+    return false;
   }
   // A value the game cannot read is kept before it is saved over.
   if (lookUp(s, key) == SQLITE_ROW) {
@@ -518,7 +517,7 @@ void write(const std::string& key, PrefEntry::Type type, Bind bindValue) {
       Log::error("Preference store: \"" + oneLine(key) + "\" holds " + describe(s.select, 0) +
                  ", and keeping a copy failed (" + error + "); not saving over it");
       sqlite3_reset(s.select);
-      return;
+      return false;
     }
     if (unreadable && s.reported.insert(key).second)
       Log::error("Preference store: \"" + oneLine(key) + "\" held " + describe(s.select, 0) + ", which does not read as " +
@@ -533,6 +532,13 @@ void write(const std::string& key, PrefEntry::Type type, Bind bindValue) {
   sqlite3_clear_bindings(s.upsert);
   if (rc != SQLITE_DONE)
     Log::error("Preference store: saving \"" + oneLine(key) + "\" failed: " + error);
+  return rc == SQLITE_DONE;
+}
+
+template <typename Bind>
+void write(const std::string& key, PrefEntry::Type type, Bind bindValue) {
+  std::lock_guard lock(gMutex);
+  writeLocked(current(), key, type, bindValue);
 }
 
 template <typename T, typename Get>
@@ -636,6 +642,34 @@ void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
   write(key, PrefEntry::Type::String, [&value](sqlite3_stmt* stmt) {
     sqlite3_bind_text(stmt, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
   });
+}
+
+bool PlayerPrefs::SetInts(const std::vector<std::pair<std::string, int>>& values) {
+  std::lock_guard lock(gMutex);
+  Store& s = current();
+  if (!s.db) {
+    Log::error("Preference store: no store to save " + std::to_string(values.size()) + " entries into");
+    return false;
+  }
+  int rc = exec(s.db, "BEGIN IMMEDIATE");
+  if (rc != SQLITE_OK) {
+    Log::error("Preference store: starting a write of " + std::to_string(values.size()) +
+               " entries failed: " + errorText(s.db, rc) + "; none saved");
+    return false;
+  }
+  bool ok = true;
+  for (const auto& [key, value] : values)
+    ok = ok && writeLocked(s, key, PrefEntry::Type::Int, [value](sqlite3_stmt* stmt) { sqlite3_bind_int64(stmt, 2, value); });
+  if (ok) {
+    rc = exec(s.db, "COMMIT");
+    if (rc == SQLITE_OK) return true;
+    Log::error("Preference store: committing " + std::to_string(values.size()) + " entries failed: " +
+               errorText(s.db, rc) + "; none saved");
+  } else {
+    Log::error("Preference store: " + std::to_string(values.size()) + " entries belong together; none saved");
+  }
+  exec(s.db, "ROLLBACK");
+  return false;
 }
 
 bool PlayerPrefs::HasKey(const std::string& key) {

@@ -25,6 +25,13 @@ std::map<std::string, std::vector<Layer>> recipes() {
   const P c{0.5f, 0.5f};
   r["coin"] = {{disc(c, 0.46f), kGoldDark}, {disc(c, 0.40f), kGold}, {ring(c, 0.30f, 0.34f), kGoldLight},
                {box(0.45f, 0.30f, 0.55f, 0.70f), kGoldDark}};
+  // A gold battery standing up (y grows downwards): cap, body, a bolt across it.
+  r["battery"] = {{rounded(0.40f, 0.06f, 0.60f, 0.16f, 0.03f), kGoldDark},
+                  {rounded(0.26f, 0.14f, 0.74f, 0.94f, 0.08f), kGoldDark},
+                  {rounded(0.31f, 0.19f, 0.69f, 0.89f, 0.05f), kGold},
+                  {poly({{0.56f, 0.26f}, {0.38f, 0.56f}, {0.50f, 0.56f}, {0.44f, 0.82f}, {0.63f, 0.48f}, {0.51f, 0.48f}}), kWhite}};
+  r["clock"] = {{disc(c, 0.44f), kWhite}, {disc(c, 0.35f), Color(0, 0, 0, 0)},
+                {box(0.46f, 0.24f, 0.54f, 0.54f), kWhite}, {box(0.46f, 0.46f, 0.72f, 0.54f), kWhite}};
   r["lock"] = {{minus(rounded(0.28f, 0.10f, 0.72f, 0.60f, 0.22f), rounded(0.38f, 0.20f, 0.62f, 0.62f, 0.12f)), kWhite},
                {rounded(0.18f, 0.45f, 0.82f, 0.92f, 0.08f), kWhite},
                {disc({0.5f, 0.64f}, 0.07f), Color(0, 0, 0, 0)},

@@ -6,7 +6,9 @@
 #include "platform/scene.h"
 #include "scenes/ad_test_scenes.h"
 #include "scenes/gameplay_scene.h"
+#include "scenes/gold_rush_scene.h"
 #include "scenes/level_scenes.h"
+#include "scenes/lobby_scene.h"
 
 namespace flurry::scenes {
 
@@ -16,7 +18,7 @@ void registerGameScenes() {
   SceneManager::registerScene("Startup", buildStartup);
   SceneManager::registerScene(kGamePlayScene, buildGamePlay);
   SceneManager::registerScene(kLobbyScene, buildLobby);
-  SceneManager::registerScene(kGoldRushScene, buildGoldRush);
+  SceneManager::registerScene(kGoldRushScene, flurry::buildGoldRush);
   registerAdTestScenes();
   // The catalogue addresses main level i as build index 3 + its offset, so exactly three
   // scenes stand before the level scenes; the named mode scenes stay out of the list (and out

@@ -6,6 +6,7 @@
 #include "flow/hub_panels.h"
 #include "extras/power_ups_manager.h"
 #include "flow/ui.h"
+#include "items/color_selection.h"
 #include "platform/button.h"
 #include "platform/camera.h"
 #include "platform/character_visual.h"
@@ -31,6 +32,7 @@
 #include "scenes/race_extras_ui.h"
 #include "scenes/race_hud.h"
 #include "scenes/settings_panel.h"
+#include "scenes/shop_panel.h"
 #include "state/race_request.h"
 
 namespace flurry::scenes {
@@ -162,30 +164,6 @@ MenuMarks buildMenu(GameObject* canvas, GamePlayManager* gm) {
   return marks;
 }
 
-void buildShopCard(GameObject* canvas, GamePlayManager* gm) {
-  // The item shop comes with its own screen; until then the menu's shop is a card that can
-  // still start the race the way the shop's play button will.
-  GameObject* shop = UiBuilder::fill(canvas, "ShopPanel");
-  UiBuilder::image(shop, "Shade", {0.5f, 0.5f}, {1080, 1920}, {}, Color(0, 0, 0, 0.45f));
-  UiBuilder::image(shop, "Card", {0.5f, 0.5f}, {820, 760}, {}, kCard, 48);
-  Text* title = UiBuilder::text(shop, "Title", {0.5f, 0.5f}, {700, 120}, {0, 250}, "SHOP", 90);
-  title->color = kInk;
-  Text* note = UiBuilder::text(shop, "Note", {0.5f, 0.5f}, {700, 100}, {0, 110}, "New looks are on their way!", 46);
-  note->color = kInk;
-  menuButton(shop, "ShopPlayButton", {0.5f, 0.5f}, {460, 150}, {0, -70}, "PLAY", kGo,
-                    [gm = Ref<GamePlayManager>(gm)] {
-                      if (!gm) return;
-                      gm->closeShop();
-                      gm->startGameplay();
-                    });
-  menuButton(shop, "CloseShopButton", {0.5f, 0.5f}, {460, 130}, {0, -240}, "BACK", kPink,
-                    [gm = Ref<GamePlayManager>(gm)] {
-                      if (gm) gm->closeShop();
-                    });
-  shop->SetActive(false);
-  gm->shopPanel = shop;
-}
-
 void buildPause(GameObject* canvas, GamePlayManager* gm) {
   menuButton(canvas, "PauseButton", {1.0f, 1.0f}, {130, 130}, {-100, -90}, "II", kPink,
                     [gm = Ref<GamePlayManager>(gm)] {
@@ -242,7 +220,10 @@ void buildGamePlay(Scene&) {
   GameObject* offers = UiBuilder::canvas("OffersCanvas", 30);
   buildPowerUps(offers, gm)->adimageScaleButton = marks.adBadge;
   buildModeSelection(offers, gm);
-  buildShopCard(canvas, gm);
+  buildShopPanel(canvas, gm);
+  // The colour picked in the shop holds for the rest of the run (the player material outlives
+  // the scene).
+  if (ColorSelection::playerMaterial) gm->normalBall = *ColorSelection::playerMaterial;
   buildPause(canvas, gm);
   // Settings open from the menu and from the pause panel, over both.
   GameObject* settings = buildSettingsPanel(offers);
@@ -310,32 +291,6 @@ void buildGamePlay(Scene&) {
   gm->levelobj = GameObject::create("LevelObjects");
   gm->levelobj->SetActive(false);
   engine.endDeferAwake();
-}
-
-// The Gold Rush run comes with its own scene later; until then an accepted offer lands here,
-// says which run it asked for, and leads back to the race.
-void buildGoldRush(Scene&) {
-  RenderWorld::current().settings = RenderSettings{};
-  const bool monster = RaceRequest::pendingIs(RaceMode::Monster);
-  RaceRequest::clear();
-  GameObject* canvas = UiBuilder::canvas("GoldRushCanvas", 10);
-  UiBuilder::image(canvas, "Back", {0.5f, 0.5f}, {1080 * 2, 1920 * 2}, {}, Color::hex(0xFFF1C7));
-  Text* t = UiBuilder::text(canvas, "Title", {0.5f, 0.5f}, {900, 160}, {0, 260}, monster ? "MONSTER RUN" : "GOLD RUSH", 84);
-  t->color = kInk;
-  Text* note = UiBuilder::text(canvas, "Note", {0.5f, 0.5f}, {900, 120}, {0, 120}, "The gold mine opens soon!", 56);
-  note->color = kInk;
-  menuButton(canvas, "BackButton", {0.5f, 0.5f}, {480, 160}, {0, -80}, "RACE", kGo,
-                    [] { SceneLoader::load(kGamePlayScene); });
-}
-
-void buildLobby(Scene&) {
-  RenderWorld::current().settings = RenderSettings{};
-  GameObject* canvas = UiBuilder::canvas("LobbyCanvas", 10);
-  UiBuilder::image(canvas, "Back", {0.5f, 0.5f}, {1080 * 2, 1920 * 2}, {}, Color::hex(0xDCEEF8));
-  Text* t = UiBuilder::text(canvas, "Title", {0.5f, 0.5f}, {900, 160}, {0, 200}, "The lobby is being built", 64);
-  t->color = kInk;
-  menuButton(canvas, "BackButton", {0.5f, 0.5f}, {480, 160}, {0, -60}, "RACE", kGo,
-                    [] { SceneLoader::load(kGamePlayScene); });
 }
 
 }  // namespace flurry::scenes

@@ -5,7 +5,7 @@
 //
 // Object names of its controls (a scripted player presses buttons by name):
 //   "StartButton", "BiggerBallButton", "ShopButton", "SkinsButton", "ModeButton",
-//   "ShopPlayButton", "CloseShopButton", "PauseButton", "ResumeButton", "HomeButton",
+//   "PauseButton", "ResumeButton", "HomeButton", (the item shop's in scenes/shop_panel.h)
 //   "MusicButton", "VibButton"; the menu's later buttons sit under "TutorialObjects"
 #include "platform/scene.h"
 
@@ -20,9 +20,5 @@ inline constexpr const char* kGoldRushScene = "GoldRush";
 
 /// Builds the race scene into `scene` (a scene builder).
 void buildGamePlay(Scene& scene);
-/// Builds the Gold Rush scene: for now the run it was asked for and the way back to the race.
-void buildGoldRush(Scene& scene);
-/// Builds the lobby: a snowy square with the way back to the race, until the money area exists.
-void buildLobby(Scene& scene);
 
 }  // namespace flurry::scenes

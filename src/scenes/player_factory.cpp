@@ -35,10 +35,21 @@ const std::array<Look, 7> kLooks = {{
 
 }  // namespace
 
-GameObject* buildPlayerCharacter(int index, Transform* parent, Joystick* joystick) {
+void dressCharacter(CharacterVisual* cv, int index) {
   auto profile = PlayerProfile::shipped();
   const auto& data = profile->playerData;
   const Look& look = kLooks[size_t(index) % kLooks.size()];
+  cv->bodyColor = index < int(data.size()) ? data[size_t(index)].playerMat : Color::hex(0xE8574B);
+  cv->hatColor = look.hat;
+  cv->legColor = look.legs;
+  cv->skinColor = look.skin;
+  cv->showBag = look.bag;
+  cv->height = look.height;
+}
+
+GameObject* buildPlayerCharacter(int index, Transform* parent, Joystick* joystick) {
+  auto profile = PlayerProfile::shipped();
+  const auto& data = profile->playerData;
   const std::string name = index < int(data.size()) ? data[size_t(index)].name : "Racer" + std::to_string(index);
 
   GameObject* p = GameObject::create(name, parent);
@@ -52,12 +63,7 @@ GameObject* buildPlayerCharacter(int index, Transform* parent, Joystick* joystic
   anim->controller = AnimatorController::racer();
   auto* trail = p->AddComponent<SnowTrail>();
   auto* cv = p->AddComponent<CharacterVisual>();
-  cv->bodyColor = index < int(data.size()) ? data[size_t(index)].playerMat : Color::hex(0xE8574B);
-  cv->hatColor = look.hat;
-  cv->legColor = look.legs;
-  cv->skinColor = look.skin;
-  cv->showBag = look.bag;
-  cv->height = look.height;
+  dressCharacter(cv, index);
 
   // The scaler sits on the ground just in front of the feet and the ball half a scale up and
   // forward of it, so a growing ball stays on the snow and grows away from the racer.

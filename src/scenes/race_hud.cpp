@@ -8,6 +8,14 @@
 #include "flow/game_manager.h"
 #include "flow/game_play_manager.h"
 #include "flow/ui.h"
+#include "items/character_filler_reward.h"
+#include "items/character_unlock.h"
+#include "items/player_data.h"
+#include "items/player_menu_manager.h"
+#include "items/complete_reward.h"
+#include "items/failreward.h"
+#include "platform/audio.h"
+#include "platform/audio_clips.h"
 #include "platform/log.h"
 #include "platform/toast.h"
 #include "platform/ui.h"
@@ -24,43 +32,74 @@ namespace {
 
 using namespace panel_kit;
 
-// The rewarded skip of a lost level: a video (or, with ads switched off remotely, at once) that
-// skips to the next level. No video, no skip: the ad service says so and the panel stays.
-void skipLevel(Ref<ui> screens) {
-  auto reward = [screens] {
-    if (DemoToast* t = DemoToast::instance.get()) t->ShowToastMessage(GameManager::kRewardGranted);
-    else Toast::show(GameManager::kRewardGranted);
-    if (RaceContext* race = RaceContext::current()) race->releaseHolds();
-    if (ui* u = screens.get()) u->nextlevel();
-  };
-  MaxAdManager::rewardedOrFree(reward);
+// A result sting on the panel's root, played by the panel's reward component.
+AudioSource* sting(GameObject* root, const char* clip) {
+  auto* src = root->AddComponent<AudioSource>();
+  src->clip = AudioClips::get(clip);
+  src->playOnAwake = false;
+  return src;
 }
 
-void buildWon(GameObject* canvas, RaceHud& hud, Ref<ui> screens, bool lobbyOpen) {
-  Panel p = panel(canvas, "WonPanel", "LEVEL COMPLETE!", kGold, {880, 1120});
+// The win screen: the coins of the win with the one doubler, then either the character meter
+// (claim, no thanks / continue) or the plain complete panel (next, home, lobby).
+void buildWon(GameObject* canvas, RaceHud& hud, Ref<ui> screens) {
+  Panel p = panel(canvas, "WonPanel", "LEVEL COMPLETE!", kGold, {880, 1180});
   GameObject* c = p.card;
+  coinsRow(c, {0, 380}, std::to_string(kLevelCoins));
+  Text* coinsText = c->transform()->Find("Coins")->gameObject()->GetComponent<Text>();
+  Button* twice = iconButton(c, "DoubleCoinsButton", {520, 130}, {0, 235}, "x2 COINS", "video", kPurple, {});
+
+  GameObject* meter = UiBuilder::rect(c, "CharacterPanel", {0.5f, 0.5f}, {880, 700}, {0, -220});
+  cardText(meter, "Caption", {0, 270}, {760, 70}, "NEW CHARACTER", 48, kSoftInk);
+  UiBuilder::image(meter, "Halo", {0.5f, 0.5f}, {330, 330}, {0, 60}, Color::hex(0xE3ECF8), 0, "circle");
+  Image* bg = UiBuilder::image(meter, "Silhouette", {0.5f, 0.5f}, {260, 260}, {0, 60}, Color::hex(0x10131C));
+  Image* fill = UiBuilder::image(meter, "Filler", {0.5f, 0.5f}, {260, 260}, {0, 60}, Color::white());
+  fill->fillMethod = UiFill::Vertical;
+  fill->fillAmount = 0;
+  Button* claim = iconButton(meter, "ClaimCharacterButton", {560, 150}, {0, -160}, CharacterUnlock::kAddFillText, "video", kGo, {});
+  Text* claimText = claim->gameObject()->transform()->Find("Label")->gameObject()->GetComponent<Text>();
+  Button* no = UiBuilder::button(meter, "NoThanksButton", {0.5f, 0.5f}, {380, 110}, {0, -300}, "NO THANKS", kGrey);
+  Button* go = iconButton(meter, "ContinueButton", {560, 150}, {0, -290}, "CONTINUE", "play", kGo, {});
+
+  GameObject* plain = UiBuilder::rect(c, "CompletePanel", {0.5f, 0.5f}, {880, 700}, {0, -220});
   for (int i = 0; i < 3; ++i) {
-    const float x = float(i - 1) * 190, y = i == 1 ? 330.0f : 300.0f, side = i == 1 ? 200.0f : 160.0f;
-    UiBuilder::image(c, "StarShadow", {0.5f, 0.5f}, {side, side}, {x, y - 8}, Color::hex(0xD9962A), 0, "star");
-    UiBuilder::image(c, "Star", {0.5f, 0.5f}, {side, side}, {x, y}, kGold, 0, "star");
+    const float x = float(i - 1) * 190, y = i == 1 ? 210.0f : 180.0f, side = i == 1 ? 200.0f : 160.0f;
+    UiBuilder::image(plain, "StarShadow", {0.5f, 0.5f}, {side, side}, {x, y - 8}, Color::hex(0xD9962A), 0, "star");
+    UiBuilder::image(plain, "Star", {0.5f, 0.5f}, {side, side}, {x, y}, kGold, 0, "star");
   }
-  coinsRow(c, {0, 120}, "+" + std::to_string(kLevelCoins));
-  placeholder(iconButton(c, "DoubleCoinsButton", {520, 130}, {0, -40}, "x2 COINS", "video", kPurple, {}));
-  iconButton(c, "NextButton", {600, 170}, {0, -230}, "NEXT", "play", kGo, [screens] {
+  iconButton(plain, "NextButton", {600, 170}, {0, -40}, "NEXT", "play", kGo, [screens] {
     // The race manager has stored the next level already; reopening the race scene plays it.
     if (ui* u = screens.get()) {
       if (u->isTutorial) u->next();
       else u->restartlevel();
     }
   });
-  iconButton(c, "HomeButton", {150, 150}, {-200, -430}, "", "home", kBlue, [screens] {
+  iconButton(plain, "HomeButton", {150, 150}, {-200, -240}, "", "home", kBlue, [screens] {
     if (ui* u = screens.get()) u->home();
   });
-  Button* lobby = iconButton(c, "LobbyButton", {340, 150}, {90, -430}, "LOBBY", "bag", kOrange, [screens] {
+  Button* lobby = iconButton(plain, "LobbyButton", {340, 150}, {90, -240}, "LOBBY", "bag", kOrange, [screens] {
     if (ui* u = screens.get()) u->Lobby();
   });
-  if (!lobbyOpen) placeholder(lobby);
   hud.lobbyButton = lobby;
+
+  auto* coins = p.root->AddComponent<Complete_reward>();
+  coins->level_complete = sting(p.root, "winSting");
+  coins->completetext = coinsText;
+  coins->rewardXbtn = twice->gameObject();
+  auto* unlock = p.root->AddComponent<CharacterUnlock>();
+  unlock->BG = bg;
+  unlock->filler = fill;
+  unlock->claimText = claimText;
+  unlock->claimButton = claim;
+  unlock->noThanksButton = no;
+  unlock->continueButton = go;
+  unlock->doubleRewardButton = twice;
+  unlock->characterPanel = meter;
+  unlock->completePanel = plain;
+  unlock->coinsText = coinsText;
+  unlock->onDoubled = [coins = Ref<Complete_reward>(coins)] {
+    if (coins) coins->doubled();
+  };
   p.root->SetActive(false);
   hud.won = p.root;
 }
@@ -69,8 +108,15 @@ void buildLost(GameObject* canvas, RaceHud& hud, Ref<ui> screens) {
   Panel p = panel(canvas, "GameLostPanel", "LEVEL FAILED", kRed, {880, 1060});
   GameObject* c = p.card;
   mood(c, "ouch", {0, 250}, 250, Color::hex(0xFFE1DC));
-  cardText(c, "Message", {0, 60}, {760, 90}, "So close! Try again?", 56, kSoftInk);
-  iconButton(c, "SkipLevelButton", {600, 150}, {0, -90}, "SKIP LEVEL", "video", kPurple, [screens] { skipLevel(screens); });
+  Text* message = cardText(c, "Message", {0, 60}, {760, 90}, "So close! Try again?", 56, kSoftInk);
+  Text* practice = cardText(c, "TutorialMessage", {0, 60}, {760, 90}, "Just practice: try again!", 54, kSoftInk);
+  auto* skip = p.root->AddComponent<failreward>();
+  skip->level_fail = sting(p.root, "loseSting");
+  skip->tutorialObject = practice->gameObject();
+  skip->noTutorialObject = message->gameObject();
+  iconButton(c, "SkipLevelButton", {600, 150}, {0, -90}, "SKIP LEVEL", "video", kPurple, [skip = Ref<failreward>(skip)] {
+    if (skip) skip->ShowRewardedAd();
+  });
   iconButton(c, "RestartButton", {600, 170}, {0, -270}, "RETRY", "restart", kGo, [screens] {
     if (ui* u = screens.get()) u->restartlevel();
   });
@@ -98,15 +144,45 @@ void buildBossLost(GameObject* canvas, RaceHud& hud, Ref<ui> screens) {
   hud.gamelostdefeat = p.root;
 }
 
+// The Boss win: the crown, the next character's percentage bar (a full one offers its video),
+// the coins, and the way on.
 void buildBossWon(GameObject* canvas, RaceHud& hud, Ref<ui> screens) {
-  Panel p = panel(canvas, "BossWonPanel", "BOSS DEFEATED!", kGold, {880, 1060});
+  Panel p = panel(canvas, "BossWonPanel", "BOSS DEFEATED!", kGold, {880, 1300});
   GameObject* c = p.card;
-  mood(c, "crown", {0, 270}, 250, Color::hex(0xFFF1C7));
-  coinsRow(c, {0, 20}, "+" + std::to_string(kLevelCoins));
-  iconButton(c, "NextButton", {600, 170}, {0, -180}, "NEXT", "play", kGo, [screens] {
+  mood(c, "crown", {0, 430}, 170, Color::hex(0xFFF1C7));
+  auto* bar = p.root->AddComponent<CharacterFillerReward>();
+  bar->fillWhenShown = true;
+  GameObject* back = UiBuilder::rect(c, "FillerBar", {0.5f, 0.5f}, {800, 130}, {0, 270});
+  bar->mainBG = back;
+  for (int i = 0; PlayerMenuManager::data(i); ++i) {
+    const PlayerData* d = PlayerMenuManager::data(i);
+    Image* head = UiBuilder::image(back, "Head" + std::to_string(i), {0.5f, 0.5f}, {110, 110}, {-320, 0}, d->playerMat, 0,
+                                   d->playerSpriteunlocked);
+    bar->heads.push_back(head->gameObject());
+  }
+  UiBuilder::image(back, "Track", {0.5f, 0.5f}, {460, 64}, {20, 0}, Color::hex(0xDCE6F5), 32);
+  Image* fill = UiBuilder::image(back, "Fill", {0.5f, 0.5f}, {460, 64}, {20, 0}, kGo, 32);
+  fill->fillMethod = UiFill::Horizontal;
+  fill->fillAmount = 0;
+  bar->playerFillImage = fill;
+  bar->carFillText = cardText(back, "Percent", {320, 0}, {150, 80}, "0%", 54);
+  coinsRow(c, {0, 120}, "+" + std::to_string(kLevelCoins));
+  Text* prompt = cardText(c, "FillerPrompt", {0, 0}, {780, 70}, "Full! Watch a video to own it", 44, kSoftInk);
+  bar->adText = prompt->gameObject();
+  Ref<CharacterFillerReward> barRef(bar);
+  Button* claim = iconButton(c, "ClaimCharacterButton", {560, 130}, {0, -105}, "CLAIM", "video", kGo, [barRef] {
+    if (barRef) barRef->watchAdClicked();
+  });
+  bar->adButton = claim->gameObject();
+  Button* no = UiBuilder::button(c, "NoThanksButton", {0.5f, 0.5f}, {380, 100}, {0, -225}, "NO THANKS", kGrey, [barRef] {
+    clickSound();
+    if (barRef) barRef->noThanks();
+  });
+  bar->nothankButton = no->gameObject();
+  iconButton(c, "NextButton", {600, 160}, {0, -375}, "NEXT", "play", kGo, [screens] {
     if (ui* u = screens.get()) u->restartlevel();
   });
-  iconButton(c, "HomeButton", {420, 150}, {0, -360}, "HOME", "home", kBlue, [screens] {
+  iconButton(c, "HomeButton", {420, 130}, {0, -535}, "HOME", "home", kBlue, [screens] {
     if (ui* u = screens.get()) u->home();
   });
   p.root->SetActive(false);
@@ -150,7 +226,7 @@ void buildTimeOut(GameObject* canvas, RaceHud& hud, Ref<QuarnManager> countdown)
 
 }  // namespace
 
-RaceHud buildRaceHud(GameObject* canvas, cameramovement* rig, bool lobbyOpen) {
+RaceHud buildRaceHud(GameObject* canvas, cameramovement* rig) {
   if (!canvas) canvas = UiBuilder::canvas("RaceHudCanvas", 20);
   RaceHud hud;
 
@@ -183,7 +259,7 @@ RaceHud buildRaceHud(GameObject* canvas, cameramovement* rig, bool lobbyOpen) {
   Ref<ui> screensRef(screens);
   buildTimeOut(canvas, hud, Ref<QuarnManager>(countdown));
   countdown->timeOutPanel = hud.timeOutPanel;
-  buildWon(canvas, hud, screensRef, lobbyOpen);
+  buildWon(canvas, hud, screensRef);
   buildLost(canvas, hud, screensRef);
   buildBossLost(canvas, hud, screensRef);
   buildBossWon(canvas, hud, screensRef);

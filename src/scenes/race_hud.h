@@ -8,9 +8,10 @@
 //   panels  "WonPanel", "GameLostPanel", "BossLostPanel", "BossWonPanel", "TutorialDonePanel",
 //           "TimeOutPanel"; the counter "CoinCounter" (text "CoinText"), the clock "TimerFrame"
 //           (text "TimerText")
-//   buttons "NextButton" (won, Boss won), "LobbyButton" (won), "DoubleCoinsButton" (won,
-//           placeholder), "HomeButton" (won, lost, Boss lost, Boss won), "RestartButton" (lost,
-//           Boss lost), "SkipLevelButton" (lost), "ContinueButton" (tutorial done),
+//   buttons "NextButton" (won, Boss won), "LobbyButton" (won), "DoubleCoinsButton" (won),
+//           "ClaimCharacterButton", "NoThanksButton" (won, Boss won), "ContinueButton" (won,
+//           tutorial done), "HomeButton" (won, lost, Boss lost, Boss won), "RestartButton" (lost,
+//           Boss lost), "SkipLevelButton" (lost),
 //           "MoreTimeButton", "MissOutButton" (time-out)
 //   tags    "EmojiTag" under the racer, holding "Name", "SnowMeter" (fill "SnowFill") and one
 //           icon per face ("Hit_dizzy", "Cheer_happy", "Win_crown", ...)
@@ -46,11 +47,11 @@ struct RaceHud {
   Ref<GameObject> gamelost;
   /// Lost panel of a Boss race.
   Ref<GameObject> gamelostdefeat;
-  /// Win panel of a Boss race (nothing shows it yet).
+  /// Win panel of a Boss race (nothing shows it yet), with the next character's bar.
   Ref<GameObject> wondefeat;
   /// Shown after the tutorial is won, where the win panel stays hidden: its button goes on.
   Ref<GameObject> tutorialDone;
-  /// The win panel's lobby button (interactable only once the lobby is open).
+  /// The win panel's lobby button.
   Ref<Button> lobbyButton;
 };
 
@@ -59,10 +60,10 @@ inline constexpr int kLevelCoins = 1000;
 
 /// Builds the race's screens under `canvas` (null: a canvas of its own, "RaceHudCanvas", sort
 /// order 20: over the race menu, under the hub's curtains and toasts). With `rig` set its panel
-/// fields point at the panels. `lobbyOpen` makes the win panel's lobby button interactable.
+/// fields point at the panels.
 /// Every panel starts hidden. The countdown and the coin counter live on `root` under the
 /// canvas, so a given canvas must never be hidden: hiding it would stop the countdown for good.
-RaceHud buildRaceHud(GameObject* canvas = nullptr, cameramovement* rig = nullptr, bool lobbyOpen = false);
+RaceHud buildRaceHud(GameObject* canvas = nullptr, cameramovement* rig = nullptr);
 
 /// Puts the floating name tag (an EmojiController on a world-space canvas) on a racer: its name,
 /// its reaction faces and the snow meter the player's tag shows. Returns the tag's object.

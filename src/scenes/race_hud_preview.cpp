@@ -42,7 +42,7 @@ void buildPreview(Scene& scene, const std::string& which) {
     if (auto* b = g->GetComponent<Billboard>()) b->visible = false;
     attachEmoji(g);
   }
-  RaceHud hud = buildRaceHud(nullptr, nullptr, true);
+  RaceHud hud = buildRaceHud(nullptr, nullptr);
   auto* driver = hud.root->AddComponent<RaceHudPreview>();
   driver->timerFrame = hud.timerFrame;
   if (which == "Won") driver->panel = hud.won;

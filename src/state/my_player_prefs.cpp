@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "items/player_profile.h"
 #include "platform/log.h"
@@ -45,11 +48,17 @@ constexpr MyPlayerPrefs::StoredKey kStoredKeys[] = {
     {MyPlayerPrefs::hurdleUnlock, Type::Int, Name},
     {MyPlayerPrefs::MusicSwitch, Type::String, None},
     {MyPlayerPrefs::SoundSwitch, Type::String, None},
+    {MyPlayerPrefs::Shops, Type::Int, None},
+    {MyPlayerPrefs::ShopObject, Type::Int, Index},
+    {MyPlayerPrefs::CashProgress, Type::Int, Index},
     // Read outside this class: the listener volume (audio/sound_manager.cpp) and the old level
     // loader's build indices (state/levelloder.cpp).
     {"MasterVolume", Type::Float, None},
     {"level", Type::Int, None},
     {"THISLEVEL", Type::Int, None},
+    // The daily-rewards package's calendar (platform/daily_rewards.h).
+    {"DailyRewardLastClaim", Type::String, None},
+    {"DailyRewardDay", Type::Int, None},
 };
 
 // The index text indexedKey writes: decimal digits, after a '-' for a negative index.
@@ -173,5 +182,20 @@ int MyPlayerPrefs::getObjectState(int id) { return getIndexed(objectPoint, id); 
 void MyPlayerPrefs::setObjectState(int id, int val) { setIndexed(objectPoint, id, val); }
 int MyPlayerPrefs::getPathVal(int pathId) { return getIndexed(pathVal, pathId); }
 void MyPlayerPrefs::setPathVal(int pathId, int val) { setIndexed(pathVal, pathId, val); }
+
+int MyPlayerPrefs::getShops() { return PlayerPrefs::GetInt(Shops); }
+int MyPlayerPrefs::getShopObject(int globalIndex) { return getIndexed(ShopObject, globalIndex); }
+std::string MyPlayerPrefs::cashProgressKey(int dropIndex, int offset) {
+  return indexedKey(CashProgress, dropIndex) + std::to_string(offset);
+}
+int MyPlayerPrefs::getCashProgress(int dropIndex, int offset) { return PlayerPrefs::GetInt(cashProgressKey(dropIndex, offset)); }
+void MyPlayerPrefs::setCashProgress(int dropIndex, int offset, int coins) {
+  PlayerPrefs::SetInt(cashProgressKey(dropIndex, offset), coins);
+}
+bool MyPlayerPrefs::savePayment(int coins, int dropIndex, int offset, int paidIn, bool paidOff) {
+  std::vector<std::pair<std::string, int>> entries{{ownCoins, coins}, {cashProgressKey(dropIndex, offset), paidIn}};
+  if (paidOff) entries.emplace_back(indexedKey(ShopObject, dropIndex + offset), 1);
+  return PlayerPrefs::SetInts(entries);
+}
 
 }  // namespace flurry

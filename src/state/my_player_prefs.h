@@ -45,6 +45,9 @@ class MyPlayerPrefs {
   static constexpr const char* hurdleUnlock = "Hurdle_";  ///< + Hurdles level name: int, 1 open
   static constexpr const char* MusicSwitch = "Music";  ///< string "true" / "false": the settings' music
   static constexpr const char* SoundSwitch = "Sound";  ///< string "true" / "false": the settings' sound
+  static constexpr const char* Shops = "Shops";  ///< int, the lobby's active shop (nothing writes it)
+  static constexpr const char* ShopObject = "ShopObject";  ///< + lobby drop point (global): int, 1 paid
+  static constexpr const char* CashProgress = "CashProgress";  ///< + drop point + shop offset: int, coins paid in
 
   // Shared constants that are not stored keys.
   static constexpr const char* goldMode = "Gold Level";        ///< previousMode: Gold Rush offer
@@ -166,6 +169,22 @@ class MyPlayerPrefs {
   static int getVib();
   /// Stores the vibration switch.
   static void setVib(int val);
+
+  // Lobby.
+  /// Index of the lobby's active shop.
+  static int getShops();
+  /// 1 once the drop point with global index `globalIndex` (its index plus its shop's offset) is paid.
+  static int getShopObject(int globalIndex);
+  /// "CashProgress" followed by the drop point's index and its shop's offset, in decimal, with no
+  /// separator between them.
+  static std::string cashProgressKey(int dropIndex, int offset);
+  /// Coins paid into drop point `dropIndex` of the shop with offset `offset`.
+  static int getCashProgress(int dropIndex, int offset);
+  /// Stores the coins paid into a drop point.
+  static void setCashProgress(int dropIndex, int offset, int coins);
+  /// One payment into a drop point, in one transaction: the new coin balance, the coins paid in
+  /// so far and, once it is paid off, its paid flag. False (nothing saved) when the store refused.
+  static bool savePayment(int coins, int dropIndex, int offset, int paidIn, bool paidOff);
 
   // Gold Rush, each indexed by the path number.
   /// Buy point state: 0 hidden, 1 on offer, 2 paid.

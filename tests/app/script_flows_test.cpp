@@ -58,6 +58,28 @@ TEST_F(ScriptRun, ANewPlayerWinsTheTutorialAndGoesOnToLevelOne) {
   EXPECT_NE(ev.rfind("\"Normal_Mode_Level0_Start\""), ev.find("\"Normal_Mode_Level0_Start\"")) << ev;
 }
 
+TEST_F(ScriptRun, TwoWinsPayForTheLobbysFirstDropPointAndTheNextRaceOpens) {
+  std::string out = run("wait 3\npress StartButton\nautoplay pilot\nwait 30\npress ContinueButton\nwait 3\n"
+                        "press StartButton\nwait 75\npress NoThanksButton\nwait 1\npress LobbyButton\nwait 45\npress StartButton\nquit\n");
+  EXPECT_NE(out.find("{\"press\":\"LobbyButton\",\"ok\":true}"), std::string::npos) << out;
+  const auto at = out.find("{\"result\":\"left\"");
+  ASSERT_NE(at, std::string::npos) << out;
+  const std::string left = out.substr(at, out.find('\n', at) - at);
+  EXPECT_EQ(jsonField(left, "laid_out"), "10") << left;
+  const int paid = std::stoi(jsonField(left, "paid")), picked = std::stoi(jsonField(left, "picked_up"));
+  EXPECT_GE(paid, 300) << left;
+  EXPECT_GE(std::stoi(jsonField(left, "shops_paid")), 1) << left;
+  // 500 to start with and 1000 for each win, less what was paid, plus each customer's note.
+  EXPECT_TRUE(storedInt("PlayerEarning", 2500 - paid + 100 * picked)) << stored();
+  EXPECT_TRUE(storedInt("ShopObject0", 1)) << stored();
+  EXPECT_TRUE(storedInt("CashProgress00", 300)) << stored();
+  // The way out led to the race scene, whose start button opened the next race.
+  EXPECT_NE(out.rfind("{\"press\":\"StartButton\",\"ok\":true}"), out.find("{\"press\":\"StartButton\",\"ok\":true}")) << out;
+  EXPECT_GT(out.rfind("{\"press\":\"StartButton\",\"ok\":true}"), at) << out;
+  const std::string ev = events();
+  EXPECT_NE(ev.rfind("\"Normal_Mode_Level1_Start\""), std::string::npos) << ev;
+}
+
 TEST_F(ScriptRun, ALostRaceRestartsTheSameLevelAndTheRewardedSkipAdvancesIt) {
   std::string out = run("wait 3\npress StartButton\nwait 50\npress RestartButton\nwait 3\npress StartButton\nwait 50\n"
                         "press SkipLevelButton\nwait 40\nquit\n",
@@ -133,3 +155,23 @@ TEST_F(ScriptRun, WithAdsOffAnAcceptedBossOfferOpensABossRace) {
 }
 
 }  // namespace
+
+// A returning player with exactly a character's price buys it in the shop's picker and races with
+// it; one coin less shows the not-enough-coins panel and changes nothing.
+TEST_F(ScriptRun, ACharacterBoughtInTheShopIsTheNextRacer) {
+  for (int coins : {999, 1000}) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    runFlurry("--prefs set Tutorial int 1 --data-dir '" + dir.string() + "'");
+    runFlurry("--prefs set PlayerEarning int " + std::to_string(coins) + " --data-dir '" + dir.string() + "'");
+    std::string out = run("wait 3\npress CloseBonusButton\npress CloseRewardedButton\npress ShopButton\nwait 1\n"
+                          "press CharacterButton1\npress OkButton\nquit\n");
+    EXPECT_NE(out.find("{\"press\":\"CharacterButton1\",\"ok\":true}"), std::string::npos) << out;
+    const bool enough = coins == 1000;
+    // The panel's button is there only when the coins fell short.
+    EXPECT_EQ(out.find("{\"press\":\"OkButton\",\"ok\":true}") != std::string::npos, !enough) << out;
+    EXPECT_TRUE(storedInt("PlayerEarning", enough ? 0 : 999)) << stored();
+    EXPECT_EQ(storedInt("ownPlayer1", 1), enough) << stored();
+    EXPECT_EQ(storedInt("selectedPlayer", 1), enough) << stored();
+  }
+}

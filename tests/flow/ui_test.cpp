@@ -194,6 +194,22 @@ TEST_F(RaceScreens, SkipLevelNeedsAWatchedVideoUnlessAdsAreOff) {
   EXPECT_EQ(afterLoad(), "GamePlay");
 }
 
+// The rewarded skip on the last level of the list starts the list again at level 0.
+TEST_F(RaceScreens, SkippingTheLastLevelWrapsToTheFirst) {
+  GameObject::create("Ads")->AddComponent<MaxAdManager>()->disableAllAds36 = true;
+  PlayerPrefs::SetInt(MyPlayerPrefs::Tutorial, 1);
+  MyPlayerPrefs::setSelectedLevel(2);
+  RaceHud hud = buildRaceHud();
+  frame();
+  hud.gamelost->SetActive(true);
+  test::makeRaceContext()->showLostPanel();
+  ASSERT_TRUE(button(hud.gamelost, "SkipLevelButton")->click());
+  EXPECT_EQ(Toast::current(), "Reward Granted!");
+  EXPECT_FLOAT_EQ(Time::timeScale, 1);
+  EXPECT_EQ(MyPlayerPrefs::getSelectedLevel(), 0);
+  EXPECT_EQ(afterLoad(), "GamePlay");
+}
+
 // The panels reach the rig, start hidden, and their buttons lead where their names say.
 TEST_F(RaceScreens, HudPanelsAndTheirButtons) {
   GameObject* rigObject = GameObject::create("Rig");
@@ -219,10 +235,10 @@ TEST_F(RaceScreens, HudPanelsAndTheirButtons) {
   for (const char* b : {"RestartButton", "HomeButton"}) EXPECT_NE(button(hud.gamelostdefeat, b), nullptr) << b;
   for (const char* b : {"NextButton", "HomeButton"}) EXPECT_NE(button(hud.wondefeat, b), nullptr) << b;
   EXPECT_NE(button(hud.tutorialDone, "ContinueButton"), nullptr);
-  // The lobby is not open yet, nor the doubled coins.
+  // The lobby is open; the doubled coins are too (a video, here none: the toast says so).
   hud.won->SetActive(true);
-  EXPECT_FALSE(button(hud.won, "LobbyButton")->click());
-  EXPECT_FALSE(button(hud.won, "DoubleCoinsButton")->click());
+  EXPECT_TRUE(button(hud.won, "LobbyButton")->interactable);
+  EXPECT_TRUE(button(hud.won, "DoubleCoinsButton")->click());
 
   // The time-out panel's reward with ads switched off.
   GameObject::create("Ads")->AddComponent<MaxAdManager>()->disableAllAds36 = true;
@@ -233,7 +249,9 @@ TEST_F(RaceScreens, HudPanelsAndTheirButtons) {
   EXPECT_FLOAT_EQ(hud.countdown->RemainingTime, 100);
   EXPECT_FLOAT_EQ(Time::timeScale, 1);
 
-  // After a won race the next button reopens the race scene (the next level is stored already).
+  // After a won race (past the character offer) the next button reopens the race scene (the
+  // next level is stored already).
+  ASSERT_TRUE(button(hud.won, "NoThanksButton")->click());
   ASSERT_TRUE(button(hud.won, "NextButton")->click());
   EXPECT_EQ(afterLoad(), kRace);
 }

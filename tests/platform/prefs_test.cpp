@@ -442,6 +442,47 @@ TEST_F(PrefsTest, KilledWriterLosesNoWriteThatReturned) {
   EXPECT_GE(std::stoi(PlayerPrefs::GetString("lastWrite", "-1")), last);
 }
 
+// Entries written together are found together after a kill, whenever it came: the pair always
+// matches, and the last pair reported is there.
+TEST_F(PrefsTest, EntriesSavedTogetherSurviveAKillTogether) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(fds[0]);
+    if (!PlayerPrefs::open(file)) ::_exit(2);
+    for (int i = 1;; ++i) {
+      if (!PlayerPrefs::SetInts({{"coins", 100000 - i}, {"paid", i}, {"paidTwice", 2 * i}})) ::_exit(4);
+      if (::write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) ::_exit(3);
+    }
+  }
+  ::close(fds[1]);
+  int last = -1, reported;
+  while (last < 300 && readInt(fds[0], reported)) last = reported;
+  ::kill(child, SIGKILL);
+  while (readInt(fds[0], reported)) last = reported;
+  ::close(fds[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "writer exited with " << WEXITSTATUS(status);
+  ASSERT_TRUE(PlayerPrefs::open(file));
+  const int paid = PlayerPrefs::GetInt("paid", -1);
+  EXPECT_GE(paid, last);
+  EXPECT_EQ(PlayerPrefs::GetInt("coins", -1), 100000 - paid);
+  EXPECT_EQ(PlayerPrefs::GetInt("paidTwice", -1), 2 * paid);
+}
+
+TEST_F(PrefsTest, EntriesSavedTogetherReadBackAndReplaceWhatWasThere) {
+  ASSERT_TRUE(PlayerPrefs::open(file));
+  PlayerPrefs::SetString("b", "text");
+  EXPECT_TRUE(PlayerPrefs::SetInts({{"a", 1}, {"b", 2}}));
+  EXPECT_TRUE(PlayerPrefs::SetInts({}));
+  reopen();
+  EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("b"), 2);
+}
+
 // A real store file with enough entries to span many pages.
 std::string makeRealDatabase(const std::string& file) {
   EXPECT_TRUE(PlayerPrefs::open(file));

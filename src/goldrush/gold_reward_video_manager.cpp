@@ -1,0 +1,41 @@
+#include "goldrush/gold_reward_video_manager.h"
+
+#include "goldrush/gold_reward_video_bar.h"
+#include "platform/random.h"
+#include "platform/routine.h"
+
+namespace flurry {
+
+void GoldRewardVideoManager::Start() { startRoutine(placer()); }
+
+void GoldRewardVideoManager::place() {
+  GoldRewardVideoBar* b = bar.get();
+  if (!b || randomPos.empty()) return;
+  if (Transform* spot = randomPos[size_t(Random::range(0, int(randomPos.size())))].get())
+    b->transform()->setPosition(spot->position());
+  b->gameObject()->SetActive(true);
+}
+
+Routine GoldRewardVideoManager::placer() {
+  place();
+  co_await nextFrame();
+  while (bar) {
+    // Only trivially copied captures in a co_await expression: GCC 12 destroys such temporaries
+    // twice.
+    co_await until([this] { return !bar || bar->isPlayerHit; });
+    if (!bar) break;
+    co_await seconds(respawnSeconds);
+    if (!bar) break;
+    bar->setRandom();
+    place();
+  }
+}
+
+bool GoldRewardVideoManager::grant() {
+  GoldRewardVideoBar* b = GoldRewardVideoBar::instance.get();
+  if (!b || b->isPlayerHit || !b->isActiveAndEnabled()) return false;
+  b->giveRewardVal();
+  return true;
+}
+
+}  // namespace flurry

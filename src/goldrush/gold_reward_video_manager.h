@@ -1,0 +1,34 @@
+#pragma once
+// Places the reward bar: on one of its spots at random, and 8 s after each payout on another
+// spot with a new value. grant() is the one way the gameplay ad layer's gold reward pays the
+// bar (after its own video): it pays the showing bar once, or nothing when the bar has paid.
+#include <vector>
+
+#include "platform/object.h"
+#include "platform/ref.h"
+
+namespace flurry {
+
+class GoldRewardVideoBar;
+
+class GoldRewardVideoManager final : public Component {
+ public:
+  /// The bar it places.
+  Ref<GoldRewardVideoBar> bar;
+  /// The spots the bar may stand on.
+  std::vector<Ref<Transform>> randomPos;
+  /// Seconds between a payout and the bar's next showing.
+  float respawnSeconds = 8.0f;
+
+  /// Starts placing the bar.
+  void Start() override;
+  /// Pays the scene's bar as a reward (the gold reward of the ad layer). False when there is no
+  /// bar or it has already paid this showing.
+  static bool grant();
+
+ private:
+  Routine placer();
+  void place();
+};
+
+}  // namespace flurry
