@@ -43,9 +43,23 @@ void lobbyAutoplayFrame(bool pilot) {
   stack->gameObject()->AddComponent<LobbyPilot>()->stack = stack;
 }
 
+namespace {
+// The button of that name if a player could press it now, else null.
+Button* shownButton(const char* name) {
+  GameObject* g = GameObject::Find(name);
+  return g && g->activeInHierarchy() ? g->GetComponent<Button>() : nullptr;
+}
+}  // namespace
+
 LobbyVisit visitLobbyFromWinPanel(Session& s) {
-  GameObject* g = GameObject::Find("LobbyButton");
-  auto* lobby = g && g->activeInHierarchy() ? g->GetComponent<Button>() : nullptr;
+  // The win screen may show the character meter first; its way on leads to the lobby button.
+  if (!shownButton("LobbyButton"))
+    for (const char* next : {"NoThanksButton", "ContinueButton"})
+      if (Button* b = shownButton(next); b && b->click()) {
+        stepSession(s, 1.0f / 60.0f);
+        break;
+      }
+  Button* lobby = shownButton("LobbyButton");
   if (!lobby || !lobby->click()) return LobbyVisit::NoWay;
   takeLobbyResult();
   const float dt = 1.0f / 60.0f;

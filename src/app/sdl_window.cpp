@@ -1,7 +1,17 @@
 #include "app/sdl_window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+// Xlib's plain-word macros would clash with the names below.
+#undef None
+#undef Bool
+#undef Status
+#endif
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/gl.h"
@@ -71,6 +81,9 @@ SdlWindow::Failure SdlWindow::open(const char* title, int width, int height, boo
     return Failure::NoDisplay;
   }
   SDL_SetWindowMinimumSize(window_, 64, 64);
+  // Leaving a full screen it started in, the window takes the asked size, centred.
+  windowedW_ = width, windowedH_ = height;
+  windowedX_ = windowedY_ = int(SDL_WINDOWPOS_CENTERED);
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
     error = std::string("OpenGL 3.3 core is not available: ") + SDL_GetError();
@@ -81,10 +94,62 @@ SdlWindow::Failure SdlWindow::open(const char* title, int width, int height, boo
   return Failure::None;
 }
 
+namespace {
+#if defined(__linux__) && !defined(__ANDROID__)
+// Whether a window manager runs on the window's X display: one that follows the freedesktop
+// rules names its check window on the root. Not on X: the platform's own full screen is trusted.
+bool hasWindowManager(SDL_Window* w) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  Display* d = info.info.x11.display;
+  const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == 0) return false;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const int rc = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data);
+  const bool found = rc == Success && data && count == 1;
+  if (data) XFree(data);
+  return found;
+}
+#else
+bool hasWindowManager(SDL_Window*) { return true; }
+#endif
+}  // namespace
+
 void SdlWindow::toggleFullscreen() {
   if (!window_) return;
   fullscreen_ = !fullscreen_;
-  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // Full screen on the desktop is a request to the window manager; without one (a bare X
+  // server, a kiosk) it would change nothing but SDL's idea of the size, so there the window
+  // covers its display by itself, borderless, and comes back the same way.
+  const bool managed = hasWindowManager(window_);
+  if (fullscreen_) {
+    SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+    SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    if (managed) {
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      return;
+    }
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) {
+      fullscreen_ = false;
+      return;
+    }
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    return;
+  }
+  if (managed) SDL_SetWindowFullscreen(window_, 0);
+  else SDL_SetWindowBordered(window_, SDL_TRUE);
+  // A window manager usually puts the old size back itself; set it anyway, as it was.
+  if (windowedW_ > 0 && windowedH_ > 0) {
+    SDL_SetWindowSize(window_, windowedW_, windowedH_);
+    SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+  }
 }
 
 void SdlWindow::swap() {

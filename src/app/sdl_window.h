@@ -18,7 +18,8 @@ class SdlWindow {
   /// Initialises SDL video and opens a resizable window of `width` × `height` pixels with a GL
   /// context made current. On failure sets `error` to one line.
   Failure open(const char* title, int width, int height, bool fullscreen, bool vsync, std::string& error);
-  /// Switches between a window and full screen on the desktop's resolution.
+  /// Switches between a window and full screen on the desktop's resolution; back in a window it
+  /// has the size and place it had before, with or without a window manager.
   void toggleFullscreen();
   /// Presents the frame drawn since the last swap.
   void swap();
@@ -33,6 +34,8 @@ class SdlWindow {
   void* context_ = nullptr;
   bool sdlInited_ = false;
   bool fullscreen_ = false;
+  // The window's size and place before full screen, pixels (0: never left a window).
+  int windowedW_ = 0, windowedH_ = 0, windowedX_ = 0, windowedY_ = 0;
 };
 
 }  // namespace flurry::app

@@ -25,6 +25,7 @@
 #include "race/cameramovement.h"
 #include "race/death_enemey.h"
 #include "race/finishtrigger.h"
+#include "race/onboarding_hints.h"
 #include "race/player_controller.h"
 #include "race/quarn_manager.h"
 #include "state/level_behaiour.h"
@@ -176,6 +177,9 @@ void GamePlayManager::wireRaceContext() {
   r.onAnimalWon = [self](GameObject*) {
     if (!self) return;
     self->levelCompleted = true;
+    // A decided race stops its clock: a Boss loss behind its panel must not time out as well.
+    if (self->race && self->race->stopRaceTimers) self->race->stopRaceTimers();
+    for (const std::string& event : self->race->rules().failedEvents(self->race->numbers)) Analytics::logEvent(event);
     self->levelfailedDefeat();
   };
   r.onBallHitGorilla = [self] {
@@ -388,6 +392,8 @@ void GamePlayManager::startGameplay() {
       if (bot) bot->startAi();
   }
   show(menuPanel, false);
+  // A race against animals says so as it opens, and what wins it.
+  if (rules.animals) show(bossTitle, true);
   setCountdownRunning(true);
   race->start();
   raceStarted = true;
@@ -414,6 +420,7 @@ void GamePlayManager::levelComplete() {
   const int levelScenes = SceneManager::sceneCountInBuildSettings() - levelMarginScenes;
   const int next = selected + 1 < levelScenes ? selected + 1 : 0;
   MyPlayerPrefs::setOwnLevel(next, 1);
+  OnboardingHints::recordWin(race->mode, race->numbers.selected);
   if (tutorialDone() == 1) {
     MyPlayerPrefs::setSelectedLevel(next);
   } else {
@@ -470,7 +477,9 @@ Routine GamePlayManager::Victory() {
   // The won panel stays hidden after the tutorial; without a way on the new player would be
   // left on a finished course, so the tutorial's own panel takes its place.
   const bool tutorial = ui::instance && ui::instance->isTutorial;
-  if (!tutorial && cameramovement::Instance) show(cameramovement::Instance->won, true);
+  // A Boss race ends on its own panel, not the main level's.
+  const bool boss = race && race->mode == RaceMode::Boss;
+  if (!tutorial && cameramovement::Instance) show(boss ? cameramovement::Instance->wondefeat : cameramovement::Instance->won, true);
   if (tutorial) show(tutorialDonePanel, true);
   if (ui::instance) ui::instance->UpdateEarning();
   victoryDone = true;

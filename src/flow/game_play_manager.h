@@ -82,6 +82,8 @@ class GamePlayManager : public Component, public ModeFlags {
   Ref<GameObject> tutorialDonePanel;
   /// Shown when the race starts.
   Ref<GameObject> levelobj;
+  /// The Boss race's opening title ("BOSS RACE" and what wins it); it hides itself.
+  Ref<GameObject> bossTitle;
   /// The rolling sound, muted while the player stands.
   Ref<AudioSource> walk;
   /// Ball and snow-trail look of the player characters.

@@ -26,11 +26,8 @@ Text* cardText(GameObject* parent, const std::string& name, Vector2 offset, Vect
   return t;
 }
 
-// Covers a landscape window too (a 16:9 screen is over three references wide).
-constexpr Vector2 kCover{1080 * 6, 1920 * 3};
-
-// A full-screen shade that swallows the pointer while the panel is up.
-void shade(GameObject* panel) { UiBuilder::image(panel, "Shade", {0.5f, 0.5f}, kCover, {}, kShade); }
+// A full-window shade that swallows the pointer while the panel is up.
+void shade(GameObject* panel) { UiBuilder::cover(panel, "Shade", kShade); }
 
 // A round close button in the card's top right corner, showing a cross.
 Button* closeButton(GameObject* card, const std::string& name) {
@@ -42,9 +39,9 @@ Button* closeButton(GameObject* card, const std::string& name) {
 // A curtain over everything while an ad is on its way.
 GameObject* curtain(GameObject* canvas, const std::string& name) {
   GameObject* g = UiBuilder::fill(canvas, name);
-  UiBuilder::image(g, "Shade", {0.5f, 0.5f}, kCover, {}, Color(0, 0, 0, 0.75f));
+  UiBuilder::cover(g, "Shade", Color(0, 0, 0, 0.75f));
   UiBuilder::image(g, "Icon", {0.5f, 0.5f}, {160, 160}, {0, 90}, Color::white(), 0, "video");
-  UiBuilder::text(g, "Label", {0.5f, 0.5f}, {800, 100}, {0, -60}, "Loading Ad...", 64);
+  UiBuilder::text(g, "Label", {0.5f, 0.5f}, {800, 100}, {0, -60}, "LOADING AD...", 64);
   g->SetActive(false);
   return g;
 }
@@ -107,7 +104,7 @@ GameManager* HubPanels::build(GameObject* canvas) {
   // Free coins.
   CanvasGroup* freeGroup = nullptr;
   GameObject* freeBody = offer(canvas, "FreeCoinsPanel", "FreeCoinsBody", freeGroup);
-  cardText(freeBody, "Title", {0, 330}, {760, 110}, "Free Coins", 80);
+  cardText(freeBody, "Title", {0, 330}, {760, 110}, "FREE COINS", 80);
   UiBuilder::image(freeBody, "CoinIcon", {0.5f, 0.5f}, {220, 220}, {0, 120}, Color::white(), 0, "coin");
   cardText(freeBody, "Amount", {0, -40}, {600, 100}, "+" + std::to_string(kFreeCoins), 72);
   wire(UiBuilder::button(freeBody, "FreeCoinsButton", {0.5f, 0.5f}, {520, 150}, {0, -230}, "Watch", kGo),
@@ -125,7 +122,7 @@ GameManager* HubPanels::build(GameObject* canvas) {
   // Skip level.
   CanvasGroup* skipGroup = nullptr;
   GameObject* skipBody = offer(canvas, "SkipLevelPanel", "SkipLevelBody", skipGroup);
-  cardText(skipBody, "Title", {0, 330}, {760, 110}, "Skip Level", 80);
+  cardText(skipBody, "Title", {0, 330}, {760, 110}, "SKIP LEVEL", 80);
   UiBuilder::image(skipBody, "Icon", {0.5f, 0.5f}, {220, 220}, {0, 100}, kGo, 0, "arrow");
   cardText(skipBody, "Message", {0, -60}, {760, 100}, "Watch a video to skip", 56);
   wire(UiBuilder::button(skipBody, "SkipLevelButton", {0.5f, 0.5f}, {520, 150}, {0, -230}, "Skip", kGo),

@@ -125,8 +125,11 @@ Vector3 GoldRunnerPilot::monsterRunDirection(PlayerCont* p) {
     }
   doing = away.sqrMagnitude() > 0.04f ? "flee" : "collect";
   dir = dir + away * 2.5f;
-  // Stay in the yard: its fences, not the dead ends of the paths, are where it can turn.
-  if (pos.z > 8.0f) dir.z -= (pos.z - 8.0f);
+  // Stay in the yard, short of the doors: out on a path there is no way round a monster.
+  if (m && !m->paths.empty() && m->paths[0]) {
+    const float keepBelow = m->paths[0]->transform()->position().z - 3.0f;
+    if (pos.z > keepBelow) dir.z -= pos.z - keepBelow;
+  }
   return dir;
 }
 

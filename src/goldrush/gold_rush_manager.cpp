@@ -11,6 +11,7 @@
 #include "goldrush/gold_pathmanager.h"
 #include "goldrush/player_cont.h"
 #include "platform/analytics.h"
+#include "platform/navigation.h"
 #include "platform/prefs.h"
 #include "platform/routine.h"
 #include "platform/scene_loader.h"
@@ -26,8 +27,11 @@ void show(const Ref<GameObject>& g, bool on) {
 void buttonSound() {
   if (SoundManager* s = SoundManager::instance.get()) s->ButtonsSFX();
 }
-void releaseHold() {
-  if (Time::isHeld(Hold::GoldRushPanel)) Time::release(Hold::GoldRushPanel);
+// The run's own freezes: the pause panel (Pause, so the design's isPaused reads it) and the
+// time-out panel.
+void releaseHolds() {
+  for (Hold h : {Hold::Pause, Hold::GoldRushPanel})
+    if (Time::isHeld(h)) Time::release(h);
 }
 }  // namespace
 
@@ -69,7 +73,11 @@ void GoldRushManager::Awake() {
   writeClock();
   if (timeFiller) timeFiller->fillAmount = 1.0f;
   show(Monsters, monsterRun);
-  if (monsterRun) startRoutine(goldRushTimer());
+  if (monsterRun) {
+    // The monsters' mesh is built while the scene opens, as the race's is, not on their first step.
+    Engine::current().system<Navigation>().ensureMesh();
+    startRoutine(goldRushTimer());
+  }
 }
 
 void GoldRushManager::Start() {
@@ -81,6 +89,15 @@ void GoldRushManager::Start() {
     outcome = "complete";
     showPanel(yardDonePanel);
     startRoutine(holdRunner());
+    return;
+  }
+  if (hintText)
+    hintText->text = monsterRun ? "Grab batteries before time runs out - dodge the monsters!"
+                                : "Grab batteries, then stand still on a pad to open its door";
+  if (hint) {
+    show(hint, true);
+    Ref<GameObject> h = hint;
+    invoke(hintSeconds, [h] { show(h, false); });
   }
 }
 
@@ -92,7 +109,7 @@ Routine GoldRushManager::holdRunner() {
 
 void GoldRushManager::OnDestroy() {
   if (instance.get() == this) instance = nullptr;
-  releaseHold();
+  releaseHolds();
 }
 
 void GoldRushManager::Update() {
@@ -235,7 +252,7 @@ void GoldRushManager::pause() {
   buttonSound();
   if (GameplayAdHooks::showAdLoadingPanel) GameplayAdHooks::showAdLoadingPanel();
   show(pausePanel, true);
-  Time::hold(Hold::GoldRushPanel);
+  Time::hold(Hold::Pause);
   if (!monsterRun && GameplayAdHooks::setTimerRunning) GameplayAdHooks::setTimerRunning(false);
 }
 
@@ -243,7 +260,7 @@ void GoldRushManager::Resume() {
   buttonSound();
   show(pausePanel, false);
   // The time-out panel keeps its own freeze.
-  if (!isLevelCompleted) releaseHold();
+  if (Time::isHeld(Hold::Pause)) Time::release(Hold::Pause);
   if (!monsterRun && GameplayAdHooks::setTimerRunning) GameplayAdHooks::setTimerRunning(true);
 }
 
@@ -253,7 +270,7 @@ void GoldRushManager::leave() {
   if (PlayerCont* p = playerCont.get()) p->canControll = false;
   // The loader's bar and fade run through a freeze, but the race behind it must not open
   // frozen: the run's holds go first.
-  releaseHold();
+  releaseHolds();
   SceneLoader::load(MyPlayerPrefs::gameplay);
 }
 

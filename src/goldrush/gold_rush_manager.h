@@ -7,8 +7,9 @@
 // Rules:
 // - The run's kind is set by the scene builder (monsterRun) from the request the offers write;
 //   every piece of the yard asks isMonsterRun(), so no creation order decides it.
-// - Freezes are held reasons (Hold::GoldRushPanel for the pause and the time-out). Every way out
-//   (leave()) lets them go before the scene loader starts, and loads "GamePlay".
+// - Freezes are held reasons: Hold::Pause for the pause panel (so isPaused reads it), and
+//   Hold::GoldRushPanel for the time-out. Every way out (leave()) lets both go before the scene
+//   loader starts, and loads "GamePlay".
 // - Every reward button pays once per showing of its panel: a second press, or a press after
 //   the video already paid, does nothing. The time-out pays max(carried, 0), or 5 when the
 //   runner carries none; the double pays twice that again after a completed video.
@@ -49,6 +50,11 @@ class GoldRushManager final : public Component {
   Ref<Button> doublRewardButton;
   /// Shows the runner's currentBatteryCollect.
   Ref<Text> batteryCollectText;
+  /// What to do, shown for the first seconds of a visit (may be null).
+  Ref<GameObject> hint;
+  Ref<Text> hintText;
+  /// Seconds the hint stays.
+  float hintSeconds = 6.0f;
   /// The scene's paths; the first one's buy point is always on offer in a gold run.
   std::vector<Ref<GoldPathmanager>> paths;
   /// Parent of the monsters; active only in a monster run.

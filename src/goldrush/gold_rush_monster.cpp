@@ -25,7 +25,7 @@ void GoldRushMonster::Update() {
   const Vector3 target = destination->position();
   // Re-planning every frame would cost a path search a frame per monster; the runner moves a
   // little each frame, so a new path is asked for once it has gone a short way from the old end.
-  if (!a->hasPath() || Vector3::Distance(a->destination(), target) > 0.5f) a->SetDestination(target);
+  if (!a->hasPath() || Vector3::Distance(a->destination(), target) > 1.0f) a->SetDestination(target);
   PlayerCont* runner = PlayerCont::instance.get();
   if (runner && runner->transform() == destination.get() && !runner->isDead) {
     Vector3 d = target - transform()->position();

@@ -4,7 +4,6 @@
 
 #include "audio/audio_manager.h"
 #include "goldrush/gold_battery.h"
-#include "goldrush/runner_pick_up.h"
 #include "platform/random.h"
 #include "state/my_player_prefs.h"
 
@@ -142,9 +141,5 @@ void PlayerCont::Death() {
 }
 
 void PlayerCont::alive() { isDead = false; }
-
-void RunnerPickUp::OnTriggerEnter(Collider* other) {
-  if (PlayerCont* r = runner.get()) r->pickUp(other);
-}
 
 }  // namespace flurry

@@ -42,8 +42,9 @@ void CharacterFillerReward::setPLayer() {
 
 void CharacterFillerReward::startFill() {
   if (!setUp_) setPLayer();
-  if (MyPlayerPrefs::getCarFillAmountAdd() >= 0.99f) MyPlayerPrefs::setCarFillAmount(0);
-  const float stored = MyPlayerPrefs::getCarFillAmountAdd();
+  float stored = reward_steps::meter(MyPlayerPrefs::getCarFillAmountAdd(), MyPlayerPrefs::carFillAmount);
+  if (stored >= 0.99f) stored = 0;
+  MyPlayerPrefs::setCarFillAmount(stored);
   Ref<CharacterFillerReward> self(this);
   if (Image* f = playerFillImage.get()) {
     f->fillAmount = stored;

@@ -74,7 +74,9 @@ void CharacterUnlock::OnEnable() {
 }
 
 void CharacterUnlock::fill() {
-  float stored = MyPlayerPrefs::getPlayerFill();
+  const float raw = MyPlayerPrefs::getPlayerFill();
+  float stored = reward_steps::meter(raw, MyPlayerPrefs::PlayerFill);
+  if (stored != raw) MyPlayerPrefs::setPlayerFill(stored);
   if (stored < 1.0f) {
     // Kept on whole fifths, so the fifth step is exactly 1 however the float sums round.
     stored = std::min(1.0f, std::round((stored + 0.2f) * 5.0f) / 5.0f);

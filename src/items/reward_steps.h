@@ -16,6 +16,8 @@ void allowNextAd();
 void click();
 /// Plays a result sting through the effects channel (the volume settings apply).
 void sting(AudioSource* source);
+/// A stored meter (0..1) as read: one outside that range is said in one log line and clamped.
+float meter(float stored, const char* key);
 /// The coin counters of the race scene, after a change of the coins.
 void refreshCoins();
 

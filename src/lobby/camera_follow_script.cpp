@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/game_object.h"
+#include "platform/render_world.h"
 
 namespace flurry {
 
@@ -24,7 +25,8 @@ CameraView CameraFollowScript::computeView(float dt) {
   CameraView v;
   v.position = t->position();
   v.rotation = t->rotation();
-  v.fieldOfView = fieldOfView;
+  const RenderWorld& w = RenderWorld::current();
+  v.fieldOfView = w.screenWidth > w.screenHeight ? wideFieldOfView : fieldOfView;
   return v;
 }
 

@@ -18,6 +18,9 @@ class CameraFollowScript final : public VirtualCamera {
   Vector3 offsetRotation{45, 0, 0};
   /// Share of the remaining gap closed per second (times the frame time, at most all of it).
   float smoothSpeed = 6.0f;
+  /// Vertical field of view on a screen wider than tall, degrees: the wide view sees the floor
+  /// from side to side already, and a narrower angle keeps the edges from bending.
+  float wideFieldOfView = 50.0f;
 
   /// Puts the camera at its place at once (the first frame of a visit).
   void OnEnable() override;

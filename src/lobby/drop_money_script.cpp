@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ads/max_ad_manager.h"
+#include "audio/sound_manager.h"
 #include "lobby/directional_arrow.h"
 #include "lobby/money_stack_handler.h"
 #include "lobby/player_shop_handler.h"
@@ -100,6 +101,7 @@ void DropMoneyScript::pay(MoneyStackHandler* stack) {
     if (stack) stack->spawnEffect(shop->cashOutObj.get());
   }
   writeLabel();
+  if (SoundManager* sound = SoundManager::instance.get()) sound->PlaySound(paidOff ? sound->cheer : sound->place);
   waitForMoneyDrop = false;
   invoke(kPaymentGap, [this] { Delay(); });
   if (paidOff) completed();

@@ -3,12 +3,20 @@
 #include <algorithm>
 #include <limits>
 
+#include "audio/sound_manager.h"
 #include "lobby/shop_manager.h"
 #include "platform/object.h"
 #include "platform/physics.h"
 #include "state/my_player_prefs.h"
 
 namespace flurry {
+
+namespace {
+// The pick-up chime, when the audio registry is there.
+void chime() {
+  if (SoundManager* s = SoundManager::instance.get()) s->PlaySound(s->RVPoint);
+}
+}  // namespace
 
 void MoneyStackHandler::Start() {
   currentMoneyObj = MoneyHolder;
@@ -34,6 +42,7 @@ void MoneyStackHandler::pickUp(GameObject* piece) {
   // The base is the piece on top now, so a piece picked up after a payment sits on what is left.
   Transform* base = moneyStack.empty() || !moneyStack.back() ? MoneyHolder.get() : moneyStack.back()->transform();
   spawnEffect(cashInParticles.get());
+  chime();
   Transform* t = piece->transform();
   t->SetParent(MoneyHolder.get(), true);
   t->setPosition(base->position() + stackOffset);
@@ -46,6 +55,7 @@ void MoneyStackHandler::pickUp(GameObject* piece) {
 
 void MoneyStackHandler::consume(GameObject* piece) {
   spawnEffect(cashInParticles.get());
+  chime();
   int coins = MyPlayerPrefs::getCoins();
   coins = coins > std::numeric_limits<int>::max() - kConsumableCoins ? coins : coins + kConsumableCoins;
   if (coins <= 0) coins = 0;

@@ -12,6 +12,7 @@
 
 #include "platform/ui_element.h"
 #include "platform/math.h"
+#include "platform/ui_draw_list.h"
 
 namespace flurry {
 
@@ -29,6 +30,13 @@ class Canvas final : public UiElement {
   Vector2 worldSize{300, 100};
   /// World units per canvas unit.
   float worldScale = 0.01f;
+  /// World-space canvases: kept clear of the others that are kept apart and of the HUD (every
+  /// element marked `keepsTagsOut`), moved up or down on screen or, with no room, not drawn
+  /// (platform/tag_layout.h). Name tags set it.
+  bool keptApart = false;
+  /// The part of the rect that must stay clear, canvas units from its lower left, y up (zero
+  /// size: the whole rect).
+  UiRect apartBox{};
 
   /// Where a world point lands on screen: pixels (origin top left, y down), screen pixels per
   /// world unit at its distance, and the distance along the view.

@@ -21,6 +21,9 @@ class RectTransform final : public UiElement {
   Vector2 pivot{0.5f, 0.5f};
   /// Size added to the anchors' span, canvas units (the plain size when both anchors agree).
   Vector2 sizeDelta{100, 100};
+  /// Part of the HUD: world-space canvases kept apart (name tags) stay out of this element's
+  /// rect as laid out in the last pass, while it is shown.
+  bool keepsTagsOut = false;
 
   /// Offset of the pivot from the anchor point, canvas units, y up (the local position's x, y).
   Vector2 anchoredPosition() const;

@@ -41,6 +41,11 @@ std::map<std::string, std::vector<Layer>> recipes() {
                 {poly({{0.40f, 0.34f}, {0.66f, 0.5f}, {0.40f, 0.66f}}), Color(0, 0, 0, 0)}};
   r["star"] = {{poly(starPoints({0.5f, 0.54f}, 0.46f, 0.19f, 5)), kWhite}};
   r["arrow"] = {{box(0.12f, 0.42f, 0.60f, 0.58f), kWhite}, {poly({{0.55f, 0.20f}, {0.90f, 0.5f}, {0.55f, 0.80f}}), kWhite}};
+  // A hand pointing up: the palm, the index finger, the thumb; the steering hint drags it.
+  r["hand"] = {{rounded(0.30f, 0.46f, 0.80f, 0.92f, 0.12f), kWhite},
+               {rounded(0.40f, 0.08f, 0.56f, 0.62f, 0.08f), kWhite},
+               {rounded(0.14f, 0.50f, 0.36f, 0.72f, 0.09f), kWhite}};
+  r["down"] = {{box(0.42f, 0.08f, 0.58f, 0.50f), kWhite}, {poly({{0.18f, 0.46f}, {0.82f, 0.46f}, {0.5f, 0.90f}}), kWhite}};
   r["pause"] = {{rounded(0.22f, 0.15f, 0.42f, 0.85f, 0.05f), kWhite}, {rounded(0.58f, 0.15f, 0.78f, 0.85f, 0.05f), kWhite}};
   r["home"] = {{poly({{0.5f, 0.10f}, {0.92f, 0.50f}, {0.08f, 0.50f}}), kWhite},
                {box(0.20f, 0.48f, 0.80f, 0.90f), kWhite},

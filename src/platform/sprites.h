@@ -1,7 +1,7 @@
 #pragma once
 // The game's icons, drawn in code as RGBA bitmaps (no image files) and registered in UiTextures
-// on first use: coin, lock, play, video, star, arrow, pause, home, restart, bag (also "shop"),
-// snowflake, check, cross, plus the plain shapes circle, ring and rounded (a white rounded square).
+// on first use: coin, lock, play, video, star, arrow, down (an arrow pointing down), pause, home, restart, bag (also "shop"),
+// snowflake, check, cross, hand, plus the plain shapes circle, ring and rounded (a white rounded square).
 #include <string>
 #include <vector>
 

@@ -30,6 +30,19 @@ GameObject* UiBuilder::rect(GameObject* parent, const std::string& name, Vector2
   return g;
 }
 
+std::string UiBuilder::buttonCase(const std::string& s) {
+  std::string out = s;
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return out;
+}
+
+Image* UiBuilder::cover(GameObject* parent, const std::string& name, Color color) {
+  auto* img = fill(parent, name)->AddComponent<Image>();
+  img->color = color;
+  return img;
+}
+
 Image* UiBuilder::image(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 size, Vector2 offset,
                         Color color, float cornerRadius, const std::string& sprite) {
   auto* img = rect(parent, name, anchor, size, offset)->AddComponent<Image>();
@@ -56,9 +69,15 @@ Button* UiBuilder::button(GameObject* parent, const std::string& name, Vector2 a
   auto* b = g->AddComponent<Button>();
   if (onClick) b->onClick.AddListener(std::move(onClick));
   if (!label.empty()) {
-    auto* t = fill(g, "Label")->AddComponent<Text>();
-    t->text = label;
+    GameObject* holder = fill(g, "Label");
+    // Inset from the edges and shrunk to fit: a label never spills over its button, at any
+    // window size (the canvas scales the button and its label alike).
+    RectTransform::of(holder)->sizeDelta = {-24, -16};
+    auto* t = holder->AddComponent<Text>();
+    t->text = buttonCase(label);
     t->fontSize = std::min(size.y * 0.45f, 72.0f);
+    t->bestFit = true;
+    t->minFontSize = std::min(28.0f, t->fontSize);
     t->outlineWidth = t->fontSize * 0.06f;
     t->outlineColor = Color(0, 0, 0, 0.5f);
   }

@@ -28,10 +28,16 @@ class UiBuilder {
   /// A coloured rect, rounded by `cornerRadius`, showing a named sprite when one is given.
   static Image* image(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 size, Vector2 offset,
                       Color color, float cornerRadius = 0, const std::string& sprite = "");
+  /// The one case of every button label and title: upper case (ASCII letters; the rest as is).
+  static std::string buttonCase(const std::string& s);
+  /// A colour filling its parent: on a panel filling its canvas, the whole window at any shape
+  /// (a shade, a fade cover, a backdrop). It takes the pointer like any image.
+  static Image* cover(GameObject* parent, const std::string& name, Color color);
   /// A label, centred, white with a dark outline so it reads over the scene.
   static Text* text(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 size, Vector2 offset,
                     const std::string& text, float fontSize = 48);
-  /// A rounded button with a centred label (empty: none) and an optional first listener.
+  /// A rounded button with a centred label (empty: none; written in buttonCase, shrunk to fit
+  /// inside the button) and an optional first listener.
   static Button* button(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 size, Vector2 offset,
                         const std::string& label, Color color, std::function<void()> onClick = {});
   /// A horizontal bar with a fill, value 0..1.

@@ -16,6 +16,7 @@
 #include "platform/scroll_snap.h"
 #include "platform/selectable.h"
 #include "platform/slider.h"
+#include "platform/tag_layout.h"
 #include "platform/time.h"
 #include "platform/toggle.h"
 
@@ -73,10 +74,6 @@ void UiSystem::layout() {
   const float screenH = float(Canvas::screenHeight());
 
   // World-space canvases first, farthest first, placed where the camera sees their objects.
-  struct Placed {
-    Canvas* canvas;
-    Canvas::WorldPoint at;
-  };
   std::vector<Placed> world;
   if (const auto& project = Canvas::worldProjector())
     for (Canvas* c : roots) {
@@ -84,14 +81,17 @@ void UiSystem::layout() {
       if (c->worldSpace && project(c->transform()->position(), at) && at.pixelsPerUnit > 0) world.push_back({c, at});
     }
   std::stable_sort(world.begin(), world.end(), [](const Placed& a, const Placed& b) { return a.at.depth > b.at.depth; });
-  for (const Placed& p : world) {
+  const std::vector<float> shifts = separateTags(world, screenH);
+  for (size_t i = 0; i < world.size(); ++i) {
+    const Placed& p = world[i];
     float s = p.canvas->worldScale * p.at.pixelsPerUnit;  // screen pixels per canvas unit
-    if (!(s > 0)) continue;
+    if (!(s > 0) || std::isnan(shifts[i])) continue;
     Vector2 size = p.canvas->worldSize;
-    Frame f{p.at.screen.x / s - size.x * 0.5f, (screenH - p.at.screen.y) / s - size.y * 0.5f, size.x, size.y, 1, 1, 0, 0,
-            1, false, UiRect{0, 0, 1e9f, 1e9f}};
+    Frame f{p.at.screen.x / s - size.x * 0.5f, (screenH - p.at.screen.y - shifts[i]) / s - size.y * 0.5f, size.x, size.y,
+            1, 1, 0, 0, 1, false, UiRect{0, 0, 1e9f, 1e9f}};
     visit(p.canvas->gameObject(), f, s, screenH, true);
   }
+  keepOut_.clear();
   for (Canvas* c : roots) {
     if (c->worldSpace) continue;
     float s = c->scaleFactor();
@@ -99,6 +99,32 @@ void UiSystem::layout() {
     Frame f{0, 0, size.x, size.y, 1, 1, 0, 0, 1, true, UiRect{0, 0, 1e9f, 1e9f}};
     visit(c->gameObject(), f, s, screenH, true);
   }
+}
+
+// The name tags' shifts on screen (pixels down; NaN: not drawn), for `world` in its drawing
+// order. The nearest tag keeps its place first; the HUD is the one laid out last frame.
+std::vector<float> UiSystem::separateTags(const std::vector<Placed>& world, float screenH) const {
+  std::vector<float> shifts(world.size(), 0.0f);
+  std::vector<size_t> apart;
+  std::vector<UiRect> boxes;
+  for (size_t k = world.size(); k-- > 0;) {
+    const Placed& p = world[k];
+    const float s = p.canvas->worldScale * p.at.pixelsPerUnit;
+    if (!p.canvas->keptApart || !(s > 0)) continue;
+    const Vector2 size = p.canvas->worldSize;
+    UiRect box = p.canvas->apartBox;
+    if (!(box.w > 0 && box.h > 0)) box = {0, 0, size.x, size.y};
+    // Canvas units from the rect's lower left (y up) to screen pixels (y down).
+    const float left = p.at.screen.x + (box.x - size.x * 0.5f) * s;
+    const float top = p.at.screen.y - (box.y + box.h - size.y * 0.5f) * s;
+    apart.push_back(k);
+    boxes.push_back({left, top, box.w * s, box.h * s});
+  }
+  if (apart.empty()) return shifts;
+  const std::vector<TagLayout::Placement> placed = TagLayout::separate(boxes, keepOut_, screenH);
+  for (size_t j = 0; j < apart.size(); ++j)
+    shifts[apart[j]] = placed[j].shown ? placed[j].dy : std::nanf("");
+  return shifts;
 }
 
 UiSystem::Parts UiSystem::sort(const GameObject* go) {
@@ -237,6 +263,7 @@ bool UiSystem::addNode(GameObject* go, const Parts& parts, const Frame& parent, 
   n.alpha = f.alpha;
   n.blocks = f.blocks;
   n.clip = parent.clip;
+  if (rt && rt->keepsTagsOut) keepOut_.push_back(n.screen);
   if (rt) {
     rt->canvasRect_ = {cx0, cy0, cx1 - cx0, cy1 - cy0};
     rt->screenRect_ = n.screen;

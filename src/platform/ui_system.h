@@ -19,6 +19,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/canvas.h"
 #include "platform/engine.h"
 #include "platform/math.h"
 #include "platform/ref.h"
@@ -102,6 +103,13 @@ class UiSystem final : public EngineSystem {
     bool blocks;
     UiRect clip;
   };
+  struct Placed {  // a world-space canvas and where its object is seen
+    Canvas* canvas;
+    Canvas::WorldPoint at;
+  };
+  // The world-space canvases' shifts down the screen that keep name tags apart and out of the
+  // HUD, pixels (NaN: not drawn), one per entry of `world`.
+  std::vector<float> separateTags(const std::vector<Placed>& world, float screenH) const;
   struct Pointer {
     Ref<Selectable> pressed;
     Ref<ScrollSnap> scroll;
@@ -145,7 +153,9 @@ class UiSystem final : public EngineSystem {
   std::vector<Ref<ScrollSnap>> scrolls_;
   std::vector<Ref<Joystick>> joysticks_;
   UiDrawList drawList_;
-  std::set<const GameObject*> reported_;  // elements already logged for a broken rect
+  std::set<const GameObject*> reported_;
+  // Screen rects of the shown elements that keep name tags out, from the last screen pass.
+  std::vector<UiRect> keepOut_;  // elements already logged for a broken rect
 };
 
 }  // namespace flurry

@@ -51,6 +51,7 @@ std::string RaceModeRules::completeEvent(const RaceNumbers& n) const {
 }
 
 std::vector<std::string> RaceModeRules::failedEvents(const RaceNumbers& n) const {
+  if (mode == RaceMode::Boss) return {"Boss_Mode_Level_Failed"};
   if (mode == RaceMode::Hurdles) return {hurdles(n.hurdles, "_Failed")};
   return {normal(n.selected, "_Failed")};
 }

@@ -207,6 +207,7 @@ GameObject* buildAnimal(int index, Transform* parent) {
 EnemyHealthBars* buildAnimalHealthBar(VirtualCamera* playerCamera) {
   GameObject* canvas = UiBuilder::canvas("HealthBarCanvas", 5);
   GameObject* panel = UiBuilder::rect(canvas, "Panel", {0.5f, 1.0f}, {640, 150}, {0, -250});
+  RectTransform::of(panel)->keepsTagsOut = true;
   UiBuilder::image(panel, "Back", {0.5f, 0.5f}, {640, 150}, {}, Color::hex(0x1E2A44, 0.7f), 36);
   Text* name = UiBuilder::text(panel, "Name", {0.5f, 0.5f}, {600, 60}, {0, 34}, " Animal", 44);
   Slider* bar = UiBuilder::slider(panel, "Health", {0.5f, 0.5f}, {560, 40}, {0, -30}, Color::hex(0x3B4660),

@@ -164,21 +164,22 @@ MenuMarks buildMenu(GameObject* canvas, GamePlayManager* gm) {
   return marks;
 }
 
-void buildPause(GameObject* canvas, GamePlayManager* gm) {
-  menuButton(canvas, "PauseButton", {1.0f, 1.0f}, {130, 130}, {-100, -90}, "II", kPink,
-                    [gm = Ref<GamePlayManager>(gm)] {
-                      if (gm) gm->pause();
-                    });
-  GameObject* panel = UiBuilder::fill(canvas, "PausePanel");
-  UiBuilder::image(panel, "Shade", {0.5f, 0.5f}, {1080, 1920}, {}, Color(0, 0, 0, 0.45f));
+void buildPause(GameObject* canvas, GameObject* over, GamePlayManager* gm) {
+  Button* pauseButton = menuButton(canvas, "PauseButton", {1.0f, 1.0f}, {130, 130}, {-100, -90}, "II", kPink,
+                                   [gm = Ref<GamePlayManager>(gm)] {
+                                     if (gm) gm->pause();
+                                   });
+  RectTransform::of(pauseButton->gameObject())->keepsTagsOut = true;
+  GameObject* panel = UiBuilder::fill(over, "PausePanel");
+  UiBuilder::cover(panel, "Shade", panel_kit::kShade);
   UiBuilder::image(panel, "Card", {0.5f, 0.5f}, {700, 620}, {}, kCard, 48);
-  Text* title = UiBuilder::text(panel, "Title", {0.5f, 0.5f}, {600, 120}, {0, 190}, "Paused", 80);
+  Text* title = UiBuilder::text(panel, "Title", {0.5f, 0.5f}, {600, 120}, {0, 190}, "PAUSED", 80);
   title->color = kInk;
-  menuButton(panel, "ResumeButton", {0.5f, 0.5f}, {440, 140}, {0, -10}, "Resume", kGo,
+  menuButton(panel, "ResumeButton", {0.5f, 0.5f}, {440, 140}, {0, -10}, "RESUME", kGo,
                     [gm = Ref<GamePlayManager>(gm)] {
                       if (gm) gm->Resume();
                     });
-  menuButton(panel, "HomeButton", {0.5f, 0.5f}, {440, 130}, {0, -180}, "Home", Color::hex(0x59B7FF),
+  menuButton(panel, "HomeButton", {0.5f, 0.5f}, {440, 130}, {0, -180}, "HOME", Color::hex(0x59B7FF),
                     [gm = Ref<GamePlayManager>(gm)] {
                       if (!gm) return;
                       if (gm->race) gm->race->releaseHolds();
@@ -224,7 +225,8 @@ void buildGamePlay(Scene&) {
   // The colour picked in the shop holds for the rest of the run (the player material outlives
   // the scene).
   if (ColorSelection::playerMaterial) gm->normalBall = *ColorSelection::playerMaterial;
-  buildPause(canvas, gm);
+  // The pause panel dims the race's counters too; the pause button stays under the shade.
+  buildPause(canvas, UiBuilder::canvas("PauseCanvas", 25), gm);
   // Settings open from the menu and from the pause panel, over both.
   GameObject* settings = buildSettingsPanel(offers);
   buildSettingsButton(gm->menuPanel.get(), settings);
@@ -232,12 +234,14 @@ void buildGamePlay(Scene&) {
   // The Hurdles list draws over the menu and its pause button; its mode button sits on the menu.
   GameObject* hurdles = buildHurdlesButton(gm->menuPanel.get(), buildHurdlesPanel(canvas));
   GameObject* hurdleMark = hurdles ? attentionMark(hurdles->GetComponent<Button>(), {200, 170}, -1.0f) : nullptr;
-  GameObject* fade = UiBuilder::fill(canvas, "Fade");
-  gm->fadeImage = UiBuilder::image(fade, "FadeImage", {0.5f, 0.5f}, {1080 * 2, 1920 * 2}, {}, Color::hex(0xDCEEF8));
+  // The opening fade covers the race's counters as well, under the offers that open with it.
+  GameObject* fade = UiBuilder::fill(UiBuilder::canvas("FadeCanvas", 26), "Fade");
+  gm->fadeImage = UiBuilder::cover(fade, "FadeImage", Color::hex(0xDCEEF8));
 
   GameObject* rig = GameObject::create("CameraRig");
   RaceHud hud = buildRaceHud(nullptr, rig->AddComponent<cameramovement>());
   gm->tutorialDonePanel = hud.tutorialDone;
+  gm->bossTitle = hud.bossTitle;
   if (QuarnManager* clock = hud.countdown.get()) {
     clock->skinsMark = marks.skins;
     clock->storeMark = marks.store;

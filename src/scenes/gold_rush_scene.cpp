@@ -1,7 +1,9 @@
 #include "scenes/gold_rush_scene.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "audio/audio_setup.h"
 #include "goldrush/buy_point.h"
 #include "goldrush/gold_battery.h"
 #include "goldrush/gold_door_behaviour.h"
@@ -113,9 +115,9 @@ void buildFence(Transform* root, const GoldYardSetup& y) {
 GoldBattery* buildBattery(Transform* parent, const std::string& name, Vector3 at) {
   GameObject* g = node(name, parent, at);
   g->tag = "GoldBat";
-  block("Body", g->transform(), {0, 0.35f, 0}, {0.42f, 0.7f, 0.42f}, kGoldC, PrimitiveShape::Cylinder);
-  block("Band", g->transform(), {0, 0.35f, 0}, {0.45f, 0.16f, 0.45f}, kGoldDark, PrimitiveShape::Cylinder);
-  block("Cap", g->transform(), {0, 0.76f, 0}, {0.2f, 0.1f, 0.2f}, Color::hex(0xFFF1C7), PrimitiveShape::Cylinder);
+  block("Body", g->transform(), {0, 0.35f, 0}, {0.56f, 0.7f, 0.56f}, kGoldC, PrimitiveShape::Cylinder);
+  block("Band", g->transform(), {0, 0.35f, 0}, {0.6f, 0.16f, 0.6f}, kGoldDark, PrimitiveShape::Cylinder);
+  block("Cap", g->transform(), {0, 0.76f, 0}, {0.26f, 0.1f, 0.26f}, Color::hex(0xFFF1C7), PrimitiveShape::Cylinder);
   auto* box = g->AddComponent<BoxCollider>();
   // As tall as the battery looks on the pile (at half scale), so the pile stacks without gaps.
   // Lifted off the ground by a hair, so a battery at home is no contact pair with the yard.
@@ -350,6 +352,8 @@ void buildGoldRush(Scene&) {
   RaceRequest::clear();
   const GoldYardSetup y = loadYard();
   engine.beginDeferAwake();
+  // The scene's own sounds and music: button clicks, and the race's tune for the yard.
+  AudioSetup::createSoundManager(nullptr, {"raceMusic"});
 
   GameObject* managerObj = GameObject::create("GoldRushManager");
   managerObj->AddComponent<AudioSource>()->playOnAwake = false;
@@ -411,7 +415,7 @@ void buildGoldRush(Scene&) {
   auto* follow = cam->AddComponent<FollowCamera>();
   follow->follow = runnerObj->transform();
   follow->lookAt = runnerObj->transform();
-  follow->followOffset = {0, 11.0f, -7.0f};
+  follow->followOffset = {0, 12.5f, -8.5f};
   follow->damping = 0.15f;
   follow->fieldOfView = 62.0f;
   cam->AddComponent<GoldRushCameraManager>()->player = runner;

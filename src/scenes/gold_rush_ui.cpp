@@ -3,6 +3,7 @@
 #include "goldrush/gold_rush_manager.h"
 #include "platform/ui_builder.h"
 #include "scenes/panel_kit.h"
+#include "scenes/yard_showcase.h"
 
 namespace flurry {
 
@@ -33,6 +34,18 @@ void buildClock(GameObject* canvas, GoldRushManager* m) {
   m->goldRushTimerObject = clock;
 }
 
+// What to do, for the first seconds of a visit.
+void buildHint(GameObject* canvas, GoldRushManager* m) {
+  GameObject* hint = UiBuilder::rect(canvas, "GoldHint", {0.5f, 1.0f}, {900, 110}, {0, -300});
+  UiBuilder::image(hint, "Back", {0.5f, 0.5f}, {900, 110}, {}, kNight, 55);
+  Text* t = UiBuilder::text(hint, "Text", {0.5f, 0.5f}, {860, 90}, {}, "", 42);
+  t->bestFit = true;
+  t->minFontSize = 28;
+  hint->SetActive(false);
+  m->hint = hint;
+  m->hintText = t;
+}
+
 void buildPause(GameObject* canvas, GoldRushManager* m) {
   Ref<GoldRushManager> self(m);
   GameObject* corner = UiBuilder::rect(canvas, "PauseCorner", {1.0f, 1.0f}, {120, 120}, {-100, -110});
@@ -49,6 +62,12 @@ void buildPause(GameObject* canvas, GoldRushManager* m) {
   });
   p.root->SetActive(false);
   m->pausePanel = p.root;
+  // Escape or the pad's Start does what the pause button does, and resumes again.
+  canvas->AddComponent<YardPauseKey>()->toggle = [self] {
+    if (!self) return;
+    if (self->pausePanel && self->pausePanel->activeSelf()) self->Resume();
+    else self->pause();
+  };
 }
 
 // The path is built: a banner whose bar fills, then the reward panel.
@@ -114,6 +133,7 @@ Joystick* buildGoldRushUi(GoldRushManager* m) {
   GameObject* canvas = UiBuilder::canvas("GoldRushCanvas", 10);
   Joystick* stick = UiBuilder::joystick(canvas);
   buildCounter(canvas, m);
+  buildHint(canvas, m);
   buildClock(canvas, m);
   buildPause(canvas, m);
   GameObject* panels = UiBuilder::canvas("GoldRushPanels", 20);

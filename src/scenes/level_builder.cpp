@@ -13,6 +13,7 @@
 #include "race/eliminater.h"
 #include "race/finish_line.h"
 #include "race/finishtrigger.h"
+#include "race/see_through.h"
 #include "race/stairs.h"
 #include "scenes/hazard_builder.h"
 #include "scenes/ride_builder.h"
@@ -163,6 +164,7 @@ void stair(Eliminater* gate, int lane, const StageSetup& s) {
 
   // Staircase: steps of at most kMaxStepRise over the gap.
   GameObject* staircase = node("Staircase", looks->transform());
+  staircase->AddComponent<SeeThrough>();
   GameObject* rails = node("Rails", staircase->transform());
   GameObject* steps = node("Steps", staircase->transform());
   st->stairs = staircase->transform();
@@ -235,11 +237,15 @@ void stair(Eliminater* gate, int lane, const StageSetup& s) {
 
 void gateArch(Transform* gate, float width, int stageIndex) {
   const Color c = kPastel[size_t(stageIndex) % 5];
+  // The arch stands right over the ramps' feet: it turns see-through while it hides the player.
+  GameObject* arch = node("Arch", gate);
+  arch->AddComponent<SeeThrough>();
+  Transform* a = arch->transform();
   for (float side : {-1.0f, 1.0f})
-    block("ArchPost", gate, {side * (width * 0.5f - 0.15f), 1.4f, -0.2f}, {0.3f, 1.4f, 0.3f}, c, PrimitiveShape::Cylinder);
-  block("ArchBeam", gate, {0, 2.85f, -0.2f}, {width - 0.1f, 0.3f, 0.3f}, c);
+    block("ArchPost", a, {side * (width * 0.5f - 0.15f), 1.4f, -0.2f}, {0.3f, 1.4f, 0.3f}, c, PrimitiveShape::Cylinder);
+  block("ArchBeam", a, {0, 2.85f, -0.2f}, {width - 0.1f, 0.3f, 0.3f}, c);
   for (int i = 0; i < 4; ++i)
-    block("Flag", gate, {B::laneX(i), 2.45f, -0.2f}, {0.5f, 0.5f, 0.06f}, kLane[i]);
+    block("Flag", a, {B::laneX(i), 2.45f, -0.2f}, {0.5f, 0.5f, 0.06f}, kLane[i]);
 }
 
 struct Stage {
@@ -289,14 +295,42 @@ void stage(Transform* layout, const LevelSetup& setup, int k, const Stage& at) {
   }
 }
 
+// What lies beside the course, out to the edges of a wide window: a snow field below the
+// platforms, snowy hills resting on it and snow-capped firs between them, in the course's own
+// whites, ice blues and pastels. Looks only: nothing here has a collider.
 void scenery(Transform* layout, float totalLength, float top) {
   GameObject* sc = node("Scenery", layout);
+  Transform* t = sc->transform();
+  const float ground = -14.0f;
+  const float mid = totalLength * 0.5f;
+  block("SnowField", t, {0, ground - 0.5f, mid}, {320, 1, totalLength + 240}, Color::hex(0xEEF5FC));
   for (int i = 0; i < 8; ++i) {
     float side = i % 2 == 0 ? -1.0f : 1.0f;
     float z = float(i / 2) * totalLength / 3.5f - 6.0f;
     float s = 14.0f + float((i * 7) % 3) * 4.0f;
-    block("Hill", sc->transform(), {side * (26.0f + float((i * 5) % 3) * 5.0f), -16.0f + top * float(i / 2) / 4.0f, z},
+    block("Hill", t, {side * (26.0f + float((i * 5) % 3) * 5.0f), -16.0f + top * float(i / 2) / 4.0f, z},
           {s * 1.8f, s, s * 1.5f}, Color::hex(i % 3 == 0 ? 0xDCEBF7 : 0xF1F6FC), PrimitiveShape::Sphere);
+  }
+  // A second, lower row of hills farther out, seen only in a wide view.
+  for (int i = 0; i < 8; ++i) {
+    const float side = i % 2 == 0 ? -1.0f : 1.0f;
+    const float z = float(i / 2) * totalLength / 3.0f + 8.0f;
+    const float s = 16.0f + float((i * 3) % 4) * 3.0f;
+    block("FarHill", t, {side * (62.0f + float((i * 7) % 3) * 8.0f), ground, z}, {s * 2.0f, s * 0.9f, s * 1.6f},
+          Color::hex(i % 2 == 0 ? 0xE4EEF9 : 0xF4F8FD), PrimitiveShape::Sphere);
+  }
+  // Firs in small groups on the field: a trunk, a dark green body and a snow cap.
+  const Color fir[3] = {Color::hex(0x3E8E6E), Color::hex(0x4FA07C), Color::hex(0x357A62)};
+  for (int i = 0; i < 14; ++i) {
+    const float side = i % 2 == 0 ? -1.0f : 1.0f;
+    const float x = side * (17.0f + float((i * 11) % 5) * 6.0f);
+    const float z = float(i / 2) * totalLength / 6.0f + float((i * 13) % 7) - 2.0f;
+    const float h = 5.0f + float((i * 5) % 3) * 1.5f;
+    GameObject* tree = node("Fir", t, {x, ground, z});
+    Transform* tt = tree->transform();
+    block("Trunk", tt, {0, 0.8f, 0}, {0.7f, 0.8f, 0.7f}, Color::hex(0x9A6B4F), PrimitiveShape::Cylinder);
+    block("Body", tt, {0, 1.6f + h * 0.5f, 0}, {h * 0.55f, h * 0.5f, h * 0.55f}, fir[i % 3], PrimitiveShape::Capsule);
+    block("Cap", tt, {0, 1.6f + h * 0.9f, 0}, {h * 0.42f, h * 0.22f, h * 0.42f}, kSnow, PrimitiveShape::Sphere);
   }
 }
 
@@ -342,14 +376,18 @@ void finishAndEnd(Transform* layout, const LevelSetup& setup, const Stage& at) {
   if (setup.boss) trig->AddComponent<finishtrigger>();
   else trig->tag = "Finish";
 
-  // The arch with its chequered banner.
+  // The arch with its chequered banner; the win walk passes under it, so it turns see-through
+  // while it hides the player.
   const float archZ = 3.2f;
+  GameObject* finishArch = node("Arch", ft);
+  finishArch->AddComponent<SeeThrough>();
+  Transform* fa = finishArch->transform();
   for (float side : {-1.0f, 1.0f})
-    block("ArchPost", ft, {side * (width * 0.5f - 0.3f), 1.5f, archZ}, {0.35f, 1.5f, 0.35f}, kGold, PrimitiveShape::Cylinder);
-  block("Banner", ft, {0, 3.0f, archZ}, {width - 0.6f, 0.7f, 0.2f}, Color::hex(0xE8574B));
+    block("ArchPost", fa, {side * (width * 0.5f - 0.3f), 1.5f, archZ}, {0.35f, 1.5f, 0.35f}, kGold, PrimitiveShape::Cylinder);
+  block("Banner", fa, {0, 3.0f, archZ}, {width - 0.6f, 0.7f, 0.2f}, Color::hex(0xE8574B));
   const int checks = int((width - 1.0f) / 0.8f);
   for (int i = 0; i < checks; ++i)
-    block("Check", ft, {(float(i) - float(checks - 1) * 0.5f) * 0.8f, 3.0f, archZ - 0.12f}, {0.4f, 0.35f, 0.05f},
+    block("Check", fa, {(float(i) - float(checks - 1) * 0.5f) * 0.8f, 3.0f, archZ - 0.12f}, {0.4f, 0.35f, 0.05f},
           i % 2 ? Color::white() : Color::hex(0x2B2B3A));
 
   // The end: the player kicks the ball from the end marker down a chute of pastel arches.

@@ -327,7 +327,7 @@ GameObject* buildPlayer(Joystick* stick, ShopManager* manager) {
 
 GameObject* curtain(GameObject* canvas, const std::string& name, const std::string& label) {
   GameObject* g = UiBuilder::fill(canvas, name);
-  UiBuilder::image(g, "Shade", {0.5f, 0.5f}, {1080 * 6, 1920 * 3}, {}, kShade);
+  UiBuilder::cover(g, "Shade", kShade);
   UiBuilder::text(g, "Label", {0.5f, 0.5f}, {900, 140}, {}, label, 64);
   g->SetActive(false);
   return g;

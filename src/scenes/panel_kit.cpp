@@ -47,7 +47,7 @@ Button* iconButton(GameObject* parent, const std::string& name, Vector2 size, Ve
     // The label takes the room right of the icon.
     const float left = icon.empty() ? -size.x * 0.5f + 20 : iconX + iconSide * 0.5f + 12;
     const float right = size.x * 0.5f - 20;
-    Text* t = UiBuilder::text(g, "Label", {0.5f, 0.5f}, {right - left, size.y}, {(left + right) * 0.5f, 4}, label,
+    Text* t = UiBuilder::text(g, "Label", {0.5f, 0.5f}, {right - left, size.y}, {(left + right) * 0.5f, 4}, UiBuilder::buttonCase(label),
                               std::min(size.y * 0.42f, 64.0f));
     t->bestFit = true;
     t->outlineWidth = t->fontSize * 0.07f;
@@ -64,15 +64,14 @@ void placeholder(Button* b) { b->interactable = false; }
 Panel panel(GameObject* canvas, const std::string& name, const std::string& title, Color ribbon, Vector2 cardSize) {
   Panel p;
   p.root = UiBuilder::fill(canvas, name);
-  // Wide enough to dim a landscape window too.
-  UiBuilder::image(p.root, "Shade", {0.5f, 0.5f}, {1080 * 6, 1920 * 3}, {}, kShade);
+  UiBuilder::cover(p.root, "Shade", kShade);
   GameObject* card = UiBuilder::rect(p.root, "Card", {0.5f, 0.5f}, cardSize, {0, 20});
   UiBuilder::image(card, "Edge", {0.5f, 0.5f}, {cardSize.x + 16, cardSize.y + 16}, {0, -8}, kCardEdge, 78);
   UiBuilder::image(card, "Face", {0.5f, 0.5f}, cardSize, {}, kCard, 70);
   const float top = cardSize.y * 0.5f;
   UiBuilder::image(card, "RibbonShadow", {0.5f, 0.5f}, {cardSize.x - 40, 170}, {0, top - 14}, Color(0, 0, 0, 0.15f), 60);
   UiBuilder::image(card, "Ribbon", {0.5f, 0.5f}, {cardSize.x - 40, 170}, {0, top}, ribbon, 60);
-  Text* t = UiBuilder::text(card, "Title", {0.5f, 0.5f}, {cardSize.x - 90, 150}, {0, top + 4}, title, 76);
+  Text* t = UiBuilder::text(card, "Title", {0.5f, 0.5f}, {cardSize.x - 90, 150}, {0, top + 4}, UiBuilder::buttonCase(title), 76);
   t->bestFit = true;
   t->minFontSize = 40;
   t->outlineWidth = 5;

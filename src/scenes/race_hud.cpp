@@ -22,9 +22,12 @@
 #include "race/cameramovement.h"
 #include "race/emoji_controller.h"
 #include "race/player_controller.h"
+#include "race/onboarding_hints.h"
 #include "race/quarn_manager.h"
+#include "platform/mesh_renderer.h"
 #include "scenes/emoji_faces.h"
 #include "scenes/panel_kit.h"
+#include "scenes/title_flash.h"
 
 namespace flurry {
 
@@ -144,12 +147,16 @@ void buildBossLost(GameObject* canvas, RaceHud& hud, Ref<ui> screens) {
   hud.gamelostdefeat = p.root;
 }
 
-// The Boss win: the crown, the next character's percentage bar (a full one offers its video),
+// The Boss win: kept as its own builder so what a Boss win grants can go onto its card. The crown, the next character's percentage bar (a full one offers its video),
 // the coins, and the way on.
-void buildBossWon(GameObject* canvas, RaceHud& hud, Ref<ui> screens) {
+}  // namespace
+
+panel_kit::Panel buildBossWonPanel(GameObject* canvas, Ref<ui> screens) {
   Panel p = panel(canvas, "BossWonPanel", "BOSS DEFEATED!", kGold, {880, 1300});
   GameObject* c = p.card;
   mood(c, "crown", {0, 430}, 170, Color::hex(0xFFF1C7));
+  // A Boss win grows the win screen's character meter too, behind this panel.
+  p.root->AddComponent<CharacterUnlock>()->bossRace = [] { return true; };
   auto* bar = p.root->AddComponent<CharacterFillerReward>();
   bar->fillWhenShown = true;
   GameObject* back = UiBuilder::rect(c, "FillerBar", {0.5f, 0.5f}, {800, 130}, {0, 270});
@@ -186,8 +193,10 @@ void buildBossWon(GameObject* canvas, RaceHud& hud, Ref<ui> screens) {
     if (ui* u = screens.get()) u->home();
   });
   p.root->SetActive(false);
-  hud.wondefeat = p.root;
+  return p;
 }
+
+namespace {
 
 void buildTutorialDone(GameObject* canvas, RaceHud& hud, Ref<ui> screens) {
   Panel p = panel(canvas, "TutorialDonePanel", "WELL DONE!", kGo, {880, 940});
@@ -224,6 +233,83 @@ void buildTimeOut(GameObject* canvas, RaceHud& hud, Ref<QuarnManager> countdown)
   hud.timeOutPanel = p.root;
 }
 
+// The Boss race's opening title: what this race is and what wins it, gone by itself after a
+// moment. It lets the pointer through: the race under it has started.
+void buildBossTitle(GameObject* canvas, RaceHud& hud) {
+  GameObject* root = UiBuilder::fill(canvas, "BossTitle");
+  auto* group = root->AddComponent<CanvasGroup>();
+  group->blocksRaycasts = false;
+  GameObject* body = UiBuilder::rect(root, "Banner", {0.5f, 0.5f}, {900, 330}, {0, 360});
+  UiBuilder::image(body, "Back", {0.5f, 0.5f}, {900, 330}, {}, Color::hex(0x3B2470, 0.9f), 56)->raycastTarget = false;
+  UiBuilder::image(body, "Ribbon", {0.5f, 0.5f}, {760, 150}, {0, 70}, Color::hex(0x7A4FD6), 40)->raycastTarget = false;
+  Text* title = UiBuilder::text(body, "Title", {0.5f, 0.5f}, {720, 140}, {0, 74}, UiBuilder::buttonCase("Boss race"), 96);
+  title->bestFit = true;
+  title->raycastTarget = false;
+  Text* what = UiBuilder::text(body, "Goal", {0.5f, 0.5f}, {820, 120}, {0, -80}, "Beat the animals to the finish!", 50);
+  what->bestFit = true;
+  what->minFontSize = 30;
+  what->raycastTarget = false;
+  auto* flash = root->AddComponent<TitleFlash>();
+  flash->body = body->transform();
+  flash->group = group;
+  // The Boss race starts as its scene opens, behind the opening fade: the title waits it out.
+  flash->delaySeconds = 0.9f;
+  root->SetActive(false);
+  hud.bossTitle = root;
+}
+
+// The first races' hints (see OnboardingHints): on the screen, the steering hand and "collect
+// more snow", neither catching the pointer (the joystick lies under them); in the world, the
+// arrow over the own lane and the pulse at its foot.
+void buildOnboarding(GameObject* canvas, RaceHud& hud) {
+  auto* hints = hud.root->AddComponent<OnboardingHints>();
+  hud.hints = hints;
+
+  GameObject* steer = UiBuilder::rect(canvas, "SteerHint", {0.5f, 0.0f}, {760, 380}, {0, 520});
+  steer->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+  UiBuilder::image(steer, "Back", {0.5f, 0.5f}, {760, 200}, {0, -70}, kNight, 60);
+  Text* how = UiBuilder::text(steer, "Text", {0.5f, 0.5f}, {700, 80}, {0, -40}, UiBuilder::buttonCase("Drag to steer"), 60);
+  how->bestFit = true;
+  Text* keys = UiBuilder::text(steer, "Keys", {0.5f, 0.5f}, {700, 60}, {0, -110}, "or use the arrow keys", 42);
+  keys->bestFit = true;
+  keys->minFontSize = 26;
+  GameObject* hand = UiBuilder::rect(steer, "Hand", {0.5f, 0.5f}, {150, 150}, {0, 110});
+  UiBuilder::image(hand, "Glow", {0.5f, 0.5f}, {170, 170}, {0, 0}, Color::hex(0xFFFFFF, 0.35f), 0, "circle");
+  UiBuilder::image(hand, "Icon", {0.5f, 0.5f}, {130, 130}, {0, 0}, Color::white(), 0, "hand");
+  hints->steerHint = steer;
+  hints->hand = hand->transform();
+  steer->SetActive(false);
+
+  GameObject* more = UiBuilder::rect(canvas, "MoreSnowHint", {0.5f, 0.5f}, {760, 150}, {0, 330});
+  more->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+  UiBuilder::image(more, "Back", {0.5f, 0.5f}, {760, 150}, {}, Color::hex(0x2B6CB0, 0.92f), 60);
+  UiBuilder::image(more, "Flake", {0.5f, 0.5f}, {100, 100}, {-300, 0}, Color::white(), 0, "snowflake");
+  Text* t = UiBuilder::text(more, "Text", {0.5f, 0.5f}, {560, 110}, {50, 2}, UiBuilder::buttonCase("Collect more snow!"), 58);
+  t->bestFit = true;
+  t->minFontSize = 30;
+  hints->moreSnowHint = more;
+  more->SetActive(false);
+
+  // The arrow: a card that always faces the camera, pointing down at the lane.
+  GameObject* arrow = GameObject::create("LaneArrow");
+  auto* ac = arrow->AddComponent<Canvas>();
+  ac->worldSpace = true;
+  ac->worldSize = {160, 160};
+  ac->worldScale = 0.008f;
+  UiBuilder::image(arrow, "Arrow", {0.5f, 0.5f}, {150, 150}, {}, kRed, 0, "down")->raycastTarget = false;
+  hints->laneArrow = arrow;
+  arrow->SetActive(false);
+
+  GameObject* pulse = GameObject::create("LanePulse");
+  auto* pm = pulse->AddComponent<MeshRenderer>();
+  pm->shape = PrimitiveShape::Cylinder;
+  pm->material.color = Color::hex(0xFFE066, 0.55f);
+  pm->material.shading = 0.0f;
+  pulse->transform()->localScale = {1.4f, 0.02f, 1.4f};
+  hints->lanePulse = pulse;
+  pulse->SetActive(false);
+}
+
 }  // namespace
 
 RaceHud buildRaceHud(GameObject* canvas, cameramovement* rig) {
@@ -239,6 +325,7 @@ RaceHud buildRaceHud(GameObject* canvas, cameramovement* rig) {
 
   // The coin counter, top centre.
   GameObject* coins = UiBuilder::rect(root, "CoinCounter", {0.5f, 1.0f}, {340, 110}, {0, -95});
+  RectTransform::of(coins)->keepsTagsOut = true;
   UiBuilder::image(coins, "Back", {0.5f, 0.5f}, {340, 110}, {}, kNight, 55);
   UiBuilder::image(coins, "Coin", {0.5f, 0.5f}, {92, 92}, {-118, 0}, Color::white(), 0, "coin");
   Text* coinText = UiBuilder::text(coins, "CoinText", {0.5f, 0.5f}, {230, 96}, {40, 2}, "$0", 60);
@@ -248,6 +335,7 @@ RaceHud buildRaceHud(GameObject* canvas, cameramovement* rig) {
 
   // The countdown in its frame, under the counter; the frame hides on the tutorial level.
   Image* frame = UiBuilder::image(root, "TimerFrame", {0.5f, 1.0f}, {250, 96}, {0, -222}, Color::hex(0xFFFFFF, 0.92f), 48);
+  RectTransform::of(frame->gameObject())->keepsTagsOut = true;
   UiBuilder::image(frame->gameObject(), "Dot", {0.5f, 0.5f}, {46, 46}, {-82, 0}, kRed, 0, "circle");
   Text* timerText = UiBuilder::text(frame->gameObject(), "TimerText", {0.5f, 0.5f}, {170, 90}, {28, 2}, "00:00", 56);
   timerText->color = kInk;
@@ -262,7 +350,9 @@ RaceHud buildRaceHud(GameObject* canvas, cameramovement* rig) {
   buildWon(canvas, hud, screensRef);
   buildLost(canvas, hud, screensRef);
   buildBossLost(canvas, hud, screensRef);
-  buildBossWon(canvas, hud, screensRef);
+  hud.wondefeat = buildBossWonPanel(canvas, screensRef).root;
+  buildBossTitle(canvas, hud);
+  buildOnboarding(canvas, hud);
   buildTutorialDone(canvas, hud, screensRef);
 
   if (rig) {
@@ -289,11 +379,20 @@ GameObject* attachEmoji(GameObject* racer) {
   auto* emoji = tag->AddComponent<EmojiController>();
 
   const bool player = racer->GetComponent<PLayerController>() != nullptr;
+  // Tags never cover each other or the HUD: the plate (and the player's meter under it) is the
+  // part kept clear; the faces above it come and go.
+  canvas->keptApart = true;
+  canvas->apartBox = player ? UiRect{25, 3, 250, 100} : UiRect{25, 41, 250, 62};
   GameObject* meter = UiBuilder::image(tag, "SnowMeter", {0.5f, 0.0f}, {220, 34}, {0, 20}, Color::hex(0x1B2540, 0.75f), 17)
                           ->gameObject();
   Image* fill = UiBuilder::image(meter, "SnowFill", {0.5f, 0.5f}, {208, 22}, {}, Color::hex(0x9FE3FF), 11);
   fill->fillMethod = UiFill::Horizontal;
   fill->fillAmount = 0;
+  // "Enough for the ramp": placed and shown by the first races' hints.
+  GameObject* enough = UiBuilder::rect(meter, "EnoughMark", {0.5f, 0.5f}, {18, 56}, {});
+  UiBuilder::image(enough, "Edge", {0.5f, 0.5f}, {18, 56}, {}, Color::hex(0x7A4A00, 0.9f), 6)->raycastTarget = false;
+  UiBuilder::image(enough, "Bar", {0.5f, 0.5f}, {10, 48}, {}, Color::hex(0xFFD35C), 4)->raycastTarget = false;
+  enough->SetActive(false);
   meter->SetActive(false);  // shown by the tag itself on the player
   emoji->ballScale = fill;
 

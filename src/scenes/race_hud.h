@@ -6,6 +6,7 @@
 //
 // Object names, for scene code and scripted players that click by name:
 //   panels  "WonPanel", "GameLostPanel", "BossLostPanel", "BossWonPanel", "TutorialDonePanel",
+//           "BossTitle" (the Boss race's opening title),
 //           "TimeOutPanel"; the counter "CoinCounter" (text "CoinText"), the clock "TimerFrame"
 //           (text "TimerText")
 //   buttons "NextButton" (won, Boss won), "LobbyButton" (won), "DoubleCoinsButton" (won),
@@ -18,11 +19,13 @@
 #include "platform/button.h"
 #include "platform/object.h"
 #include "platform/text.h"
+#include "scenes/panel_kit.h"
 
 namespace flurry {
 
 class cameramovement;
 class EmojiController;
+class OnboardingHints;
 class QuarnManager;
 class ui;
 
@@ -47,8 +50,13 @@ struct RaceHud {
   Ref<GameObject> gamelost;
   /// Lost panel of a Boss race.
   Ref<GameObject> gamelostdefeat;
-  /// Win panel of a Boss race (nothing shows it yet), with the next character's bar.
+  /// Win panel of a Boss race ("BOSS DEFEATED!"), with the next character's bar.
   Ref<GameObject> wondefeat;
+  /// The Boss race's opening title ("BOSS RACE" and what wins it); it hides itself.
+  Ref<GameObject> bossTitle;
+  /// The first races' hints (on `root`); their screen parts are "SteerHint" and "MoreSnowHint",
+  /// their world parts "LaneArrow" and "LanePulse".
+  Ref<OnboardingHints> hints;
   /// Shown after the tutorial is won, where the win panel stays hidden: its button goes on.
   Ref<GameObject> tutorialDone;
   /// The win panel's lobby button.
@@ -64,6 +72,10 @@ inline constexpr int kLevelCoins = 1000;
 /// Every panel starts hidden. The countdown and the coin counter live on `root` under the
 /// canvas, so a given canvas must never be hidden: hiding it would stop the countdown for good.
 RaceHud buildRaceHud(GameObject* canvas = nullptr, cameramovement* rig = nullptr);
+
+/// Builds the Boss won panel ("BossWonPanel", hidden) under `canvas`, its buttons going through
+/// `screens`. buildRaceHud calls it; whatever a Boss win grants is added onto the returned card.
+panel_kit::Panel buildBossWonPanel(GameObject* canvas, Ref<ui> screens);
 
 /// Puts the floating name tag (an EmojiController on a world-space canvas) on a racer: its name,
 /// its reaction faces and the snow meter the player's tag shows. Returns the tag's object.

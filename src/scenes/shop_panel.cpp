@@ -28,6 +28,7 @@
 #include "platform/mesh_renderer.h"
 #include "platform/orbit_camera.h"
 #include "platform/pointer_area.h"
+#include "platform/rect_transform.h"
 #include "platform/toast.h"
 #include "platform/ui.h"
 #include "platform/ui_builder.h"
@@ -285,7 +286,7 @@ void buildShopPanel(GameObject*, GamePlayManager* gm) {
   // Closer than this the eye's fixed drop (the view's yOffset) would take the head out of the picture.
   touch->distanceMin = 6.8f;
   touch->distanceMax = 11;
-  touch->zoomSpeed = 0.2f;
+  touch->zoomSpeed = 0.5f;
 
   auto* menu = GameObject::create("PlayerMenuManager")->AddComponent<PlayerMenuManager>();
   menu->playerParent = stage.models;
@@ -408,6 +409,12 @@ void buildShopPanel(GameObject*, GamePlayManager* gm) {
       watchText->text = m->previewTakesVideos()
                             ? "UNLOCK " + std::to_string(MyPlayerPrefs::getTireAd(i)) + "/" + std::to_string(d->watchAdUnlock)
                             : "FREE COINS";
+    // Alone, the video button takes the middle of its row.
+    if (Button* w = m->adButtonFreeCoins.get()) {
+      const bool pair = (m->buyButton && m->buyButton->gameObject()->activeSelf()) ||
+                        (m->selectButton && m->selectButton->gameObject()->activeSelf());
+      if (RectTransform* r = RectTransform::of(w->gameObject())) r->setAnchoredPosition({pair ? 225.0f : 0.0f, -150});
+    }
     if (characterGrid) characterGrid->Initialize();
   };
   menu->onChanged = refresh;

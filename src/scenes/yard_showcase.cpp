@@ -60,11 +60,11 @@ void addYardShowcase(GameObject* player) {
 
   // Pause: the panel freezes the yard (time scale 0) until Resume.
   GameObject* pausePanel = UiBuilder::fill(canvas, "PausePanel");
-  UiBuilder::image(pausePanel, "Shade", {0.5f, 0.5f}, {1080, 1920}, {}, Color(0, 0, 0, 0.45f));
+  UiBuilder::cover(pausePanel, "Shade", Color(0, 0, 0, 0.45f));
   UiBuilder::image(pausePanel, "Card", {0.5f, 0.5f}, {700, 520}, {}, Color::hex(0xF4F8FF), 48);
-  Text* title = UiBuilder::text(pausePanel, "Title", {0.5f, 0.5f}, {600, 120}, {0, 140}, "Paused", 80);
+  Text* title = UiBuilder::text(pausePanel, "Title", {0.5f, 0.5f}, {600, 120}, {0, 140}, "PAUSED", 80);
   title->color = Color::hex(0x2B3A55);
-  UiBuilder::button(pausePanel, "ResumeButton", {0.5f, 0.5f}, {440, 140}, {0, -90}, "Resume", Color::hex(0x6BD66B),
+  UiBuilder::button(pausePanel, "ResumeButton", {0.5f, 0.5f}, {440, 140}, {0, -90}, "RESUME", Color::hex(0x6BD66B),
                     [pausePanel] {
                       pausePanel->SetActive(false);
                       if (Time::isHeld(Hold::Pause)) Time::release(Hold::Pause);

@@ -45,6 +45,7 @@ constexpr MyPlayerPrefs::StoredKey kStoredKeys[] = {
     {MyPlayerPrefs::HurdlePlayed, Type::Int, None},
     {MyPlayerPrefs::HurdleIntroduced, Type::Int, None},
     {MyPlayerPrefs::Tutorial, Type::Int, None},
+    {MyPlayerPrefs::OnboardingDone, Type::Int, None},
     {MyPlayerPrefs::hurdleUnlock, Type::Int, Name},
     {MyPlayerPrefs::MusicSwitch, Type::String, None},
     {MyPlayerPrefs::SoundSwitch, Type::String, None},

@@ -42,6 +42,8 @@ class MyPlayerPrefs {
   static constexpr const char* HurdlePlayed = "HurdlePlayed";          ///< int, 1 once played
   static constexpr const char* HurdleIntroduced = "HurdleIntroduced";  ///< int, 1 once shown
   static constexpr const char* Tutorial = "Tutorial";  ///< int, 1 once the tutorial is won
+  /// int, 1 once the first main level is won: the first races' hints never show again.
+  static constexpr const char* OnboardingDone = "OnboardingDone";
   static constexpr const char* hurdleUnlock = "Hurdle_";  ///< + Hurdles level name: int, 1 open
   static constexpr const char* MusicSwitch = "Music";  ///< string "true" / "false": the settings' music
   static constexpr const char* SoundSwitch = "Sound";  ///< string "true" / "false": the settings' sound

@@ -115,6 +115,65 @@ TEST_F(RaceScene, BossWinsCycleTheBossCounterThroughSixLayouts) {
   EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5, 0, 1}));
 }
 
+// The first races' hints: on in the tutorial and level 1, put away for good by level 1's win.
+TEST_F(RaceScene, TheFirstRacesHintsGoForGoodOnceTheFirstLevelIsWon) {
+  auto hintsOn = [&](GamePlayManager& gm) {
+    if (!gm.raceStarted) gm.startGameplay();
+    e->runFor(0.2);
+    GameObject* steer = GameObject::Find("SteerHint");
+    return steer && steer->activeSelf();
+  };
+  EXPECT_TRUE(hintsOn(open())) << "the tutorial";
+  open().levelComplete();
+  EXPECT_TRUE(hintsOn(open())) << "level 1, not won yet";
+  GamePlayManager& first = open();
+  first.startGameplay();
+  first.levelComplete();
+  EXPECT_EQ(PlayerPrefs::GetInt(MyPlayerPrefs::OnboardingDone, 0), 1);
+  returning(0);
+  EXPECT_FALSE(hintsOn(open())) << "level 1 again after its win";
+}
+
+// A Boss race opens with its title and ends on its own panels; a loss is logged as a Boss
+// failure and stops the clock, so nothing times out behind the panel.
+TEST_F(RaceScene, TheBossRaceReadsAsOneFromItsTitleToItsOwnPanels) {
+  returning(2);
+  RaceRequest::open({RaceMode::Boss});
+  GamePlayManager& gm = open();
+  ASSERT_TRUE(gm.bossTitle);
+  EXPECT_TRUE(gm.bossTitle->activeSelf()) << "BOSS RACE shows as the race opens";
+  e->runFor(4.0);
+  EXPECT_FALSE(gm.bossTitle->activeSelf()) << "and goes by itself";
+  ASSERT_TRUE(QuarnManager::instance);
+  EXPECT_TRUE(QuarnManager::instance->isTimerRunning);
+
+  ASSERT_FALSE(gm.animals.empty());
+  ASSERT_TRUE(gm.race->animalFinished(gm.animals[0].get()));
+  EXPECT_EQ(Analytics::count("Boss_Mode_Level_Failed"), 1);
+  EXPECT_EQ(Analytics::count("Normal_Mode_Level2_Failed"), 0) << "a Boss loss is no main level's";
+  EXPECT_FALSE(QuarnManager::instance->isTimerRunning) << "a decided race stops its clock";
+  const float left = QuarnManager::instance->RemainingTime;
+  e->runFor(3.0);
+  EXPECT_EQ(QuarnManager::instance->RemainingTime, left);
+  ASSERT_TRUE(cameramovement::Instance);
+  EXPECT_TRUE(cameramovement::Instance->gamelostdefeat->activeSelf());
+  EXPECT_FALSE(cameramovement::Instance->gamelost->activeSelf());
+
+  // A won Boss race shows "BOSS DEFEATED!", not the main level's panel.
+  RaceRequest::open({RaceMode::Boss});
+  GamePlayManager& again = open();
+  again.startRoutine(again.Victory());
+  e->runFor(1.5);
+  ASSERT_TRUE(cameramovement::Instance);
+  EXPECT_TRUE(cameramovement::Instance->wondefeat->activeSelf());
+  EXPECT_FALSE(cameramovement::Instance->won->activeSelf());
+  Text* title = nullptr;
+  for (Text* t : cameramovement::Instance->wondefeat->GetComponentsInChildren<Text>())
+    if (t->gameObject()->name == "Title") title = t;
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text, "BOSS DEFEATED!");
+}
+
 TEST_F(RaceScene, AChosenTestLevelSkipsTheMenuAndItsWinAdvancesTheStoredLevel) {
   returning(2);
   RaceRequest::open({RaceMode::Test, 6});

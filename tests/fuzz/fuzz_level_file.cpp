@@ -1,10 +1,11 @@
-// Feeds any text to the level-file and catalogue checks: whatever the bytes, each either reads
+// Feeds any text to the level-file, Gold Rush yard and catalogue checks: whatever the bytes, each either reads
 // or is refused with one line, and nothing crashes, hangs or reads out of bounds.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "platform/log.h"
+#include "scenes/gold_yard_file.h"
 #include "scenes/level_file.h"
 #include "state/levels_number_manager.h"
 
@@ -18,6 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (level->stages.empty() || level->stages.size() > std::size_t(flurry::LevelLimits::kMaxStages)) __builtin_trap();
   } else if (error.empty()) {
     __builtin_trap();  // a refusal always says why
+  }
+  error.clear();
+  if (auto yard = flurry::parseGoldYardFile(text, "goldrush.json", &error)) {
+    // A yard that reads has its paths, each buildable by one pile.
+    if (yard->paths.size() < std::size_t(flurry::GoldYardLimits::kMinPaths)) __builtin_trap();
+    for (const flurry::YardPath& p : yard->paths)
+      if (p.steps > yard->carry || p.price < flurry::GoldYardLimits::kMinPrice) __builtin_trap();
+  } else if (error.empty()) {
+    __builtin_trap();
   }
   flurry::LevelsNumberManager catalogue;
   error.clear();

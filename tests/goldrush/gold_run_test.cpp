@@ -122,7 +122,7 @@ TEST_F(GoldRun, PauseFreezesTheRunAndEveryWayOutLetsGo) {
   GoldRushManager& m = open(RaceMode::Monster);
   press("GoldPauseButton");
   EXPECT_TRUE(m.pausePanel->activeSelf());
-  EXPECT_TRUE(Time::isHeld(Hold::GoldRushPanel));
+  EXPECT_TRUE(Time::isHeld(Hold::Pause));
   const float left = m.RemainingTime;
   run(3.0f);
   EXPECT_FLOAT_EQ(m.RemainingTime, left) << "the clock waits";

@@ -120,6 +120,27 @@ TEST_F(PreviewTest, TheWheelZoomsWithinItsLimits) {
   EXPECT_FLOAT_EQ(touch->distance, touch->distanceMax);
 }
 
+// Two fingers moving apart aim at the nearest distance at once; the distance glides there.
+TEST_F(PreviewTest, APinchAimsAtALimitAndTheDistanceGlidesThere) {
+  build();
+  touch->InputSelection = ObjectTransformTouch::AUTOMATIC;
+  touch->enableZooming = true;
+  touch->distance = 10;
+  Input::feedTouch(1, 500, 900, true);
+  Input::feedTouch(2, 580, 900, true);
+  frame();
+  float last = touch->distance;
+  for (int i = 1; i <= 30; ++i) {
+    Input::feedTouch(1, 500 - 2.0f * float(i), 900, true);
+    Input::feedTouch(2, 580 + 2.0f * float(i), 900, true);
+    frame();
+    EXPECT_LT(touch->distance, last);
+    last = touch->distance;
+  }
+  EXPECT_GT(touch->distance, touch->distanceMin);
+  EXPECT_LT(touch->distance, 10);
+}
+
 TEST_F(PreviewTest, AViewChangeTakesItsTimeThroughOneTemporaryTarget) {
   auto* cam = GameObject::create("ShopCamera")->AddComponent<OrbitCamera>();
   GameObject* pivot = GameObject::create("Pivot");

@@ -188,3 +188,38 @@ TEST_F(UnlockMeters, TheBossBarFillsByHalvesAndItsVideoOwnsTheNextCharacter) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whichever panel a Boss win shows, the character meter grows once: the Boss win panel carries a
+// meter of its own that only fills.
+TEST_F(UnlockMeters, TheBossWinPanelGrowsTheMeterOnce) {
+  GameObject* bossPanel = GameObject::create("BossWonPanel");
+  bossPanel->SetActive(false);
+  bossPanel->AddComponent<CharacterUnlock>()->bossRace = [] { return true; };
+  bossPanel->SetActive(true);
+  frame();
+  EXPECT_FLOAT_EQ(MyPlayerPrefs::getPlayerFill(), 0.2f);
+}
+
+}  // namespace
+
+namespace {
+
+// A stored meter outside 0..1 (an edited or damaged save) reads as its nearest end, so the
+// meter neither sticks nor needs dozens of wins.
+TEST_F(UnlockMeters, AStoredMeterOutOfRangeReadsAsItsNearestEnd) {
+  buildPanel();
+  struct Case {
+    float stored, after;
+    const char* text;
+  };
+  for (Case c : {Case{7.0f, 1.0f, "CLAIM"}, Case{-3.0f, 0.2f, "+20 % CLAIM"}}) {
+    PlayerPrefs::SetFloat(MyPlayerPrefs::PlayerFill, c.stored);
+    win();
+    EXPECT_FLOAT_EQ(MyPlayerPrefs::getPlayerFill(), c.after) << c.stored;
+    EXPECT_EQ(unlock->claimText->text, c.text) << c.stored;
+  }
+}
+
+}  // namespace
