@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "ads/max_ad_manager.h"
+#include "ads/remote_config_script.h"
 #include "app/race_run.h"
 #include "platform/analytics.h"
 #include "platform/audio_system.h"
@@ -19,6 +20,7 @@
 #include "platform/prefs.h"
 #include "platform/record_upload.h"
 #include "platform/random.h"
+#include "platform/remote_config.h"
 #include "platform/world_hash.h"
 #include "scenes/build_list.h"
 #include "state/levels_number_manager.h"
@@ -48,6 +50,8 @@ bool openSession(const Options& o, Session& s, std::string& error, bool openStar
   Os::setLanguageOverride(o.lang);
   Os::setOffline(o.offline);
   RecordUploader::setCollector(o.collector);
+  RemoteConfig::loadSettings(s.dataDir + "/" + RemoteConfig::kFileName);
+  RemoteConfig::setUrlOverride(o.remoteConfig);
   LevelsNumberManager::setLevelsDir(o.levelsDir);
   scenes::registerGameScenes();
   // Every race waits for a level; without one a run would wait for ever.
@@ -101,7 +105,10 @@ void closeSession(Session& s) {
   // A clean exit hands the collector what it can; the rest waits in the queue for the next run.
   if (s.engine && !s.options.collector.empty())
     if (RecordUploader* up = s.engine->findSystem<RecordUploader>()) up->flush(5.0);
+  if (s.options.dumpAdFlags)
+    if (std::string line = RemoteConfig_Script::adFlagsLine(); !line.empty()) std::printf("%s\n", line.c_str());
   s.engine.reset();
+  RemoteConfig::reset();
   PlayerPrefs::close();
   Analytics::setDataDir("");
   Log::setFile("");

@@ -198,6 +198,9 @@ bool RaceDriver::step() {
     return true;
   }
   if (PLayerController* p = racer(*gm)) stage_ = p->stage;
+  // The gameplay ad timer's panel freezes the race until a choice is made; a player who only
+  // races says no thanks.
+  if (Button* noThanks = shownButton("AdNoThanksButton")) noThanks->click();
   watchHeadway();
   autoplayFrame();
   // The race's phase says how it ended; the result is taken once its closing sequence is over

@@ -42,6 +42,10 @@ void setCountdownRunning(bool on) {
   if (QuarnManager::instance) QuarnManager::instance->isTimerRunning = on;
 }
 
+void setAdTimerRunning(bool on) {
+  if (GameplayAdHooks::setTimerRunning) GameplayAdHooks::setTimerRunning(on);
+}
+
 void show(const Ref<GameObject>& g, bool on) {
   if (g) g->SetActive(on);
 }
@@ -118,8 +122,9 @@ void GamePlayManager::wireRaceContext() {
     setCountdownRunning(false);
     if (GameplayAdHooks::setTimerRunning) GameplayAdHooks::setTimerRunning(false);
   };
-  r.setAdTimerRunning = [](bool on) {
-    if (GameplayAdHooks::setTimerRunning) GameplayAdHooks::setTimerRunning(on);
+  r.setAdTimerRunning = setAdTimerRunning;
+  r.clearGameStartedShowInter = [] {
+    if (GameplayAdHooks::setGameStarted) GameplayAdHooks::setGameStarted(false);
   };
   r.showAdLoadingPanel = [] {
     if (GameplayAdHooks::showAdLoadingPanel) GameplayAdHooks::showAdLoadingPanel();
@@ -395,6 +400,8 @@ void GamePlayManager::startGameplay() {
   // A race against animals says so as it opens, and what wins it.
   if (rules.animals) show(bossTitle, true);
   setCountdownRunning(true);
+  setAdTimerRunning(true);
+  if (GameplayAdHooks::setGameStarted) GameplayAdHooks::setGameStarted(true);
   race->start();
   raceStarted = true;
 }
@@ -489,21 +496,25 @@ void GamePlayManager::levelfailedDefeat() {
   if (joystick) joystick->gameObject()->SetActive(false);
   if (cameramovement::Instance) show(cameramovement::Instance->gamelostdefeat, true);
   if (isBossMode() || isHurdlesMode()) RaceRequest::clear();
+  if (MaxAdManager::adsServed() && GameplayAdHooks::showAdLoadingPanel) GameplayAdHooks::showAdLoadingPanel();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Controls
 
 void GamePlayManager::pause() {
+  if (GameplayAdHooks::showAdLoadingPanel) GameplayAdHooks::showAdLoadingPanel();
   show(pausePanel, true);
   if (race) race->pause();
   setCountdownRunning(false);
+  setAdTimerRunning(false);
 }
 
 void GamePlayManager::Resume() {
   show(pausePanel, false);
   if (race) race->resume();
   setCountdownRunning(true);
+  setAdTimerRunning(true);
 }
 
 void GamePlayManager::Home() { SceneLoader::load("GamePlay"); }

@@ -7,6 +7,7 @@
 #include "ads/ads_testing.h"
 #include "ads/lucky_wheel.h"
 #include "ads/max_ad_manager.h"
+#include "ads/remote_config_script.h"
 #include "ads/solar_config.h"
 #include "flow/backseen.h"
 #include "platform/image.h"
@@ -27,6 +28,8 @@ void createAdServices() {
   GameObject* ads = GameObject::create("MaxAdManager");
   auto* max = ads->AddComponent<MaxAdManager>();
   max->admobManager = ads->AddComponent<AdmobManager>();
+  // After the ad service, whose flags it writes; kept with it, so a late answer still lands.
+  ads->AddComponent<RemoteConfig_Script>();
   // SolarEngine lives with the ad service, so its reports outlast the start-up scene.
   ads->AddComponent<SolarConfig>();
 }

@@ -26,7 +26,9 @@
 #include "race/obstacle_collider.h"
 #include "scenes/animal_factory.h"
 #include "scenes/bot_factory.h"
+#include "scenes/ad_timer_ui.h"
 #include "scenes/hurdles_panel.h"
+#include "scenes/level_picker_ui.h"
 #include "scenes/player_factory.h"
 #include "scenes/panel_kit.h"
 #include "scenes/race_extras_ui.h"
@@ -108,6 +110,7 @@ void fitLabel(Button* b) {
 struct MenuMarks {
   GameObject *skins = nullptr, *store = nullptr;
   GameObject* adBadge = nullptr;  // on the bigger-ball button
+  GameObject* later = nullptr;    // what opens once the tutorial is won
 };
 
 MenuMarks buildMenu(GameObject* canvas, GamePlayManager* gm) {
@@ -131,6 +134,7 @@ MenuMarks buildMenu(GameObject* canvas, GamePlayManager* gm) {
 
   // What opens once the tutorial is won: the shop, the skins, the other modes.
   GameObject* later = UiBuilder::fill(menu, "TutorialObjects");
+  marks.later = later;
   const Vector2 small{210, 150};
   Button* shop = menuButton(later, "ShopButton", {0.0f, 0.0f}, small, {140, 170}, "SHOP", kShop, [owner] {
     if (owner) owner->openShop();
@@ -240,6 +244,8 @@ void buildGamePlay(Scene&) {
 
   GameObject* rig = GameObject::create("CameraRig");
   RaceHud hud = buildRaceHud(nullptr, rig->AddComponent<cameramovement>());
+  buildGameplayAdTimer();
+  buildLevelPicker(canvas, marks.later);
   gm->tutorialDonePanel = hud.tutorialDone;
   gm->bossTitle = hud.bossTitle;
   if (QuarnManager* clock = hud.countdown.get()) {

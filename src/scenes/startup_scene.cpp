@@ -1,10 +1,10 @@
 // The start-up scene (build index 0): it starts the app-wide services — the sound registry, the
-// ad service with its AdMob side, and SolarEngine, all kept across every later load — shows the
-// timed loading bar, and a second in hands over to "GamePlay" through the loading screen, asking
-// for the start-up app-open ad as it goes. A flake drifts while it does.
+// ad service with its AdMob side, the remote configuration and SolarEngine, all kept across every
+// later load — shows the timed loading bar, and a second in hands over to "GamePlay" through the
+// loading screen, asking for the start-up app-open ad as it goes. A flake drifts while it does.
 #include <cmath>
 
-#include "ads/start_up_mrec.h"
+#include "ads/start_up_m_rec.h"
 #include "audio/audio_setup.h"
 #include "audio/setting.h"
 #include "flow/loading_script.h"

@@ -57,6 +57,8 @@ constexpr MyPlayerPrefs::StoredKey kStoredKeys[] = {
     {"MasterVolume", Type::Float, None},
     {"level", Type::Int, None},
     {"THISLEVEL", Type::Int, None},
+    // The remote configuration's active values, a JSON document (platform/remote_config.cpp).
+    {"remoteConfigActive", Type::String, None},
     // The daily-rewards package's calendar (platform/daily_rewards.h).
     {"DailyRewardLastClaim", Type::String, None},
     {"DailyRewardDay", Type::Int, None},

@@ -44,8 +44,9 @@ struct ScriptRun : ::testing::Test {
 }  // namespace
 
 TEST_F(ScriptRun, ANewPlayerWinsTheTutorialAndGoesOnToLevelOne) {
+  // The tutorial's way on shows an interstitial, which holds the next race scene while it plays.
   std::string out = run("wait 3\npress StartButton\nautoplay pilot\nwait 30\npress NextButton\npress ContinueButton\n"
-                        "wait 3\npress StartButton\nquit\n");
+                        "wait 10\npress StartButton\nquit\n");
   EXPECT_NE(out.find("{\"press\":\"NextButton\",\"ok\":false,\"why\":\"hidden\"}"), std::string::npos)
       << "the tutorial's win shows its own panel, not the win panel\n" << out;
   EXPECT_NE(out.find("{\"press\":\"ContinueButton\",\"ok\":true}"), std::string::npos) << out;
@@ -59,7 +60,8 @@ TEST_F(ScriptRun, ANewPlayerWinsTheTutorialAndGoesOnToLevelOne) {
 }
 
 TEST_F(ScriptRun, TwoWinsPayForTheLobbysFirstDropPointAndTheNextRaceOpens) {
-  std::string out = run("wait 3\npress StartButton\nautoplay pilot\nwait 30\npress ContinueButton\nwait 3\n"
+  // The tutorial's way on shows an interstitial, which holds the next race scene while it plays.
+  std::string out = run("wait 3\npress StartButton\nautoplay pilot\nwait 30\npress ContinueButton\nwait 10\n"
                         "press StartButton\nwait 75\npress NoThanksButton\nwait 1\npress LobbyButton\nwait 45\npress StartButton\nquit\n");
   EXPECT_NE(out.find("{\"press\":\"LobbyButton\",\"ok\":true}"), std::string::npos) << out;
   const auto at = out.find("{\"result\":\"left\"");

@@ -235,8 +235,10 @@ TEST_F(RaceScene, PauseFreezesTheRaceAndTheSwitchesToggleTheirOwnLooks) {
   EXPECT_TRUE(gm.pausePanel->activeSelf());
   gm.Resume();
   EXPECT_FALSE(GamePlayManager::isPaused());
-  EXPECT_EQ(Time::timeScale, 1.0f);
   EXPECT_FALSE(gm.pausePanel->activeSelf());
+  // Pausing showed the interstitial's curtain, a freeze of its own for its second of real time.
+  e->runFor(1.2);
+  EXPECT_EQ(Time::timeScale, 1.0f);
 
   const Color music = gm.musicImage->color, vib = gm.vibImage->color;
   gm.Music_ON();
