@@ -4,10 +4,14 @@
 #include <cmath>
 
 #include "ads/admob_manager.h"
+#include "ads/ads_ids.h"
 #include "ads/app_open_ad_manager.h"
 #include "platform/analytics.h"
+#include "race/race_context.h"
+#include "platform/button.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/os.h"
 #include "platform/scene.h"
 #include "platform/toast.h"
 
@@ -22,15 +26,10 @@ float MaxAdManager::retryDelay(int attempts) { return float(std::pow(2.0, std::m
 
 AdClient& MaxAdManager::max() const { return maxClient(); }
 
-const std::string& MaxAdManager::unit(AdFormat f) const {
-  static const std::string none;
-  const auto& units = max().settings().maxUnits;
-  auto it = units.find(adFormatKey(f));
-  return it == units.end() ? none : it->second;
-}
+const std::string& MaxAdManager::unit(AdFormat f) const { return AdsIDS::maxUnit(f); }
 
 void MaxAdManager::reportAppsFlyer(const char* event, const char* category, const char* action) {
-  Analytics::logEvent(event, {{"category", category}, {"action", action}});
+  Analytics::record(AnalyticsSink::AppsFlyer, event, {{"category", category}, {"action", action}});
 }
 
 // ---- lifecycle ----
@@ -47,7 +46,7 @@ void MaxAdManager::Start() {
   admobRewardListener_ = AdmobManager::OnRewardedAdCompletedEvent.add([self] {
     if (MaxAdManager* m = self.get()) m->AdmobDoneReward();
   });
-  // Keeping the screen awake belongs to the OS layer, which has no such switch on desktop.
+  Os::setKeepScreenAwake(true);
 }
 
 void MaxAdManager::OnDestroy() {
@@ -57,7 +56,7 @@ void MaxAdManager::OnDestroy() {
 
 void MaxAdManager::InitMaxNetwork() {
   Ref<MaxAdManager> self(this);
-  max().initialize(max().settings().sdkKey, [self] {
+  max().initialize(AdsIDS::MaxSdkKey(), [self] {
     MaxAdManager* m = self.get();
     if (!m) return;
     m->registerAppOpenHandlers();
@@ -580,6 +579,45 @@ void MaxAdManager::ShowAppOpen() {
     max().showAd(AdFormat::AppOpen, unit(AdFormat::AppOpen));
   else
     AppOpenAdManager::Instance().ShowAd();
+}
+
+bool MaxAdManager::appOpenLoaded() {
+  if (maxAppOpenPriorty && max().isAdReady(AdFormat::AppOpen, unit(AdFormat::AppOpen))) return true;
+  return AppOpenAdManager::Instance().hasAd();
+}
+
+void MaxAdManager::ShowAppOpenAtStartUp(float withinSeconds) {
+  if (disableAllAds36) return;
+  startRoutine(appOpenAtStartUp(withinSeconds));
+}
+
+Routine MaxAdManager::appOpenAtStartUp(float withinSeconds) {
+  const long clicksBefore = Button::clicksTaken;
+  for (float waited = 0; waited <= withinSeconds; waited += Time::unscaledDeltaTime) {
+    // A player already pressing buttons has begun: an ad now would land on whatever they
+    // opened (the Hurdles list, the shop), so it is dropped as for a race begun.
+    if (Button::clicksTaken != clicksBefore) {
+      Log::info("App open at start-up: the player has begun; dropped");
+      co_return;
+    }
+    // It greets the player on the start-up screens and the menu only: once a race, a run or any
+    // other screen has begun, an ad would cost the player that, so it is dropped.
+    Scene* active = SceneManager::GetActiveScene();
+    const std::string scene = active ? active->name() : "";
+    RaceContext* race = RaceContext::current();
+    const bool menu = scene == "GamePlay" && (!race || race->phase() == RacePhase::Opening || race->phase() == RacePhase::Menu);
+    if (!menu && !(active && active->buildIndex() == 0)) {
+      Log::info("App open at start-up: the player has moved on; dropped");
+      co_return;
+    }
+    if (appOpenLoaded()) {
+      Log::info("App open at start-up");
+      ShowAppOpen();
+      co_return;
+    }
+    co_await nextFrame();
+  }
+  Log::info("App open at start-up: no ad loaded in time");
 }
 
 void MaxAdManager::OnApplicationPause(bool paused) {

@@ -125,6 +125,9 @@ class MaxAdManager : public Component {
   // App-open.
   void ShowAppOpen();
   void InvokeAppOpen();
+  /// The start-up's app-open ad: shown as soon as one has loaded, unless the player starts a race
+  /// first or `withinSeconds` of real time pass (a cold start asks before any ad could load).
+  void ShowAppOpenAtStartUp(float withinSeconds = 8.0f);
   // Other.
   /// Clears isShowingAd 5 s of real time from now (unless a MAX ad has the screen then).
   void ResetAdShowVar();
@@ -153,6 +156,8 @@ class MaxAdManager : public Component {
   void registerAppOpenHandlers();
   void appopenOn();
   Routine resetDone();
+  Routine appOpenAtStartUp(float withinSeconds);
+  bool appOpenLoaded();
   void DelayForBanner();
   void reportAppsFlyer(const char* event, const char* category, const char* action);
   void runReward(const char* done, const char* null);

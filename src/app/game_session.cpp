@@ -18,6 +18,7 @@
 #include "platform/object.h"
 #include "platform/os.h"
 #include "platform/prefs.h"
+#include "platform/record_upload.h"
 #include "platform/random.h"
 #include "platform/remote_config.h"
 #include "platform/world_hash.h"
@@ -47,6 +48,8 @@ bool openSession(const Options& o, Session& s, std::string& error, bool openStar
   AdSandbox::setFillOverride(o.adFill);
   MaxAdManager::disableAllAdsThisRun = o.adsOff;
   Os::setLanguageOverride(o.lang);
+  Os::setOffline(o.offline);
+  RecordUploader::setCollector(o.collector);
   RemoteConfig::loadSettings(s.dataDir + "/" + RemoteConfig::kFileName);
   RemoteConfig::setUrlOverride(o.remoteConfig);
   LevelsNumberManager::setLevelsDir(o.levelsDir);
@@ -65,6 +68,7 @@ bool openSession(const Options& o, Session& s, std::string& error, bool openStar
   // Nor sees it: the UI keeps its layout for clicks but builds no draw list.
   if (o.headless) s.engine->system<UiSystem>().buildsDrawList = false;
   RenderWorld::install();
+  if (!o.collector.empty()) s.engine->system<RecordUploader>();
   if (!openFirstScene(o)) {
     error = "no scene named '" + o.scene + "'";
     return false;
@@ -98,6 +102,9 @@ std::string summaryLine(const Session& s) {
 }
 
 void closeSession(Session& s) {
+  // A clean exit hands the collector what it can; the rest waits in the queue for the next run.
+  if (s.engine && !s.options.collector.empty())
+    if (RecordUploader* up = s.engine->findSystem<RecordUploader>()) up->flush(5.0);
   if (s.options.dumpAdFlags)
     if (std::string line = RemoteConfig_Script::adFlagsLine(); !line.empty()) std::printf("%s\n", line.c_str());
   s.engine.reset();

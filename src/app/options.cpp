@@ -18,7 +18,7 @@ std::string usageLine() {
          "[--bench NAME [--frames N]] [--screenshot FILE] [--size WxH] [--fullscreen] [--ad-fill F] [--ads-off] [--scene NAME] "
          "[--levels DIR] [--level I] [--mode tutorial|boss|hurdles|goldrush|monster [--layout K]] [--walk-to-finish] [--autoplay pilot|novice|idle] "
          "[--soak N] [--script FILE] [--remote-config URL] [--lang L] [--dump-ad-flags] "
-         "[--serve-config FILE [--port N] [--serve-mode M]] [--help]";
+         "[--serve-config FILE [--port N] [--serve-mode M] [--collect OUT]] [--collector URL] [--offline] [--help]";
 }
 
 std::string helpText() {
@@ -64,6 +64,11 @@ std::string helpText() {
          "                      until stopped; prints {\"serving\":FILE,\"url\":...} once it listens\n"
          "  --port N            the development server's port (default 8089; 0: any free port)\n"
          "  --serve-mode M      how it answers: normal, slow:S, fail[:STATUS], throttle[:S], hang\n"
+         "  --collect OUT       with --serve-config: also take analytics batches POSTed to /collect, each\n"
+         "                      record appended to OUT as one JSON line, once per id\n"
+         "  --collector URL     send the queued analytics records to this collector (http:// or https://)\n"
+         "  --offline           the network counts as unreachable this run: no ad loads, no HTTP request;\n"
+         "                      analytics records stay queued for the next online run\n"
          "  --help              this text\n";
 }
 
@@ -255,6 +260,23 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         return false;
       }
       o.remoteConfig = v;
+    } else if (a == "--collector") {
+      if (!value(v)) return false;
+      const std::string_view url = v;
+      if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+        error = "--collector takes an http:// or https:// address, not '" + std::string(v) + "'";
+        return false;
+      }
+      o.collector = v;
+    } else if (a == "--collect") {
+      if (!value(v)) return false;
+      if (!*v) {
+        error = "--collect takes a file name that is not empty";
+        return false;
+      }
+      o.collect = v;
+    } else if (a == "--offline") {
+      o.offline = true;
     } else if (a == "--lang") {
       if (!value(v)) return false;
       o.lang = v;

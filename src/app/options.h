@@ -39,6 +39,9 @@ struct Options {
   std::string serveConfig;         ///< --serve-config: serve this file on 127.0.0.1 and do nothing else
   int port = 8089;                 ///< --port: the development server's port (0: any free one)
   std::string serveMode = "normal";  ///< --serve-mode: normal, slow:S, fail[:STATUS], throttle[:S], hang
+  std::string collect;             ///< --collect: with --serve-config, the JSON-lines file collected records go to
+  std::string collector;           ///< --collector: where queued analytics records are sent this run
+  bool offline = false;            ///< --offline: the network counts as unreachable this run
   std::string remoteConfig;        ///< --remote-config: the remote configuration's address for this run
   std::string lang;                ///< --lang: the system language (a locale name) for this run
   bool dumpAdFlags = false;        ///< --dump-ad-flags: print the ad service's flags as the run ends

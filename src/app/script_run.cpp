@@ -92,7 +92,7 @@ T* shownNamed(const std::string& name, T*& any) {
 // A finger on the button's centre would press something else: a panel, a dimmer or another
 // control lies over it. A script must not reach a button a player cannot (an offer or an
 // announcement left up would otherwise be played through unseen).
-GameObject* coverOver(Button& b) {
+GameObject* coverOver(Selectable& b) {
   const auto* rt = b.gameObject()->GetComponent<RectTransform>();
   if (!rt) return nullptr;
   // The step before may have opened or closed a panel since the frame was laid out.
@@ -112,15 +112,16 @@ std::string coverName(GameObject* g) {
 }
 
 std::string pressButton(const std::string& name) {
-  Button* any = nullptr;
-  Button* shown = shownNamed(name, any);
+  // A button or a switch: a press is the click either takes.
+  Selectable* any = nullptr;
+  Selectable* shown = shownNamed(name, any);
   auto fail = [&](const char* why) { return JsonLine().text("press", name).boolean("ok", false).text("why", why).str(); };
   if (!any) return fail("not found");
   if (!shown) return fail("hidden");
   if (!shown->interactable) return fail("not interactable");
   if (GameObject* over = coverOver(*shown))
     return JsonLine().text("press", name).boolean("ok", false).text("why", "covered").text("by", coverName(over)).str();
-  shown->click();
+  shown->handleClick();
   return JsonLine().text("press", name).boolean("ok", true).str();
 }
 

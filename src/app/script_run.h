@@ -22,6 +22,7 @@
 
 namespace flurry {
 class Button;
+class Selectable;
 class GameObject;
 }  // namespace flurry
 
@@ -38,9 +39,9 @@ struct ScriptStep {
 /// false when the file cannot be read at all.
 bool readScript(const std::string& path, std::vector<ScriptStep>& out, std::string& error);
 
-/// What lies over the button's centre and would take a finger's press there (a panel's shade,
+/// What lies over the control's centre and would take a finger's press there (a panel's shade,
 /// another control), or null when a press there reaches the button. Lays the UI out first.
-GameObject* coverOver(Button& b);
+GameObject* coverOver(Selectable& b);
 /// "Panel/Part": a cover's name with its parent's, since panels' shades share one name.
 std::string coverName(GameObject* g);
 

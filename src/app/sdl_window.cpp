@@ -15,10 +15,16 @@
 #include <cstdlib>
 
 #include "app/gl.h"
+#include "platform/log.h"
+#include "platform/os.h"
 
 namespace flurry::app {
 
 SdlWindow::~SdlWindow() {
+  if (sdlInited_) {
+    Os::setLinkOpener(nullptr);
+    Os::setKeepAwakeHook(nullptr);
+  }
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
   if (sdlInited_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -42,6 +48,17 @@ SdlWindow::Failure SdlWindow::open(const char* title, int width, int height, boo
     return Failure::NoDisplay;
   }
   sdlInited_ = true;
+  // The OS layer's hooks: SDL's URL opener (no shell) and its screen-saver switch.
+  Os::setLinkOpener([](const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    Log::error(std::string("os: SDL_OpenURL: ") + SDL_GetError());
+    return false;
+  });
+  Os::setKeepAwakeHook([](bool awake) {
+    if (awake) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+  });
+  if (Os::keepScreenAwake()) SDL_DisableScreenSaver();
   // With a display that cannot be reached SDL falls back to its offscreen driver: a window
   // nobody sees. Only take that when it was asked for by name.
   const char* driver = SDL_GetCurrentVideoDriver();

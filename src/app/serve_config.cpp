@@ -19,12 +19,17 @@ void onStopSignal(int) { stopAsked.store(true); }
 
 int runServeConfig(const Options& o) {
   DevServer server;
+  std::string why;
   server.serveFile("/config", o.serveConfig);
   server.serveFile("/", o.serveConfig);
   DevServerBehaviour b;
   parseDevServerBehaviour(o.serveMode, b);  // checked when the options were read
   server.setBehaviour(b);
-  std::string body, why;
+  if (!o.collect.empty() && !server.collectPosts("/collect", o.collect, &why)) {
+    std::fprintf(stderr, "flurry: %s\n", why.c_str());
+    return 1;
+  }
+  std::string body;
   if (!Files::readRegular(o.serveConfig, 64u << 20, body, why))
     std::fprintf(stderr, "flurry: %s cannot be read yet (%s); it is answered 404 until it can\n", o.serveConfig.c_str(), why.c_str());
   if (!server.start(o.port, &why)) {
@@ -33,10 +38,15 @@ int runServeConfig(const Options& o) {
   }
   std::signal(SIGINT, onStopSignal);
   std::signal(SIGTERM, onStopSignal);
-  std::printf("%s\n", JsonLine().text("serving", o.serveConfig).text("url", server.url("/config")).text("mode", o.serveMode).str().c_str());
+  JsonLine started;
+  started.text("serving", o.serveConfig).text("url", server.url("/config")).text("mode", o.serveMode);
+  if (!o.collect.empty()) started.text("collect", server.url("/collect")).text("out", o.collect);
+  std::printf("%s\n", started.str().c_str());
   std::fflush(stdout);
   while (!stopAsked.load()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   server.stop();
+  if (!o.collect.empty())
+    std::printf("%s\n", JsonLine().integer("collected", server.collectedCount()).integer("duplicates", server.duplicateCount()).str().c_str());
   return 0;
 }
 

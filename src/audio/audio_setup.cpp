@@ -7,10 +7,38 @@
 
 namespace flurry::AudioSetup {
 
+namespace {
+// The settings mixer: one group per game mixer, each exposed under its channel's name.
+std::shared_ptr<AudioMixer> settingsMixer() {
+  std::shared_ptr<AudioMixer> s = Engine::current().system<AudioSystem>().mixer(kSettingsMixer);
+  for (const char* channel : {kMusicChannel, kSoundChannel})
+    if (!s->hasParameter(channel)) s->expose(channel, s->addGroup(channel));
+  return s;
+}
+}  // namespace
+
 std::shared_ptr<AudioMixer> gameMixer(const std::string& name) {
   std::shared_ptr<AudioMixer> m = Engine::current().system<AudioSystem>().mixer(name);
-  if (!m->hasParameter(kVolume)) m->expose(kVolume, m->master());
+  if (!m->hasParameter(kVolume)) {
+    m->expose(kVolume, m->master());
+    if (name == kMusicMixer || name == kSoundMixer) {
+      std::shared_ptr<AudioMixer> s = settingsMixer();
+      m->setOutput(s->findGroup(name == kMusicMixer ? kMusicChannel : kSoundChannel));
+    }
+  }
   return m;
+}
+
+VolumeControl& volumeChannels() {
+  VolumeControl& v = Engine::current().system<AudioSystem>().volumeControl();
+  if (!v.hasChannel(kMusicChannel)) {
+    gameMixer(kMusicMixer);
+    gameMixer(kSoundMixer);
+    std::shared_ptr<AudioMixer> s = settingsMixer();
+    v.addChannel(kMusicChannel, s, kMusicChannel);
+    v.addChannel(kSoundChannel, s, kSoundChannel);
+  }
+  return v;
 }
 
 std::shared_ptr<AudioMixerGroup> musicGroup() { return gameMixer(kMusicMixer)->master(); }

@@ -14,6 +14,7 @@ class AudioMixerGroup;
 class GameObject;
 class SoundManager;
 class Transform;
+class VolumeControl;
 
 namespace AudioSetup {
 
@@ -23,10 +24,19 @@ inline constexpr const char* kMusicMixer = "Music";
 inline constexpr const char* kSoundMixer = "Sound";
 /// The exposed volume of each mixer's master group, in dB.
 inline constexpr const char* kVolume = "vol";
+/// The mixer the settings panel's channels drive: both game mixers feed it, the music mixer
+/// through its "Music" group and the sound mixer through its "Sound" group.
+inline constexpr const char* kSettingsMixer = "Settings";
+/// The volume-control channels of the settings panel (and the parameters of the settings mixer
+/// they drive): muting one sets its parameter to -80 dB, on top of the menu's own switches.
+inline constexpr const char* kMusicChannel = "Music";
+inline constexpr const char* kSoundChannel = "Sound";
 
 /// The current engine's mixer of that name, with "vol" exposed on its master (made on first use,
 /// shared by every scene).
 std::shared_ptr<AudioMixer> gameMixer(const std::string& name);
+/// The volume-control facility with the "Music" and "Sound" channels set up (made on first use).
+VolumeControl& volumeChannels();
 /// The "Master" group of the music mixer.
 std::shared_ptr<AudioMixerGroup> musicGroup();
 /// The "Master" group of the sound-effects mixer.

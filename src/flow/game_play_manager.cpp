@@ -474,7 +474,13 @@ Routine GamePlayManager::Victory() {
   co_await realtime(1.0f);
   // The request is cleared as a requested race starts, so the event goes by the mode the race
   // was opened in, with the numbers it started with.
+  // The win's coins and its record commit together: a crash keeps both or neither.
+  PlayerPrefs::Transaction paid;
   if (race) Analytics::logEvent(race->rules().completeEvent(race->numbers));
+  MyPlayerPrefs::addCoins(1000);
+  // The lobby lays this reward out as money to pick up.
+  LevelRewardHandlerScript::recordWin(1000, MyPlayerPrefs::getSelectedLevel());
+  paid.commit();
   // The won panel stays hidden after the tutorial; without a way on the new player would be
   // left on a finished course, so the tutorial's own panel takes its place.
   const bool tutorial = ui::instance && ui::instance->isTutorial;
@@ -482,9 +488,6 @@ Routine GamePlayManager::Victory() {
   const bool boss = race && race->mode == RaceMode::Boss;
   if (!tutorial && cameramovement::Instance) show(boss ? cameramovement::Instance->wondefeat : cameramovement::Instance->won, true);
   if (tutorial) show(tutorialDonePanel, true);
-  MyPlayerPrefs::addCoins(1000);
-  // The lobby lays this reward out as money to pick up.
-  LevelRewardHandlerScript::recordWin(1000, MyPlayerPrefs::getSelectedLevel());
   if (ui::instance) ui::instance->UpdateEarning();
   victoryDone = true;
 }

@@ -5,7 +5,10 @@
 
 namespace flurry {
 
-void MaxStarter::Start() { invoke(1.0f, [this] { LoadNextScene(); }); }
+void MaxStarter::Start() {
+  invoke(1.0f, [this] { LoadNextScene(); });
+  if (appOpenAtStartUp && MaxAdManager::Instance) MaxAdManager::Instance->ShowAppOpenAtStartUp();
+}
 
 void MaxStarter::LoadNextScene() { SceneLoader::load(nextSceneName); }
 

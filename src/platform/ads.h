@@ -55,6 +55,8 @@ struct AdInfo {
   std::string placement;         ///< as passed to show; may be empty
   std::string countryCode;       ///< the client's country ("US" in the sandbox)
   double revenue = 0;            ///< USD for this impression (revenue events only; test values)
+  long long valueMicros = 0;     ///< the AdMob network's paid value: revenue in millionths of the currency
+  std::string currencyCode;      ///< the AdMob network's currency of valueMicros ("USD"); MAX leaves it empty
 };
 
 /// A failed load or show.
@@ -89,6 +91,16 @@ struct AdHandlers {
   std::function<void(const std::string& unit, const AdReward&, const AdInfo&)> onRewardReceived;
 };
 
+/// How one sandbox network behaves: its fill and its timings.
+struct AdNetworkTimings {
+  float fillRate = 0.9f;             ///< 0..1, chance that a load fills
+  float loadSeconds = 2.0f;          ///< real seconds a load takes
+  float initSeconds = 0.5f;          ///< real seconds initialisation takes
+  float interstitialSeconds = 5.0f;  ///< real seconds an interstitial / app-open ad runs
+  float rewardedSeconds = 10.0f;     ///< real seconds a rewarded ad must be watched
+  float bannerRetrySeconds = 30.0f;  ///< real seconds before an unfilled banner / MREC tries again
+};
+
 /// The sandbox's settings: what ads.json holds.
 struct AdSettings {
   std::string sdkKey;                          ///< the MAX SDK key (never logged)
@@ -100,6 +112,12 @@ struct AdSettings {
   float interstitialSeconds = 5.0f;            ///< real seconds an interstitial / app-open ad runs
   float rewardedSeconds = 10.0f;               ///< real seconds a rewarded ad must be watched
   float bannerRetrySeconds = 30.0f;            ///< real seconds before an unfilled banner / MREC tries again
+  /// The AdMob network's own fill and timings (the "admobNetwork" object of ads.json).
+  AdNetworkTimings admobNetwork{0.9f, 2.5f, 0.5f, 5.0f, 10.0f, 30.0f};
+  std::string admobCurrency = "USD";           ///< the currency code the AdMob network pays in
+  std::string solarId;                         ///< the SolarEngine app key (never logged)
+  std::string rateUsUrl;                       ///< the store page the settings panel's rate button opens
+  std::string privacyUrl;                      ///< the privacy-policy page the settings panel opens
 };
 
 /// The settings key of a format in the unit tables ("interstitial", "mrec", ...).
@@ -138,14 +156,25 @@ class AdClient {
   virtual void showAdView(AdFormat format, const std::string& unit) = 0;
   /// Hides a created view.
   virtual void hideAdView(AdFormat format, const std::string& unit) = 0;
+  /// Destroys a created view (a later createAdView makes a fresh one); unknown views: nothing.
+  virtual void destroyAdView(AdFormat format, const std::string& unit) = 0;
+  /// True while a created view of the unit exists (a refused createAdView makes none).
+  virtual bool hasAdView(AdFormat format, const std::string& unit) const = 0;
+  /// Drops the unit's loaded ad, so the next load fetches a fresh one (a load under way goes on).
+  virtual void discardAd(AdFormat format, const std::string& unit) = 0;
 };
+
+/// Which sandbox network a client stands for.
+enum class AdNetwork { Max, Admob };
 
 /// The MAX client of the current engine: its AdSandbox.
 AdClient& maxClient();
+/// The AdMob client of the current engine: its AdmobSandbox.
+AdClient& admobClient();
 
 /// The local ad network. An engine system: made on first use, one per engine, driven by the
 /// frame loop (timers count unscaled time, events go out before Update).
-class AdSandbox final : public EngineSystem, public AdClient {
+class AdSandbox : public EngineSystem, public AdClient {
  public:
   /// The settings file's name inside the data folder.
   static constexpr const char* kFileName = "ads.json";
@@ -164,8 +193,11 @@ class AdSandbox final : public EngineSystem, public AdClient {
   static void setFillOverride(std::optional<float> fill);
   /// The fill override in force, if any.
   static std::optional<float> fillOverride();
-  /// Simulates losing (true) or regaining the network connection: loads fail meanwhile.
+  /// Simulates losing (true) or regaining the network connection: loads fail meanwhile. Both
+  /// networks share it (the OS layer's reachability, which --offline sets for a run).
   static void setOffline(bool offline);
+  /// True while setOffline(true) is in force.
+  static bool offline();
   /// Clears every static switch above (tests).
   static void resetStatics();
 
@@ -173,8 +205,8 @@ class AdSandbox final : public EngineSystem, public AdClient {
   /// log line and the defaults; the file is left as it is.
   static AdSettings loadSettings(const std::string& path);
 
-  /// Reads the settings (settingsPath) and seeds its draws from the run's seed.
-  AdSandbox();
+  /// Reads the settings (settingsPath) and seeds its draws from the run's seed: the MAX network.
+  AdSandbox() : AdSandbox(AdNetwork::Max) {}
   ~AdSandbox() override;
   /// Before the UI system, so an overlay opened this frame is laid out with it.
   int order() const override { return 900; }
@@ -194,6 +226,18 @@ class AdSandbox final : public EngineSystem, public AdClient {
   void createAdView(AdFormat format, const std::string& unit, AdViewPosition position) override;
   void showAdView(AdFormat format, const std::string& unit) override;
   void hideAdView(AdFormat format, const std::string& unit) override;
+  void destroyAdView(AdFormat format, const std::string& unit) override;
+  void discardAd(AdFormat format, const std::string& unit) override;
+
+  /// Which network this sandbox stands for.
+  AdNetwork network() const { return network_; }
+  /// The network's own fill and timings (the MAX fields of the settings, or "admobNetwork").
+  const AdNetworkTimings& timings() const { return timings_; }
+  /// True while the unit's view is created and shown (drawn once it has loaded too).
+  bool adViewShown(AdFormat format, const std::string& unit) const;
+  bool hasAdView(AdFormat format, const std::string& unit) const override;
+  /// True while a load of the unit is under way.
+  bool isLoading(AdFormat format, const std::string& unit) const;
 
   /// The fill rate in force (the override, else the settings').
   float fillRate() const;
@@ -217,6 +261,11 @@ class AdSandbox final : public EngineSystem, public AdClient {
   const std::vector<double>& loadStartTimes(AdFormat format) const { return loadStarts_[int(format)]; }
   /// Full-screen ads shown so far, by format.
   int shownCount(AdFormat format) const { return shownCount_[int(format)]; }
+
+ protected:
+  /// A sandbox for `network`: the AdMob one reads its own timings, serves the AdMob units, pays
+  /// in micros of its currency and draws its own overlay.
+  explicit AdSandbox(AdNetwork network);
 
  private:
   struct Unit {
@@ -246,6 +295,7 @@ class AdSandbox final : public EngineSystem, public AdClient {
 
   void post(std::function<void()> event);
   AdInfo info(AdFormat format, const std::string& unit, const std::string& placement = "") const;
+  AdInfo paidInfo(AdFormat format, const std::string& unit, const std::string& placement = "") const;
   bool knownUnit(AdFormat format, const std::string& unit) const;
   bool drawFill();
   void tickLoads(double now);
@@ -258,7 +308,9 @@ class AdSandbox final : public EngineSystem, public AdClient {
   void buildStrip(View& v);
   const AdHandlers& handlers(AdFormat f) const { return handlers_[int(f)]; }
 
+  AdNetwork network_ = AdNetwork::Max;
   AdSettings settings_;
+  AdNetworkTimings timings_;
   bool initialized_ = false;
   bool initPending_ = false;
   double initAt_ = 0;
@@ -275,6 +327,16 @@ class AdSandbox final : public EngineSystem, public AdClient {
   Ref<Text> title_;
   Ref<Text> countdown_;
   Ref<Button> close_;
+};
+
+/// The second sandbox network, standing for Google AdMob beside MAX: the AdMob ad units of the
+/// settings, its own fill rate and delays, its own overlay, revenue in micros with a currency.
+class AdmobSandbox final : public AdSandbox {
+ public:
+  /// Reads the same settings file; its draws come from a stream of their own.
+  AdmobSandbox() : AdSandbox(AdNetwork::Admob) {}
+  /// Just after the MAX sandbox.
+  int order() const override { return 901; }
 };
 
 }  // namespace flurry

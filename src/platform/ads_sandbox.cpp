@@ -14,6 +14,7 @@
 #include "platform/image.h"
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/os.h"
 #include "platform/random.h"
 #include "platform/rect_transform.h"
 #include "platform/scene.h"
@@ -29,7 +30,6 @@ using nlohmann::json;
 std::string gSettingsPath;
 bool gHeadless = false;
 std::optional<float> gFillOverride;
-bool gOffline = false;
 
 constexpr AdFormat kAllFormats[] = {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::Banner, AdFormat::MRec,
                                     AdFormat::AppOpen};
@@ -55,6 +55,8 @@ std::string testSdkKey() { return randomText(86, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcd
 std::string testMaxUnit() { return randomText(16, "0123456789abcdef"); }
 std::string testAdmobUnit() { return "ca-app-pub-" + randomText(16, "0123456789") + "/" + randomText(10, "0123456789"); }
 
+double rounded(float v) { return std::round(double(v) * 1000.0) / 1000.0; }
+
 AdSettings defaultSettings() {
   AdSettings s;
   s.sdkKey = testSdkKey();
@@ -63,10 +65,21 @@ AdSettings defaultSettings() {
     s.admobUnits[adFormatKey(f)] = testAdmobUnit();
   }
   s.admobUnits["collapsibleBanner"] = testAdmobUnit();
+  s.solarId = testMaxUnit();
+  // Placeholders of the right form; a release sets the real pages here.
+  s.rateUsUrl = "https://play.google.com/store/apps/details?id=com.flurry.snowrace&hl=en&gl=US";
+  s.privacyUrl = "https://flurry-game.example/privacy";
   return s;
 }
 
-double rounded(float v) { return std::round(double(v) * 1000.0) / 1000.0; }
+json timingsJson(const AdNetworkTimings& t) {
+  return json{{"fillRate", rounded(t.fillRate)},
+              {"loadSeconds", rounded(t.loadSeconds)},
+              {"initSeconds", rounded(t.initSeconds)},
+              {"interstitialSeconds", rounded(t.interstitialSeconds)},
+              {"rewardedSeconds", rounded(t.rewardedSeconds)},
+              {"bannerRetrySeconds", rounded(t.bannerRetrySeconds)}};
+}
 
 json toJson(const AdSettings& s) {
   json j;
@@ -79,6 +92,11 @@ json toJson(const AdSettings& s) {
   j["bannerRetrySeconds"] = rounded(s.bannerRetrySeconds);
   j["max"] = s.maxUnits;
   j["admob"] = s.admobUnits;
+  j["admobNetwork"] = timingsJson(s.admobNetwork);
+  j["admobCurrency"] = s.admobCurrency;
+  j["solarId"] = s.solarId;
+  j["rateUsUrl"] = s.rateUsUrl;
+  j["privacyUrl"] = s.privacyUrl;
   return j;
 }
 
@@ -112,6 +130,15 @@ void readUnits(const json& j, const char* key, std::map<std::string, std::string
     else
       bad.push_back(std::string(key) + "." + name);
   }
+}
+
+void readText(const json& j, const char* key, std::string& out, std::vector<std::string>& bad) {
+  auto it = j.find(key);
+  if (it == j.end()) return;
+  if (it->is_string() && !it->get<std::string>().empty())
+    out = it->get<std::string>();
+  else
+    bad.push_back(key);
 }
 
 std::string joined(const std::vector<std::string>& v) {
@@ -172,6 +199,7 @@ const char* adErrorCodeName(AdErrorCode c) {
 }
 
 AdClient& maxClient() { return Engine::current().system<AdSandbox>(); }
+AdClient& admobClient() { return Engine::current().system<AdmobSandbox>(); }
 
 // ---- statics ----
 
@@ -188,12 +216,13 @@ void AdSandbox::setFillOverride(std::optional<float> fill) {
   gFillOverride = fill;
 }
 std::optional<float> AdSandbox::fillOverride() { return gFillOverride; }
-void AdSandbox::setOffline(bool offline) { gOffline = offline; }
+void AdSandbox::setOffline(bool offline) { Os::setOffline(offline); }
+bool AdSandbox::offline() { return !Os::networkReachable(); }
 void AdSandbox::resetStatics() {
   gSettingsPath.clear();
   gHeadless = false;
   gFillOverride.reset();
-  gOffline = false;
+  Os::setOffline(false);
 }
 
 AdSettings AdSandbox::loadSettings(const std::string& path) {
@@ -236,6 +265,25 @@ AdSettings AdSandbox::loadSettings(const std::string& path) {
   readNumber(j, "bannerRetrySeconds", 0.1f, 3600, s.bannerRetrySeconds, bad);
   readUnits(j, "max", s.maxUnits, bad);
   readUnits(j, "admob", s.admobUnits, bad);
+  if (auto it = j.find("admobNetwork"); it != j.end()) {
+    if (!it->is_object()) {
+      bad.push_back("admobNetwork");
+    } else {
+      AdNetworkTimings& t = s.admobNetwork;
+      std::vector<std::string> inner;
+      readNumber(*it, "fillRate", 0, 1, t.fillRate, inner);
+      readNumber(*it, "loadSeconds", 0, 3600, t.loadSeconds, inner);
+      readNumber(*it, "initSeconds", 0, 3600, t.initSeconds, inner);
+      readNumber(*it, "interstitialSeconds", 0, 3600, t.interstitialSeconds, inner);
+      readNumber(*it, "rewardedSeconds", 0, 3600, t.rewardedSeconds, inner);
+      readNumber(*it, "bannerRetrySeconds", 0.1f, 3600, t.bannerRetrySeconds, inner);
+      for (auto& n : inner) bad.push_back("admobNetwork." + n);
+    }
+  }
+  readText(j, "admobCurrency", s.admobCurrency, bad);
+  readText(j, "solarId", s.solarId, bad);
+  readText(j, "rateUsUrl", s.rateUsUrl, bad);
+  readText(j, "privacyUrl", s.privacyUrl, bad);
   // Names only: the values may be keys.
   if (!bad.empty()) Log::error("the ad settings file " + path + " has bad values for " + joined(bad) + "; using their defaults");
   return s;
@@ -243,13 +291,25 @@ AdSettings AdSandbox::loadSettings(const std::string& path) {
 
 // ---- the sandbox ----
 
-AdSandbox::AdSandbox() : settings_(loadSettings(gSettingsPath)), rng_(Random::currentSeed() ^ 0xAD5A4DB0C5ull) {}
+AdSandbox::AdSandbox(AdNetwork network)
+    : network_(network),
+      // One read of the file serves both networks: test identifiers made up for keys the file
+      // lacks must be the same on both sides.
+      settings_(network == AdNetwork::Max ? loadSettings(gSettingsPath) : maxClient().settings()),
+      rng_(Random::currentSeed() ^ (network == AdNetwork::Max ? 0xAD5A4DB0C5ull : 0xAD0B5A4DB0Cull)) {
+  if (network_ == AdNetwork::Admob) {
+    timings_ = settings_.admobNetwork;
+  } else {
+    timings_ = AdNetworkTimings{settings_.fillRate,           settings_.loadSeconds,     settings_.initSeconds,
+                                settings_.interstitialSeconds, settings_.rewardedSeconds, settings_.bannerRetrySeconds};
+  }
+}
 
 AdSandbox::~AdSandbox() = default;
 
-bool AdSandbox::isNetworkReachable() const { return !gOffline; }
+bool AdSandbox::isNetworkReachable() const { return Os::networkReachable(); }
 
-float AdSandbox::fillRate() const { return gFillOverride ? *gFillOverride : settings_.fillRate; }
+float AdSandbox::fillRate() const { return gFillOverride ? *gFillOverride : timings_.fillRate; }
 
 bool AdSandbox::drawFill() {
   // 53 bits in [0, 1): fill 0 never fills, fill 1 always does.
@@ -264,15 +324,30 @@ AdInfo AdSandbox::info(AdFormat format, const std::string& unit, const std::stri
   i.adUnitIdentifier = unit;
   i.format = format;
   i.adFormat = adFormatName(format);
-  i.networkName = "Sandbox";
+  i.networkName = network_ == AdNetwork::Max ? "Sandbox" : "AdMob";
   i.placement = placement;
   i.countryCode = "US";
   return i;
 }
 
+AdInfo AdSandbox::paidInfo(AdFormat format, const std::string& unit, const std::string& placement) const {
+  AdInfo paid = info(format, unit, placement);
+  paid.revenue = kTestRevenue[int(format)];
+  if (network_ == AdNetwork::Admob) {
+    paid.valueMicros = std::llround(paid.revenue * 1e6);
+    paid.currencyCode = settings_.admobCurrency;
+  }
+  return paid;
+}
+
 bool AdSandbox::knownUnit(AdFormat format, const std::string& unit) const {
-  auto it = settings_.maxUnits.find(adFormatKey(format));
-  return !unit.empty() && it != settings_.maxUnits.end() && it->second == unit;
+  if (unit.empty()) return false;
+  const auto& units = network_ == AdNetwork::Max ? settings_.maxUnits : settings_.admobUnits;
+  auto it = units.find(adFormatKey(format));
+  if (it != units.end() && it->second == unit) return true;
+  // AdMob's collapsible banner is a banner view of a unit of its own.
+  auto c = units.find("collapsibleBanner");
+  return network_ == AdNetwork::Admob && format == AdFormat::Banner && c != units.end() && c->second == unit;
 }
 
 void AdSandbox::setHandlers(AdFormat format, AdHandlers h) { handlers_[int(format)] = std::move(h); }
@@ -287,7 +362,7 @@ void AdSandbox::initialize(const std::string& sdkKey, std::function<void()> onIn
     return;
   }
   initPending_ = true;
-  initAt_ = Time::unscaledTime + settings_.initSeconds;
+  initAt_ = Time::unscaledTime + timings_.initSeconds;
   onInitialized_ = std::move(onInitialized);
 }
 
@@ -303,7 +378,7 @@ void AdSandbox::loadAd(AdFormat format, const std::string& unit) {
   if (u.loading || u.ready) return;
   u.format = format;
   u.loading = true;
-  u.doneAt = Time::unscaledTime + settings_.loadSeconds;
+  u.doneAt = Time::unscaledTime + timings_.loadSeconds;
   loadStarts_[int(format)].push_back(Time::unscaledTime);
 }
 
@@ -323,7 +398,7 @@ void AdSandbox::showAd(AdFormat format, const std::string& unit, const std::stri
   if (!isAdReady(format, unit)) return fail(AdErrorCode::NotReady, "no ad loaded for the unit");
   units_[unit].ready = false;
   const double now = Time::unscaledTime;
-  float length = format == AdFormat::Rewarded ? settings_.rewardedSeconds : settings_.interstitialSeconds;
+  float length = format == AdFormat::Rewarded ? timings_.rewardedSeconds : timings_.interstitialSeconds;
   showing_ = Showing{format, unit, placement, now + length, false};
   ++shownCount_[int(format)];
   buildOverlay();
@@ -333,9 +408,7 @@ void AdSandbox::showAd(AdFormat format, const std::string& unit, const std::stri
   post([this, format, unit, placement] {
     Engine::current().sendApplicationPause(true);
     if (auto& h = handlers(format).onDisplayed) h(unit, info(format, unit, placement));
-    AdInfo paid = info(format, unit, placement);
-    paid.revenue = kTestRevenue[int(format)];
-    if (auto& h = handlers(format).onRevenuePaid) h(unit, paid);
+    if (auto& h = handlers(format).onRevenuePaid) h(unit, paidInfo(format, unit, placement));
   });
 }
 
@@ -375,7 +448,7 @@ void AdSandbox::createAdView(AdFormat format, const std::string& unit, AdViewPos
 
 void AdSandbox::startViewLoad(View& v, double now) {
   v.loading = true;
-  v.doneAt = now + settings_.loadSeconds;
+  v.doneAt = now + timings_.loadSeconds;
   loadStarts_[int(v.format)].push_back(now);
 }
 
@@ -387,6 +460,37 @@ void AdSandbox::showAdView(AdFormat format, const std::string& unit) {
 void AdSandbox::hideAdView(AdFormat format, const std::string& unit) {
   for (View& v : views_)
     if (v.unit == unit && v.format == format) v.shown = false;
+}
+
+void AdSandbox::destroyAdView(AdFormat format, const std::string& unit) {
+  for (auto it = views_.begin(); it != views_.end(); ++it) {
+    if (it->unit != unit || it->format != format) continue;
+    if (GameObject* s = it->strip.get()) Destroy(s);
+    views_.erase(it);
+    return;
+  }
+}
+
+void AdSandbox::discardAd(AdFormat format, const std::string& unit) {
+  auto it = units_.find(unit);
+  if (it != units_.end() && it->second.format == format) it->second.ready = false;
+}
+
+bool AdSandbox::adViewShown(AdFormat format, const std::string& unit) const {
+  for (const View& v : views_)
+    if (v.unit == unit && v.format == format) return v.shown;
+  return false;
+}
+
+bool AdSandbox::hasAdView(AdFormat format, const std::string& unit) const {
+  for (const View& v : views_)
+    if (v.unit == unit && v.format == format) return true;
+  return false;
+}
+
+bool AdSandbox::isLoading(AdFormat format, const std::string& unit) const {
+  auto it = units_.find(unit);
+  return it != units_.end() && it->second.format == format && it->second.loading;
 }
 
 bool AdSandbox::adViewVisible(AdFormat format) const {
@@ -429,7 +533,7 @@ void AdSandbox::tickLoads(double now) {
     u.loading = false;
     const std::string unit = id;
     const AdFormat format = u.format;
-    if (gOffline) {
+    if (!Os::networkReachable()) {
       post([this, format, unit] {
         if (auto& h = handlers(format).onLoadFailed) h(unit, AdError{AdErrorCode::NoNetwork, "no network connection"});
       });
@@ -470,7 +574,7 @@ void AdSandbox::tickViews(double now) {
       v.loading = false;
       const AdFormat format = v.format;
       const std::string unit = v.unit;
-      if (!gOffline && drawFill()) {
+      if (Os::networkReachable() && drawFill()) {
         v.loaded = true;
         v.paidThisLoad = false;
         post([this, format, unit] {
@@ -478,10 +582,10 @@ void AdSandbox::tickViews(double now) {
         });
       } else {
         // A view keeps trying on its own, as the real client's views do.
-        v.doneAt = now + settings_.bannerRetrySeconds;
+        v.doneAt = now + timings_.bannerRetrySeconds;
         post([this, format, unit] {
           if (auto& h = handlers(format).onLoadFailed)
-            h(unit, AdError{gOffline ? AdErrorCode::NoNetwork : AdErrorCode::NoFill, "no ad to show"});
+            h(unit, AdError{!Os::networkReachable() ? AdErrorCode::NoNetwork : AdErrorCode::NoFill, "no ad to show"});
         });
       }
     } else if (!v.loading && !v.loaded && now >= v.doneAt - 1e-9) {
@@ -496,9 +600,7 @@ void AdSandbox::tickViews(double now) {
       const AdFormat format = v.format;
       const std::string unit = v.unit;
       post([this, format, unit] {
-        AdInfo paid = info(format, unit);
-        paid.revenue = kTestRevenue[int(format)];
-        if (auto& h = handlers(format).onRevenuePaid) h(unit, paid);
+        if (auto& h = handlers(format).onRevenuePaid) h(unit, paidInfo(format, unit));
       });
     }
   }
@@ -508,11 +610,14 @@ void AdSandbox::tickViews(double now) {
 
 void AdSandbox::buildOverlay() {
   if (overlay_ || !SceneManager::GetActiveScene()) return;
-  GameObject* root = GameObject::create("AdOverlay");
+  // Each network draws its own overlay; the AdMob one's objects carry its name in front.
+  const std::string p = network_ == AdNetwork::Max ? "" : "Admob";
+  GameObject* root = GameObject::create(p + "AdOverlay");
   root->AddComponent<Canvas>()->sortOrder = kOverlayOrder;
-  GameObject* panel = GameObject::create("AdPanel", root->transform());
+  GameObject* panel = GameObject::create(p + "AdPanel", root->transform());
   RectTransform::of(panel)->stretch();
-  panel->AddComponent<Image>()->color = Color(0.05f, 0.05f, 0.08f, 0.97f);
+  panel->AddComponent<Image>()->color =
+      network_ == AdNetwork::Max ? Color(0.05f, 0.05f, 0.08f, 0.97f) : Color(0.04f, 0.12f, 0.09f, 0.97f);
   // A tap on the ad itself is a click (it opens nothing here).
   panel->AddComponent<Button>()->onClick.AddListener([this] {
     if (!showing_) return;
@@ -522,7 +627,7 @@ void AdSandbox::buildOverlay() {
     });
   });
   auto label = [&](const char* name, Vector2 anchor, float size) {
-    GameObject* g = GameObject::create(name, panel->transform());
+    GameObject* g = GameObject::create(p + name, panel->transform());
     RectTransform::of(g)->place(anchor, {960, size * 1.6f});
     Text* t = g->AddComponent<Text>();
     t->fontSize = size;
@@ -531,7 +636,7 @@ void AdSandbox::buildOverlay() {
   };
   title_ = label("AdTitle", {0.5f, 0.6f}, 110);
   countdown_ = label("AdCountdown", {0.5f, 0.42f}, 56);
-  GameObject* closeGo = GameObject::create("AdClose", panel->transform());
+  GameObject* closeGo = GameObject::create(p + "AdClose", panel->transform());
   RectTransform::of(closeGo)->place({1, 1}, {150, 150}, {-40, -60}, {1, 1});
   Image* closeImg = closeGo->AddComponent<Image>();
   closeImg->color = Color(0.85f, 0.85f, 0.88f, 1);
@@ -553,7 +658,8 @@ void AdSandbox::refreshOverlay(double now) {
   GameObject* o = overlay_.get();
   if (!o || !showing_) return;
   if (!o->activeSelf()) o->SetActive(true);
-  if (Text* t = title_.get()) t->text = std::string("Test Ad\n") + showingLabel(showing_->format);
+  if (Text* t = title_.get())
+    t->text = std::string(network_ == AdNetwork::Max ? "Test Ad\n" : "AdMob Test Ad\n") + showingLabel(showing_->format);
   if (Text* c = countdown_.get()) {
     double left = showing_->endsAt - now;
     const bool rewarded = showing_->format == AdFormat::Rewarded;
@@ -567,9 +673,10 @@ void AdSandbox::refreshOverlay(double now) {
 void AdSandbox::buildStrip(View& v) {
   if (!SceneManager::GetActiveScene()) return;
   const bool banner = v.format == AdFormat::Banner;
-  GameObject* root = GameObject::create(banner ? "AdBanner" : "AdMRec");
+  const std::string p = network_ == AdNetwork::Max ? "" : "Admob";
+  GameObject* root = GameObject::create(p + (banner ? "AdBanner" : "AdMRec"));
   root->AddComponent<Canvas>()->sortOrder = kStripOrder;
-  GameObject* strip = GameObject::create(banner ? "AdBannerStrip" : "AdMRecStrip", root->transform());
+  GameObject* strip = GameObject::create(p + (banner ? "AdBannerStrip" : "AdMRecStrip"), root->transform());
   RectTransform* rt = RectTransform::of(strip);
   const bool top = v.position == AdViewPosition::TopCenter;
   if (banner) {
@@ -582,7 +689,8 @@ void AdSandbox::buildStrip(View& v) {
   } else {
     rt->place({0.5f, top ? 1.0f : 0.0f}, {kMrecWidth, kMrecHeight}, {0, 0}, {0.5f, top ? 1.0f : 0.0f});
   }
-  strip->AddComponent<Image>()->color = Color(0.2f, 0.22f, 0.26f, 0.95f);
+  strip->AddComponent<Image>()->color =
+      network_ == AdNetwork::Max ? Color(0.2f, 0.22f, 0.26f, 0.95f) : Color(0.14f, 0.3f, 0.22f, 0.95f);
   const AdFormat format = v.format;
   const std::string unit = v.unit;
   strip->AddComponent<Button>()->onClick.AddListener([this, format, unit] {
@@ -593,7 +701,7 @@ void AdSandbox::buildStrip(View& v) {
   GameObject* labelGo = GameObject::create("AdStripText", strip->transform());
   RectTransform::of(labelGo)->stretch();
   Text* t = labelGo->AddComponent<Text>();
-  t->text = banner ? "Test Banner" : "Test MREC";
+  t->text = network_ == AdNetwork::Max ? (banner ? "Test Banner" : "Test MREC") : (banner ? "AdMob Test Banner" : "AdMob Test MREC");
   t->fontSize = banner ? 56 : 80;
   t->color = Color::white();
   SceneManager::DontDestroyOnLoad(root);

@@ -6,10 +6,13 @@
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <random>
 #include <set>
 
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/record_queue.h"
 #include "platform/time.h"
 
 namespace flurry {
@@ -44,6 +47,28 @@ std::string seconds3(double t) {
 }
 
 }  // namespace
+
+const char* analyticsSinkName(AnalyticsSink s) {
+  switch (s) {
+    case AnalyticsSink::Firebase: return "firebase";
+    case AnalyticsSink::AppsFlyer: return "appsflyer";
+    case AnalyticsSink::SolarEngine: return "solarengine";
+  }
+  return "firebase";
+}
+
+std::string Analytics::newId() {
+  static std::mutex m;
+  static std::mt19937_64 gen = [] {
+    std::random_device rd;
+    std::seed_seq seq{rd(), rd(), rd(), rd(), rd(), rd(), rd(), rd()};
+    return std::mt19937_64(seq);
+  }();
+  std::lock_guard lock(m);
+  char buf[33];
+  std::snprintf(buf, sizeof buf, "%016llx%016llx", (unsigned long long)gen(), (unsigned long long)gen());
+  return buf;
+}
 
 std::string AnalyticsValue::json() const {
   if (!isNumber_) return Analytics::quote(text_);
@@ -109,6 +134,10 @@ std::string Analytics::filePath() {
 bool Analytics::logEvent(const std::string& name) { return logEvent(name, {}); }
 
 bool Analytics::logEvent(const std::string& name, const AnalyticsParams& params) {
+  return record(AnalyticsSink::Firebase, name, params);
+}
+
+bool Analytics::record(AnalyticsSink target, const std::string& name, const AnalyticsParams& params) {
   if (name.empty() || hasControl(name)) {
     Log::error("Analytics: refused an event with " +
                std::string(name.empty() ? "an empty name" : "control characters in its name: " + quote(name)));
@@ -130,9 +159,21 @@ bool Analytics::logEvent(const std::string& name, const AnalyticsParams& params)
     line += quote(key) + ':' + value.json();
     ev.params.emplace_back(key, value);
   }
-  line += "}}";
+  line += "}";
+  if (target != AnalyticsSink::Firebase) line += std::string(",\"sink\":") + quote(analyticsSinkName(target));
+  ev.id = newId();
+  ev.sink = target;
+  line += ",\"id\":\"" + ev.id + "\"}";
   ev.line = line;
+  // Queued first: the local line stands for a record the collector will get. A record the store
+  // cannot take is still logged locally (the queue said why).
+  RecordQueue::push(ev.id, line);
+  PlayerPrefs::afterCommit([ev = std::move(ev)]() mutable { keep(std::move(ev)); });
+  return true;
+}
 
+void Analytics::keep(AnalyticsEvent ev) {
+  std::string line = ev.line;
   Sink& s = sink();
   std::lock_guard lock(s.mutex);
   if (s.file) {
@@ -148,7 +189,6 @@ bool Analytics::logEvent(const std::string& name, const AnalyticsParams& params)
   }
   s.kept.push_back(std::move(ev));
   while (s.kept.size() > kKeptEvents) s.kept.pop_front();
-  return true;
 }
 
 std::vector<AnalyticsEvent> Analytics::recent() {

@@ -1,9 +1,13 @@
 #pragma once
-// The one analytics sink: every event the game reports (level starts and ends, ad impressions...)
-// becomes one JSON line appended to analytics.jsonl in the data folder:
-//   {"t":12.345,"event":"Normal_Mode_Level0_Start","params":{}}
-// "t" is unscaled seconds since the run started. Each line reaches the file when logEvent
-// returns, so a crash loses nothing already logged. Until the app names the data folder, events
+// Where every record the game reports goes: Firebase events (level starts and ends,
+// "ad_impression"), AppsFlyer events and ad revenues, SolarEngine impressions and clicks. Each is
+// one record with a unique id, queued durably for the collector in the preference database
+// (RecordQueue; inside a PlayerPrefs::Transaction it commits with the state that caused it), and,
+// once queued, one JSON line appended to analytics.jsonl in the data folder, the local log:
+//   {"t":12.345,"event":"Normal_Mode_Level0_Start","params":{},"id":"3f9c…"}
+// Records of AppsFlyer and SolarEngine carry "sink":"appsflyer" / "solarengine" before "id".
+// "t" is unscaled seconds since the run started. Each line reaches the file when its record is
+// queued, so a crash loses nothing already logged. Until the app names the data folder, lines
 // are kept in memory only (and are not written later). Main thread, like the rest of the game;
 // calls are serialised anyway.
 #include <cstddef>
@@ -49,12 +53,19 @@ class AnalyticsValue {
 /// An event's parameters, written in this order. A repeated key is dropped with a log line.
 using AnalyticsParams = std::vector<std::pair<std::string, AnalyticsValue>>;
 
+/// The outside service a record stands for.
+enum class AnalyticsSink { Firebase, AppsFlyer, SolarEngine };
+/// The sink's name in records ("firebase", "appsflyer", "solarengine").
+const char* analyticsSinkName(AnalyticsSink s);
+
 /// One event as it was taken.
 struct AnalyticsEvent {
   double t = 0;            ///< unscaled seconds since the run started
   std::string name;        ///< the event name
   AnalyticsParams params;  ///< parameters, in the order given (repeats dropped)
   std::string line;        ///< the JSON line, without its newline
+  std::string id;          ///< the record's unique id (32 hex digits), in the line too
+  AnalyticsSink sink = AnalyticsSink::Firebase;  ///< the service it stands for
 };
 
 class Analytics {
@@ -78,6 +89,11 @@ class Analytics {
   static bool logEvent(const std::string& name);
   /// Reports an event with parameters (keys and string values are JSON-escaped).
   static bool logEvent(const std::string& name, const AnalyticsParams& params);
+  /// Reports a record to one sink: queued with a fresh id, then logged (see the top).
+  static bool record(AnalyticsSink sink, const std::string& name, const AnalyticsParams& params);
+  /// A fresh record id: 32 lowercase hex digits from the system's entropy (never the game's
+  /// seeded stream, so ids never shift a run).
+  static std::string newId();
 
   /// The latest events, oldest first (at most kKeptEvents), for tests and the debug overlay.
   static std::vector<AnalyticsEvent> recent();
@@ -88,6 +104,9 @@ class Analytics {
 
   /// Writes `s` as a JSON string literal, quotes included.
   static std::string quote(const std::string& s);
+
+ private:
+  static void keep(AnalyticsEvent ev);
 };
 
 }  // namespace flurry

@@ -4,6 +4,7 @@ namespace flurry {
 
 bool Button::click() {
   if (!IsInteractable()) return false;
+  ++clicksTaken;
   onClick.Invoke();
   return true;
 }

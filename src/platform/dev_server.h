@@ -12,6 +12,13 @@
 //   or never answer (the request is held until the server stops).
 // - stop() (and the destructor) ends every held request and returns once no handler runs.
 // - Every POST body received on an accepted path is kept, in order, for `posts()`.
+// - A collecting path takes record batches, `{"records":[{..."id":"..."...}, ...]}`: each record
+//   with a new id is appended to the out file as one JSON line (on disk before the answer), and
+//   the answer `{"ack":[ids]}` names every record of the batch it holds, new or already there,
+//   so a resend after a lost answer is acknowledged, never written twice. Ids already in the out
+//   file when collecting starts count as held (a restarted collector keeps its word). A batch
+//   that is not of that shape is answered 400; a record without a string id is left out of the
+//   answer, so its sender keeps it.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -59,6 +66,13 @@ class DevServer {
   void serveText(const std::string& path, const std::string& body, const std::string& contentType = "application/json");
   /// Accepts POSTs on `path`: each body is kept and answered 200 (under the behaviour's rules).
   void acceptPosts(const std::string& path);
+  /// Collects record batches POSTed to `path` into the JSON-lines file `outFile` (see the top).
+  /// False, with one line in `why`, when the file cannot be read or opened for appending.
+  bool collectPosts(const std::string& path, const std::string& outFile, std::string* why = nullptr);
+  /// Records written to the out file so far by this server, and resent ones it acknowledged
+  /// without writing.
+  long long collectedCount() const;
+  long long duplicateCount() const;
   /// Changes how the next requests are answered (any thread).
   void setBehaviour(const DevServerBehaviour& b);
 

@@ -2,13 +2,18 @@
 // our own table, so a path is matched exactly, never as a pattern.
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <fstream>
 #include <cstdlib>
 #include <map>
 #include <mutex>
 #include <set>
 #include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/dev_server.h"
 #include "platform/files.h"
@@ -70,6 +75,48 @@ struct DevServer::Impl {
   std::set<std::string> postPaths;
   std::vector<DevServerPost> posts;
   int requests = 0;
+  // Collecting paths: the out file and the ids it holds.
+  struct Collector {
+    std::FILE* out = nullptr;
+    std::set<std::string> held;
+  };
+  std::map<std::string, Collector> collectors;
+  long long collected = 0, duplicates = 0;
+  ~Impl() {
+    for (auto& [path, c] : collectors)
+      if (c.out) std::fclose(c.out);
+  }
+
+  // Writes a batch's new records and answers with every id it holds. Under the mutex.
+  void collect(Collector& c, const httplib::Request& req, httplib::Response& res) {
+    nlohmann::json batch = nlohmann::json::parse(req.body, nullptr, false);
+    if (batch.is_discarded() || !batch.is_object() || !batch.contains("records") || !batch["records"].is_array()) {
+      res.status = 400;
+      res.set_content("{\"error\":\"a batch is {\\\"records\\\":[...]}\"}", "application/json");
+      return;
+    }
+    nlohmann::json ack = nlohmann::json::array();
+    std::string lines;
+    std::vector<std::string> fresh;
+    for (const nlohmann::json& r : batch["records"]) {
+      if (!r.is_object() || !r.contains("id") || !r["id"].is_string()) continue;
+      const std::string id = r["id"].get<std::string>();
+      ack.push_back(id);
+      if (c.held.count(id) || std::find(fresh.begin(), fresh.end(), id) != fresh.end()) {
+        ++duplicates;
+        continue;
+      }
+      fresh.push_back(id);
+      lines += r.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    }
+    if (!lines.empty() && (std::fwrite(lines.data(), 1, lines.size(), c.out) != lines.size() || std::fflush(c.out) != 0)) {
+      res.status = 500;
+      return;
+    }
+    for (auto& id : fresh) c.held.insert(id);
+    collected += (long long)fresh.size();
+    res.set_content(nlohmann::json{{"ack", ack}}.dump(), "application/json");
+  }
 
   // Applies the behaviour; true when the request is answered by it (fail, throttle, or a stop
   // during a hold), false when the route should answer.
@@ -127,6 +174,11 @@ struct DevServer::Impl {
   void onPost(const httplib::Request& req, httplib::Response& res) {
     if (behave(res)) return;
     std::lock_guard<std::mutex> lock(mutex);
+    if (auto it = collectors.find(req.path); it != collectors.end()) {
+      posts.push_back({req.path, req.body});
+      collect(it->second, req, res);
+      return;
+    }
     if (!postPaths.count(req.path)) {
       res.status = 404;
       return;
@@ -156,6 +208,37 @@ void DevServer::serveText(const std::string& path, const std::string& body, cons
 void DevServer::acceptPosts(const std::string& path) {
   std::lock_guard<std::mutex> lock(impl_->mutex);
   impl_->postPaths.insert(path);
+}
+
+bool DevServer::collectPosts(const std::string& path, const std::string& outFile, std::string* why) {
+  Impl::Collector c;
+  {
+    std::ifstream in(outFile);
+    for (std::string line; std::getline(in, line);) {
+      nlohmann::json r = nlohmann::json::parse(line, nullptr, false);
+      if (r.is_object() && r.contains("id") && r["id"].is_string()) c.held.insert(r["id"].get<std::string>());
+    }
+  }
+  std::string reason;
+  c.out = Files::appendRegular(outFile, reason);
+  if (!c.out) {
+    if (why) *why = "cannot append to " + outFile + " (" + reason + ")";
+    return false;
+  }
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  if (auto it = impl_->collectors.find(path); it != impl_->collectors.end() && it->second.out) std::fclose(it->second.out);
+  impl_->collectors[path] = std::move(c);
+  return true;
+}
+
+long long DevServer::collectedCount() const {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  return impl_->collected;
+}
+
+long long DevServer::duplicateCount() const {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  return impl_->duplicates;
 }
 
 void DevServer::setBehaviour(const DevServerBehaviour& b) {

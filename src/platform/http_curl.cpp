@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "platform/http.h"
+#include "platform/os.h"
 
 namespace flurry {
 
@@ -101,6 +102,11 @@ HttpResponse Http::fetch(const HttpRequest& request, const std::atomic<bool>* ca
   if (request.method != "GET" && request.method != "POST") {
     out.outcome = HttpOutcome::BadRequest;
     out.error = "method " + request.method + " is not sent";
+    return out;
+  }
+  if (!Os::networkReachable()) {
+    out.outcome = HttpOutcome::NoConnection;
+    out.error = "the network is not reachable (offline)";
     return out;
   }
   globalInit();

@@ -1,8 +1,12 @@
 #include "platform/os.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
+#include <mutex>
+
+#include "platform/log.h"
 
 namespace flurry {
 
@@ -63,5 +67,81 @@ const char* Os::languageName(SystemLanguage l) {
   }
   return "Unknown";
 }
+
+namespace {
+std::mutex hooksMutex;
+std::function<bool(const std::string&)> linkOpener;
+std::function<void(bool)> keepAwakeHook;
+bool awake = false;
+std::atomic<bool> offline{false};
+
+bool startsWithNoCase(std::string_view s, std::string_view prefix) {
+  return s.size() >= prefix.size() && lower(s.substr(0, prefix.size())) == prefix;
+}
+}  // namespace
+
+bool Os::isOpenableLink(std::string_view url) {
+  std::size_t head = 0;
+  if (startsWithNoCase(url, "https://")) head = 8;
+  else if (startsWithNoCase(url, "market://")) head = 9;
+  else return false;
+  if (url.size() <= head) return false;
+  return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
+}
+
+bool Os::openLink(const std::string& url) {
+  if (!isOpenableLink(url)) {
+    // Shown in brackets so an odd character cannot break the line; cut to keep it one line.
+    std::string shown = url.substr(0, 80);
+    for (char& c : shown)
+      if ((unsigned char)c < 0x20 || c == 0x7f) c = '?';
+    Log::error("os: refused to open the link [" + shown + "]: only https:// and market:// links are opened");
+    return false;
+  }
+  std::function<bool(const std::string&)> opener;
+  {
+    std::lock_guard<std::mutex> lock(hooksMutex);
+    opener = linkOpener;
+  }
+  if (!opener) {
+    Log::info("os: no system URL handler in this run; not opening " + url);
+    return false;
+  }
+  Log::info("os: opening " + url + " through the system's URL handler");
+  if (!opener(url)) {
+    Log::error("os: the system's URL handler could not open " + url);
+    return false;
+  }
+  return true;
+}
+
+void Os::setLinkOpener(std::function<bool(const std::string&)> opener) {
+  std::lock_guard<std::mutex> lock(hooksMutex);
+  linkOpener = std::move(opener);
+}
+
+void Os::setKeepScreenAwake(bool on) {
+  std::function<void(bool)> hook;
+  {
+    std::lock_guard<std::mutex> lock(hooksMutex);
+    awake = on;
+    hook = keepAwakeHook;
+  }
+  if (hook) hook(on);
+}
+
+bool Os::keepScreenAwake() {
+  std::lock_guard<std::mutex> lock(hooksMutex);
+  return awake;
+}
+
+void Os::setKeepAwakeHook(std::function<void(bool)> hook) {
+  std::lock_guard<std::mutex> lock(hooksMutex);
+  keepAwakeHook = std::move(hook);
+}
+
+bool Os::networkReachable() { return !offline.load(); }
+
+void Os::setOffline(bool off) { offline.store(off); }
 
 }  // namespace flurry

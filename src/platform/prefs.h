@@ -11,6 +11,7 @@
 //
 // Main thread only, like the rest of the game; calls are serialised anyway, so a stray call
 // from another thread cannot corrupt the store.
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,6 +76,27 @@ class PlayerPrefs {
 
   /// Removes every entry. For tests and benchmarks only: the game never deletes a key.
   static void deleteAll();
+
+  /// Groups every write made while it lives (entries and queued records) into one commit: a
+  /// killed process keeps all of them or none. commit() makes them durable; a transaction left
+  /// without commit() rolls them back (one log line). Nested transactions join the outermost.
+  class Transaction {
+   public:
+    /// Begins (or joins) the transaction.
+    Transaction();
+    /// Rolls back when commit() was not called.
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    /// Commits (the outermost one writes); false, with one log line, when the commit failed.
+    bool commit();
+
+   private:
+    bool done_ = false;
+  };
+  /// Runs `fn` once the writes made so far are durable: at once outside a transaction, after the
+  /// outermost commit inside one (never after a roll-back).
+  static void afterCommit(std::function<void()> fn);
 };
 
 }  // namespace flurry

@@ -20,6 +20,7 @@
 // never the file's integrity, which a casual game can live with.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -36,6 +37,7 @@
 #include "platform/json_line.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/record_queue.h"
 
 namespace flurry {
 namespace {
@@ -72,8 +74,11 @@ struct Store {
   ~Store() { close(); }
 };
 
-std::mutex gMutex;
+std::recursive_mutex gMutex;
 Store gStore;
+int gTxDepth = 0;
+std::vector<std::function<void()>> gAfterCommit;
+int gQueueCap = RecordQueue::kDefaultCap;
 bool gMemoryTried = false;  // the in-memory store is made once per close, not retried per call
 
 // How an attempt to open a file went.
@@ -139,6 +144,8 @@ OpenResult checkExisting(sqlite3* db) {
 }
 
 constexpr const char* kUnreadTable = "prefs_unread";
+constexpr const char* kQueueTable = "record_queue";
+constexpr const char* kDroppedTable = "record_queue_dropped";
 
 // Column name, declared type, NOT NULL and primary-key position, as pragma_table_info gives them.
 std::string tableShape(sqlite3* db, const std::string& table, int& rc) {
@@ -166,6 +173,8 @@ OpenResult checkSchema(sqlite3* db) {
   const std::pair<std::string, std::string> ours[] = {
       {"prefs", "key TEXT 1 1;value  0 0;"},
       {kUnreadTable, "key TEXT 1 0;value  0 0;at INTEGER 1 0;"},
+      {kQueueTable, "seq INTEGER 0 1;id TEXT 1 0;line TEXT 1 0;"},
+      {kDroppedTable, "n INTEGER 1 0;"},
   };
   std::vector<std::string> objects;
   int rc = pragmaRows(db, "SELECT type || ' ' || name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
@@ -534,7 +543,7 @@ void write(const std::string& key, PrefEntry::Type type, Bind bindValue) {
 
 template <typename T, typename Get>
 T read(const std::string& key, PrefEntry::Type want, T defaultValue, Get get) {
-  std::lock_guard lock(gMutex);
+  std::lock_guard<std::recursive_mutex> lock(gMutex);
   Store& s = current();
   if (!s.select) return defaultValue;
   const std::optional<PrefEntry> e = readAs(s, key, want);
@@ -544,7 +553,7 @@ T read(const std::string& key, PrefEntry::Type want, T defaultValue, Get get) {
 }  // namespace
 
 bool PlayerPrefs::open(const std::string& path) {
-  std::lock_guard lock(gMutex);
+  std::lock_guard<std::recursive_mutex> lock(gMutex);
   gStore.close();
   if (path.empty()) {
     // SQLite would open a private temporary file for "", which looks saved but is not.
@@ -585,18 +594,20 @@ bool PlayerPrefs::open(const std::string& path) {
 }
 
 void PlayerPrefs::close() {
-  std::lock_guard lock(gMutex);
+  std::lock_guard<std::recursive_mutex> lock(gMutex);
   gStore.close();
+  gTxDepth = 0;
+  gAfterCommit.clear();
   gMemoryTried = false;
 }
 
 bool PlayerPrefs::isOpen() {
-  std::lock_guard lock(gMutex);
+  std::lock_guard<std::recursive_mutex> lock(gMutex);
   return gStore.db && !gStore.path.empty();
 }
 
 std::string PlayerPrefs::path() {
-  std::lock_guard lock(gMutex);
+  std::lock_guard<std::recursive_mutex> lock(gMutex);
   return gStore.db ? gStore.path : std::string();
 }
 
@@ -662,7 +673,7 @@ bool PlayerPrefs::SetInts(const std::vector<std::pair<std::string, int>>& values
 }
 
 bool PlayerPrefs::HasKey(const std::string& key) {
-  std::lock_guard lock(gMutex);
+  std::lock_guard<std::recursive_mutex> lock(gMutex);
   Store& s = current();
   if (!s.select) return false;
   int rc = lookUp(s, key);
@@ -672,7 +683,7 @@ bool PlayerPrefs::HasKey(const std::string& key) {
 }
 
 std::vector<PrefEntry> PlayerPrefs::entries() {
-  std::lock_guard lock(gMutex);
+  std::lock_guard<std::recursive_mutex> lock(gMutex);
   std::vector<PrefEntry> out;
   Store& s = current();
   if (!s.all) return out;
@@ -721,8 +732,204 @@ std::string PlayerPrefs::toJson(const PrefEntry& entry) {
   return line.str();
 }
 
+// ---- transactions ----
+
+PlayerPrefs::Transaction::Transaction() {
+  std::lock_guard<std::recursive_mutex> lock(gMutex);
+  Store& s = current();
+  if (gTxDepth++ == 0 && s.db) {
+    int rc = exec(s.db, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) Log::error("Preference store: starting a transaction failed: " + errorText(s.db, rc));
+  }
+}
+
+PlayerPrefs::Transaction::~Transaction() {
+  if (done_) return;
+  std::lock_guard<std::recursive_mutex> lock(gMutex);
+  if (--gTxDepth > 0) return;
+  Store& s = current();
+  if (s.db && !sqlite3_get_autocommit(s.db)) {
+    exec(s.db, "ROLLBACK");
+    Log::error("Preference store: a transaction ended without its commit; its writes were rolled back");
+  }
+  gAfterCommit.clear();
+}
+
+bool PlayerPrefs::Transaction::commit() {
+  if (done_) return true;
+  done_ = true;
+  std::vector<std::function<void()>> due;
+  bool ok = true;
+  {
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    if (--gTxDepth > 0) return true;
+    Store& s = current();
+    if (s.db && !sqlite3_get_autocommit(s.db)) {
+      int rc = exec(s.db, "COMMIT");
+      if (rc != SQLITE_OK) {
+        ok = false;
+        Log::error("Preference store: a commit failed (" + errorText(s.db, rc) + "); its writes were rolled back");
+        exec(s.db, "ROLLBACK");
+      }
+    }
+    due.swap(gAfterCommit);
+  }
+  if (ok)
+    for (auto& fn : due) fn();
+  return ok;
+}
+
+void PlayerPrefs::afterCommit(std::function<void()> fn) {
+  if (!fn) return;
+  {
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    if (gTxDepth > 0) {
+      gAfterCommit.push_back(std::move(fn));
+      return;
+    }
+  }
+  fn();
+}
+
+// ---- the record queue ----
+
+namespace {
+
+bool ensureQueue(Store& s) {
+  if (!s.db) return false;
+  int rc = exec(s.db, "CREATE TABLE IF NOT EXISTS record_queue(seq INTEGER PRIMARY KEY, id TEXT NOT NULL UNIQUE, "
+                      "line TEXT NOT NULL)");
+  if (rc == SQLITE_OK) rc = exec(s.db, "CREATE TABLE IF NOT EXISTS record_queue_dropped(n INTEGER NOT NULL)");
+  if (rc != SQLITE_OK) {
+    Log::error("Record queue: creating its table failed: " + errorText(s.db, rc));
+    return false;
+  }
+  return true;
+}
+
+// Runs one statement with text binds; SQLITE_DONE / SQLITE_ROW handling is the caller's.
+struct Stmt {
+  sqlite3_stmt* st = nullptr;
+  int rc = SQLITE_OK;
+  Stmt(sqlite3* db, const char* sql) { rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr); }
+  ~Stmt() { sqlite3_finalize(st); }
+  Stmt& text(int i, const std::string& v) {
+    if (st) sqlite3_bind_text(st, i, v.data(), int(v.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  Stmt& integer(int i, long long v) {
+    if (st) sqlite3_bind_int64(st, i, v);
+    return *this;
+  }
+  int step() { return st ? (rc = sqlite3_step(st)) : rc; }
+};
+
+long long scalar(sqlite3* db, const char* sql) {
+  Stmt q(db, sql);
+  return q.step() == SQLITE_ROW ? sqlite3_column_int64(q.st, 0) : 0;
+}
+
+}  // namespace
+
+void RecordQueue::setCap(int cap) {
+  std::lock_guard<std::recursive_mutex> lock(gMutex);
+  gQueueCap = std::max(1, cap);
+}
+
+int RecordQueue::cap() {
+  std::lock_guard<std::recursive_mutex> lock(gMutex);
+  return gQueueCap;
+}
+
+bool RecordQueue::push(const std::string& id, const std::string& line) {
+  if (id.empty()) {
+    Log::error("Record queue: refused a record without an id");
+    return false;
+  }
+  std::lock_guard<std::recursive_mutex> lock(gMutex);
+  Store& s = current();
+  if (!ensureQueue(s)) return false;
+  // One transaction for the insert and the trim, joined to the caller's when there is one.
+  const bool own = sqlite3_get_autocommit(s.db);
+  if (own) exec(s.db, "BEGIN IMMEDIATE");
+  Stmt ins(s.db, "INSERT OR IGNORE INTO record_queue(id, line) VALUES(?1, ?2)");
+  int rc = ins.text(1, id).text(2, line).step();
+  bool ok = rc == SQLITE_DONE;
+  long long over = 0;
+  if (ok) {
+    over = scalar(s.db, "SELECT count(*) FROM record_queue") - gQueueCap;
+    if (over > 0) {
+      Stmt trim(s.db, "DELETE FROM record_queue WHERE seq IN (SELECT seq FROM record_queue ORDER BY seq LIMIT ?1)");
+      ok = trim.integer(1, over).step() == SQLITE_DONE;
+      if (ok && scalar(s.db, "SELECT count(*) FROM record_queue_dropped") == 0) {
+        Stmt first(s.db, "INSERT INTO record_queue_dropped(n) VALUES(?1)");
+        ok = first.integer(1, over).step() == SQLITE_DONE;
+      } else if (ok) {
+        Stmt add(s.db, "UPDATE record_queue_dropped SET n = n + ?1");
+        ok = add.integer(1, over).step() == SQLITE_DONE;
+      }
+    }
+  }
+  std::string error = ok ? "" : errorText(s.db, rc == SQLITE_DONE ? SQLITE_ERROR : rc);
+  if (own) exec(s.db, ok ? "COMMIT" : "ROLLBACK");
+  if (!ok) {
+    Log::error("Record queue: queueing a record failed: " + error);
+    return false;
+  }
+  if (over > 0)
+    Log::error("Record queue: full at " + std::to_string(gQueueCap) + " records; dropped the oldest " +
+               std::to_string(over) + " (" + std::to_string(scalar(s.db, "SELECT n FROM record_queue_dropped")) +
+               " dropped in all)");
+  return true;
+}
+
+std::vector<QueuedRecord> RecordQueue::oldest(int max) {
+  std::vector<QueuedRecord> out;
+  std::lock_guard<std::recursive_mutex> lock(gMutex);
+  Store& s = current();
+  if (max <= 0 || !ensureQueue(s)) return out;
+  Stmt q(s.db, "SELECT id, line FROM record_queue ORDER BY seq LIMIT ?1");
+  q.integer(1, max);
+  while (q.step() == SQLITE_ROW)
+    out.push_back({reinterpret_cast<const char*>(sqlite3_column_text(q.st, 0)),
+                   reinterpret_cast<const char*>(sqlite3_column_text(q.st, 1))});
+  return out;
+}
+
+int RecordQueue::remove(const std::vector<std::string>& ids) {
+  std::lock_guard<std::recursive_mutex> lock(gMutex);
+  Store& s = current();
+  if (ids.empty() || !ensureQueue(s)) return 0;
+  const bool own = sqlite3_get_autocommit(s.db);
+  if (own) exec(s.db, "BEGIN IMMEDIATE");
+  int removed = 0;
+  Stmt del(s.db, "DELETE FROM record_queue WHERE id = ?1");
+  for (const std::string& id : ids) {
+    sqlite3_reset(del.st);
+    if (del.text(1, id).step() == SQLITE_DONE) removed += sqlite3_changes(s.db);
+  }
+  if (own && exec(s.db, "COMMIT") != SQLITE_OK) {
+    Log::error("Record queue: removing acknowledged records failed: " + errorText(s.db, SQLITE_ERROR));
+    exec(s.db, "ROLLBACK");
+    return 0;
+  }
+  return removed;
+}
+
+int RecordQueue::size() {
+  std::lock_guard<std::recursive_mutex> lock(gMutex);
+  Store& s = current();
+  return ensureQueue(s) ? int(scalar(s.db, "SELECT count(*) FROM record_queue")) : 0;
+}
+
+long long RecordQueue::dropped() {
+  std::lock_guard<std::recursive_mutex> lock(gMutex);
+  Store& s = current();
+  return ensureQueue(s) ? scalar(s.db, "SELECT coalesce(sum(n), 0) FROM record_queue_dropped") : 0;
+}
+
 void PlayerPrefs::deleteAll() {
-  std::lock_guard lock(gMutex);
+  std::lock_guard<std::recursive_mutex> lock(gMutex);
   Store& s = current();
   if (!s.removeAll) return;
   int rc = sqlite3_step(s.removeAll);

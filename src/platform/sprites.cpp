@@ -71,6 +71,17 @@ std::map<std::string, std::vector<Layer>> recipes() {
     }
     r["snowflake"] = s;
   }
+  {
+    // The settings gear: a ring with eight teeth.
+    std::vector<Layer> g{{ring(c, 0.16f, 0.34f), kWhite}};
+    for (int i = 0; i < 8; ++i) {
+      float a = kPi / 4 * float(i);
+      P from{0.5f + std::sin(a) * 0.30f, 0.5f - std::cos(a) * 0.30f};
+      P to{0.5f + std::sin(a) * 0.46f, 0.5f - std::cos(a) * 0.46f};
+      g.push_back({stroke({from, to}, 0.14f), kWhite});
+    }
+    r["gear"] = g;
+  }
   r["shop"] = r["bag"];
   r["check"] = {{stroke({{0.15f, 0.52f}, {0.40f, 0.78f}, {0.86f, 0.24f}}, 0.16f), kWhite}};
   r["cross"] = {{stroke({{0.2f, 0.2f}, {0.8f, 0.8f}}, 0.16f), kWhite}, {stroke({{0.8f, 0.2f}, {0.2f, 0.8f}}, 0.16f), kWhite}};

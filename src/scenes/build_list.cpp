@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/scene.h"
+#include "scenes/ad_test_scenes.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/gold_rush_scene.h"
 #include "scenes/level_scenes.h"
@@ -18,6 +19,7 @@ void registerGameScenes() {
   SceneManager::registerScene(kGamePlayScene, buildGamePlay);
   SceneManager::registerScene(kLobbyScene, buildLobby);
   SceneManager::registerScene(kGoldRushScene, flurry::buildGoldRush);
+  registerAdTestScenes();
   // The catalogue addresses main level i as build index 3 + its offset, so exactly three
   // scenes stand before the level scenes; the named mode scenes stay out of the list (and out
   // of the level count the race wraps at).

@@ -33,6 +33,7 @@
 #include "scenes/panel_kit.h"
 #include "scenes/race_extras_ui.h"
 #include "scenes/race_hud.h"
+#include "scenes/settings_panel.h"
 #include "scenes/shop_panel.h"
 #include "state/race_request.h"
 
@@ -163,6 +164,7 @@ MenuMarks buildMenu(GameObject* canvas, GamePlayManager* gm) {
   gm->OffSprite_music = gm->OffSprite_vib = Color::hex(0x9AA3B5);
   if (gm->musicImage) gm->musicImage->color = gm->OnSprite_music;
   if (gm->vibImage) gm->vibImage->color = gm->OnSprite_vib;
+  buildCrossPromo(menu);
   return marks;
 }
 
@@ -229,6 +231,10 @@ void buildGamePlay(Scene&) {
   if (ColorSelection::playerMaterial) gm->normalBall = *ColorSelection::playerMaterial;
   // The pause panel dims the race's counters too; the pause button stays under the shade.
   buildPause(canvas, UiBuilder::canvas("PauseCanvas", 25), gm);
+  // Settings open from the menu and from the pause panel, over both.
+  GameObject* settings = buildSettingsPanel(offers);
+  buildSettingsButton(gm->menuPanel.get(), settings);
+  buildSettingsButton(gm->pausePanel.get(), settings);
   // The Hurdles list draws over the menu and its pause button; its mode button sits on the menu.
   GameObject* hurdles = buildHurdlesButton(gm->menuPanel.get(), buildHurdlesPanel(canvas));
   GameObject* hurdleMark = hurdles ? attentionMark(hurdles->GetComponent<Button>(), {200, 170}, -1.0f) : nullptr;

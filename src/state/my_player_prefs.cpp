@@ -47,6 +47,8 @@ constexpr MyPlayerPrefs::StoredKey kStoredKeys[] = {
     {MyPlayerPrefs::Tutorial, Type::Int, None},
     {MyPlayerPrefs::OnboardingDone, Type::Int, None},
     {MyPlayerPrefs::hurdleUnlock, Type::Int, Name},
+    {MyPlayerPrefs::MusicSwitch, Type::String, None},
+    {MyPlayerPrefs::SoundSwitch, Type::String, None},
     {MyPlayerPrefs::Shops, Type::Int, None},
     {MyPlayerPrefs::ShopObject, Type::Int, Index},
     {MyPlayerPrefs::CashProgress, Type::Int, Index},

@@ -45,6 +45,8 @@ class MyPlayerPrefs {
   /// int, 1 once the first main level is won: the first races' hints never show again.
   static constexpr const char* OnboardingDone = "OnboardingDone";
   static constexpr const char* hurdleUnlock = "Hurdle_";  ///< + Hurdles level name: int, 1 open
+  static constexpr const char* MusicSwitch = "Music";  ///< string "true" / "false": the settings' music
+  static constexpr const char* SoundSwitch = "Sound";  ///< string "true" / "false": the settings' sound
   static constexpr const char* Shops = "Shops";  ///< int, the lobby's active shop (nothing writes it)
   static constexpr const char* ShopObject = "ShopObject";  ///< + lobby drop point (global): int, 1 paid
   static constexpr const char* CashProgress = "CashProgress";  ///< + drop point + shop offset: int, coins paid in

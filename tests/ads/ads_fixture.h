@@ -60,7 +60,7 @@ class PauseProbe final : public Component {
 class AdsFixture : public ::testing::Test {
  protected:
   static constexpr float kDt = 1.0f / 60.0f;
-  static constexpr const char* kKey = "TESTKEY_q9Zr41mB0x7LwPe3cVhN8uT2sK6jD5fYgA1oRiXnEbM0lCz4pW7yQ3tU9vS2aH8kJ6dF5gL1ZxQ_";
+  static constexpr const char* kKey = "TESTKEY_q9Zr41mB0x7LwPe3cVhN8uT2sK6jD5fYgA1oRiXnEbM0lCz4pW7yQ3tU9vS2aH8kJ6dF5gL1ZxQ_ab";
   Engine e;
   std::filesystem::path dir;
 

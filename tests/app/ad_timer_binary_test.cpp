@@ -1,5 +1,7 @@
 // The game pointed at `flurry --serve-config`: the gameplay ad timer as the remote flags set it.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <signal.h>
 #include <unistd.h>
 
@@ -83,7 +85,9 @@ TEST_F(AdTimerBinary, DirectModeWarnsFromFiveToOneThenShowsTheInterstitialAtTwen
   }
   EXPECT_NE(log.find("gameplay ad: the interstitial is due", at), std::string::npos);
   EXPECT_EQ(log.find("gameplay ad: the reward panel is up"), std::string::npos);
-  const double start = eventTime("Normal_Mode_Level0_Start"), shown = eventTime("af_inters_Display");
+  // Whichever network the priorities pick: MAX reports a display, AdMob an opened ad.
+  const double max = eventTime("af_inters_Display"), admob = eventTime("af_interstitial_Api_Called");
+  const double start = eventTime("Normal_Mode_Level0_Start"), shown = max < 0 ? admob : admob < 0 ? max : std::min(max, admob);
   ASSERT_GE(start, 0);
   ASSERT_GE(shown, 0) << file("analytics.jsonl");
   EXPECT_NEAR(shown - start, 20.5, 1.0) << "the interstitial half a second after 20 s of play";

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -62,9 +63,14 @@ TEST_F(AnalyticsTest, EachEventIsOneJsonLineOfTheFixedShape) {
 
   const std::vector<std::string> got = lines();
   ASSERT_EQ(got.size(), 2u);
-  EXPECT_EQ(got[0], R"({"t":12.346,"event":"Normal_Mode_Level0_Start","params":{}})");
-  EXPECT_EQ(got[1], R"({"t":13.000,"event":"ad_impression","params":{"ad_platform":"applovin","value":1.5,)"
-                    R"("count":3,"odd \"key\"":"line\nbreak \\ tab\t\u0001","broken":null}})");
+  // Each line ends with its record's id; the rest is fixed.
+  const std::regex idTail(R"(,"id":"[0-9a-f]{32}"\}$)");
+  for (const std::string& l : got) EXPECT_TRUE(std::regex_search(l, idTail)) << l;
+  auto withoutId = [&](const std::string& l) { return std::regex_replace(l, idTail, "}"); };
+  EXPECT_EQ(withoutId(got[0]), R"({"t":12.346,"event":"Normal_Mode_Level0_Start","params":{}})");
+  EXPECT_EQ(withoutId(got[1]), R"({"t":13.000,"event":"ad_impression","params":{"ad_platform":"applovin","value":1.5,)"
+                               R"("count":3,"odd \"key\"":"line\nbreak \\ tab\t\u0001","broken":null}})");
+  EXPECT_NE(nlohmann::json::parse(got[0])["id"], nlohmann::json::parse(got[1])["id"]);
   // Any JSON reader takes the lines back as written.
   const nlohmann::json j = nlohmann::json::parse(got[1]);
   EXPECT_EQ(j["params"]["odd \"key\""], "line\nbreak \\ tab\t\x01");
