@@ -658,8 +658,10 @@ bool PlayerPrefs::SetInts(const std::vector<std::pair<std::string, int>>& values
     return false;
   }
   bool ok = true;
-  for (const auto& [key, value] : values)
-    ok = ok && writeLocked(s, key, PrefEntry::Type::Int, [value](sqlite3_stmt* stmt) { sqlite3_bind_int64(stmt, 2, value); });
+  for (const auto& entry : values) {
+    const auto value = entry.second;  // the fuzz build's clang 14 cannot capture a structured binding
+    ok = ok && writeLocked(s, entry.first, PrefEntry::Type::Int, [value](sqlite3_stmt* stmt) { sqlite3_bind_int64(stmt, 2, value); });
+  }
   if (ok) {
     rc = exec(s.db, "COMMIT");
     if (rc == SQLITE_OK) return true;
