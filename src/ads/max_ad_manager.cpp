@@ -7,12 +7,11 @@
 #include "ads/ads_ids.h"
 #include "ads/app_open_ad_manager.h"
 #include "platform/analytics.h"
-#include "race/race_context.h"
-#include "platform/button.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/os.h"
 #include "platform/scene.h"
+#include "platform/time.h"
 #include "platform/toast.h"
 
 namespace flurry {
@@ -592,21 +591,11 @@ void MaxAdManager::ShowAppOpenAtStartUp(float withinSeconds) {
 }
 
 Routine MaxAdManager::appOpenAtStartUp(float withinSeconds) {
-  const long clicksBefore = Button::clicksTaken;
   for (float waited = 0; waited <= withinSeconds; waited += Time::unscaledDeltaTime) {
-    // A player already pressing buttons has begun: an ad now would land on whatever they
-    // opened (the Hurdles list, the shop), so it is dropped as for a race begun.
-    if (Button::clicksTaken != clicksBefore) {
-      Log::info("App open at start-up: the player has begun; dropped");
-      co_return;
-    }
-    // It greets the player on the start-up screens and the menu only: once a race, a run or any
-    // other screen has begun, an ad would cost the player that, so it is dropped.
+    // It greets the player on the start-up screens only: once the menu is up the player can act,
+    // and an ad then would land on whatever they reach for first, so it is dropped.
     Scene* active = SceneManager::GetActiveScene();
-    const std::string scene = active ? active->name() : "";
-    RaceContext* race = RaceContext::current();
-    const bool menu = scene == "GamePlay" && (!race || race->phase() == RacePhase::Opening || race->phase() == RacePhase::Menu);
-    if (!menu && !(active && active->buildIndex() == 0)) {
+    if (!(active && active->buildIndex() == 0)) {
       Log::info("App open at start-up: the player has moved on; dropped");
       co_return;
     }

@@ -4,7 +4,6 @@ namespace flurry {
 
 bool Button::click() {
   if (!IsInteractable()) return false;
-  ++clicksTaken;
   onClick.Invoke();
   return true;
 }

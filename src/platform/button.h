@@ -24,10 +24,6 @@ class Button final : public Selectable {
   /// The current press-animation scale, applied on top of the object's own scale.
   float visualScale() const { return scale_; }
 
-  /// Clicks taken by any button so far in this run (a pointer's, a script's or code's): lets a
-  /// service tell whether the player has begun doing something.
-  static inline long clicksTaken = 0;
-
   /// A click from the pointer.
   void handleClick() override { click(); }
   /// Moves the press dip towards held or released.
