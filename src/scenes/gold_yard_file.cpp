@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "platform/files.h"
 #include "scenes/level_file.h"
 #include "state/json_reader.h"
 
@@ -76,23 +75,15 @@ std::optional<GoldYardSetup> parseGoldYardFile(const std::string& text, const st
   GoldYardSetup out;
   out.file = fileName;
   if (!r.parse(text, doc) || !readYard(r, doc, out)) {
-    if (error) *error = r.error();
-    else r.report();
+    r.reportTo(error);
     return std::nullopt;
   }
   return out;
 }
 
 std::optional<GoldYardSetup> readGoldYardFile(const std::string& path, std::string* error) {
-  const std::string name = path.substr(path.find_last_of('/') + 1);
-  std::string text, why;
-  if (!Files::readRegular(path, LevelLimits::kMaxFileBytes, text, why)) {
-    JsonReader r(name);
-    r.fail("(document)", "cannot be read (" + why + ")");
-    if (error) *error = r.error();
-    else r.report();
-    return std::nullopt;
-  }
+  std::string name, text;
+  if (!readLevelsFolderFile(path, name, text, error)) return std::nullopt;
   return parseGoldYardFile(text, name, error);
 }
 

@@ -177,23 +177,25 @@ std::optional<LevelSetup> parseLevelFile(const std::string& text, const std::str
   LevelSetup out;
   out.file = fileName;
   if (!r.parse(text, doc) || !readLevel(r, doc, out)) {
-    if (error) *error = r.error();
-    else r.report();
+    r.reportTo(error);
     return std::nullopt;
   }
   return out;
 }
 
+bool readLevelsFolderFile(const std::string& path, std::string& name, std::string& text, std::string* error) {
+  name = path.substr(path.find_last_of('/') + 1);
+  std::string why;
+  if (Files::readRegular(path, LevelLimits::kMaxFileBytes, text, why)) return true;
+  JsonReader r(name);
+  r.fail("(document)", "cannot be read (" + why + ")");
+  r.reportTo(error);
+  return false;
+}
+
 std::optional<LevelSetup> readLevelFile(const std::string& path, std::string* error) {
-  const std::string name = path.substr(path.find_last_of('/') + 1);
-  std::string text, why;
-  if (!Files::readRegular(path, LevelLimits::kMaxFileBytes, text, why)) {
-    JsonReader r(name);
-    r.fail("(document)", "cannot be read (" + why + ")");
-    if (error) *error = r.error();
-    else r.report();
-    return std::nullopt;
-  }
+  std::string name, text;
+  if (!readLevelsFolderFile(path, name, text, error)) return std::nullopt;
   return parseLevelFile(text, name, error);
 }
 

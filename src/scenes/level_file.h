@@ -117,5 +117,9 @@ std::optional<LevelSetup> parseLevelFile(const std::string& text, const std::str
 /// Reads and checks a file; `path` absolute or relative to the working folder. Only a regular
 /// file of at most LevelLimits::kMaxFileBytes is read; anything else is refused the same way.
 std::optional<LevelSetup> readLevelFile(const std::string& path, std::string* error = nullptr);
+/// The read step every levels-folder file shares: the bare file name into `name` and the text of
+/// a regular file of at most LevelLimits::kMaxFileBytes into `text`. False when it cannot be read,
+/// the reason then going where `parseLevelFile` sends its problems.
+bool readLevelsFolderFile(const std::string& path, std::string& name, std::string& text, std::string* error);
 
 }  // namespace flurry

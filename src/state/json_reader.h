@@ -49,6 +49,11 @@ class JsonReader {
   const std::string& error() const { return error_; }
   /// Writes the first problem as one error line (nothing when there is none).
   void report() const;
+  /// Hands the first problem to `error` when the caller asked for it, else reports it.
+  void reportTo(std::string* error) const {
+    if (error) *error = error_;
+    else report();
+  }
 
   /// "a.b" or "b" when the base is empty.
   static std::string join(const std::string& base, const std::string& key);

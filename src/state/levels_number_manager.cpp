@@ -125,8 +125,7 @@ bool LevelsNumberManager::parse(const std::string& text, const std::string& file
   if (ok && !LevelsNumberManager::plainFileName(got.tutorialFile))
     ok = r.fail("tutorial", "not a plain file name in the levels folder");
   if (!ok) {
-    if (error) *error = r.error();
-    else r.report();
+    r.reportTo(error);
     return false;
   }
   *this = std::move(got);
