@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <type_traits>
 
 #include "platform/audio_device.h"
@@ -124,29 +125,87 @@ class SdlAudioDevice final : public AudioDevice {
 
 std::shared_ptr<SdlAudioDevice> gDevice;
 
-}  // namespace
+// An open started by startSdlAudio(): the thread fills in the device or the reason, and only
+// the main thread reads them, after the flag says it is done (and the thread is joined). An SDL
+// thread, not a std::thread, so SDL frees what it keeps per thread (its error text) at the end.
+struct Opening {
+  SDL_Thread* thread = nullptr;
+  std::atomic<bool> done{false};
+  std::shared_ptr<SdlAudioDevice> device;
+  std::string error;
+};
+Opening gOpening;
 
-bool openSdlAudio() {
-  if (gDevice) return true;
+// SDL's side of the open, on whichever thread: no log, no engine, nothing the main thread holds.
+// Giving up stops the subsystem here too: that waits for SDL's device-watching thread, which
+// can sleep a tenth of a second.
+std::shared_ptr<SdlAudioDevice> openDevice(std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::info(std::string("audio: no sound device (") + SDL_GetError() + "); the game plays silently");
-    return false;
+    error = SDL_GetError();
+    return nullptr;
   }
   auto dev = std::make_shared<SdlAudioDevice>();
   if (!dev->open()) {
-    Log::info(std::string("audio: no sound device (") + SDL_GetError() + "); the game plays silently");
+    error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  return dev;
+}
+
+// The main thread's side: says how it went and makes an opened device the engines' output.
+bool attach(std::shared_ptr<SdlAudioDevice> dev, const std::string& error) {
+  if (!dev) {
+    Log::info("audio: no sound device (" + error + "); the game plays silently");
     return false;
   }
   const char* driver = SDL_GetCurrentAudioDriver();
   Log::info("audio: " + std::string(driver ? driver : "?") + " output at " + std::to_string(dev->sampleRate()) + " Hz");
-  gDevice = dev;
-  AudioDevice::setDefault(dev);
-  if (Engine::hasCurrent()) Engine::current().system<AudioSystem>().setDevice(dev);
+  gDevice = std::move(dev);
+  AudioDevice::setDefault(gDevice);
+  if (Engine::hasCurrent()) Engine::current().system<AudioSystem>().setDevice(gDevice);
   return true;
 }
 
+// Joins a started open and attaches what it made.
+bool finishOpening() {
+  SDL_WaitThread(gOpening.thread, nullptr);
+  gOpening.thread = nullptr;
+  gOpening.done = false;
+  std::string error = std::move(gOpening.error);
+  return attach(std::move(gOpening.device), error);
+}
+
+}  // namespace
+
+bool openSdlAudio() {
+  if (gDevice) return true;
+  if (gOpening.thread) return finishOpening();
+  std::string error;
+  auto dev = openDevice(error);
+  return attach(std::move(dev), error);
+}
+
+void startSdlAudio() {
+  if (gDevice || gOpening.thread) return;
+  gOpening.error.clear();
+  gOpening.thread = SDL_CreateThread(
+      [](void*) {
+        gOpening.device = openDevice(gOpening.error);
+        gOpening.done = true;
+        return 0;
+      },
+      "flurry-audio-open", nullptr);
+  if (!gOpening.thread) openSdlAudio();  // no thread to be had: open it here, as before
+}
+
+bool pollSdlAudio() {
+  if (gOpening.thread && gOpening.done) return finishOpening();
+  return gDevice != nullptr;
+}
+
 void closeSdlAudio() {
+  if (gOpening.thread) finishOpening();
   if (!gDevice) return;
   if (Engine::hasCurrent())
     if (AudioSystem* sys = Engine::current().findSystem<AudioSystem>(); sys && &sys->device() == gDevice.get())

@@ -19,6 +19,7 @@
 #include "app/ui_renderer_gl.h"
 #include "app/window_app.h"
 #include "flow/game_play_manager.h"
+#include "platform/audio_clips.h"
 #include "platform/engine.h"
 #include "platform/json_line.h"
 #include "platform/log.h"
@@ -69,6 +70,7 @@ std::string runRenderBench(int frames, int level, const std::string& dataDir) {
   o.width = 1280;
   o.height = 720;
 
+  AudioClips::makeInBackground();  // as the game's window does
   SdlWindow window;
   std::string error;
   if (window.open("Flurry render bench", o.width, o.height, false, false, error) != SdlWindow::Failure::None) {
@@ -83,7 +85,7 @@ std::string runRenderBench(int frames, int level, const std::string& dataDir) {
   s.engine = std::make_unique<Engine>();
   RenderWorld::install();
   RenderWorld& world = s.engine->system<RenderWorld>();
-  openSdlAudio();
+  startSdlAudio();
   std::string line;
   {
     RendererGl renderer;
@@ -110,6 +112,7 @@ std::string runRenderBench(int frames, int level, const std::string& dataDir) {
         last = now;
         const bool racing = GamePlayManager::instance && GamePlayManager::instance->raceStarted;
         if (racing && ++racingFrames > kWarmupFrames) times.push_back(ms);
+        pollSdlAudio();
         beginUiFrame(world);
         stepSession(s, i == 0 ? 1.0f / 60.0f : dt);
         const bool over = race.step();

@@ -26,6 +26,7 @@
 #include "app/ui_bridge.h"
 #include "app/ui_renderer_gl.h"
 #include "scenes/bench_registry.h"
+#include "platform/audio_clips.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/render_world.h"
@@ -87,7 +88,8 @@ bool writeFramebufferPng(const std::string& path, int width, int height) {
 namespace {
 
 // Everything a window run opens, closed in the reverse order however the run ends: the
-// renderers, the input and sound devices, the session (engine and store), the window last.
+// renderers, the sound device (whose open may still be under way) and the input, the session
+// (engine and store), the window last.
 struct WindowRun {
   SdlWindow window;
   Session session;
@@ -103,8 +105,8 @@ struct WindowRun {
   ~WindowRun() {
     ui.reset();
     renderer.reset();
-    if (inputOpen) closeInputDevices();
     if (audioOpen) closeSdlAudio();
+    if (inputOpen) closeInputDevices();
     if (sessionOpen) closeSession(session);
   }
 };
@@ -141,10 +143,11 @@ int openGame(const Options& o, WindowRun& run) {
   run.session.engine = std::make_unique<Engine>();
   RenderWorld::install();
   run.session.engine->system<RenderWorld>();
-  openSdlAudio();
-  run.audioOpen = true;
   openInputDevices();
   run.inputOpen = true;
+  // Last of SDL's subsystems: the sound device opens beside the first frames.
+  startSdlAudio();
+  run.audioOpen = true;
   return 0;
 }
 
@@ -227,6 +230,7 @@ int runFrames(const Options& o, WindowRun& run, std::optional<RaceDriver>& race,
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
     if (fixedFrames) dt = 1.0f / 60.0f;
+    pollSdlAudio();
     beginUiFrame(world);
     stepSession(run.session, dt);
     if (race) race->step();
@@ -280,6 +284,8 @@ int runFrames(const Options& o, WindowRun& run, std::optional<RaceDriver>& race,
 }  // namespace
 
 int runWindowed(const Options& o) {
+  // The sounds are synthesised beside the window's start-up, which mostly waits on the GL driver.
+  AudioClips::makeInBackground();
   WindowRun run;
   if (int status = openWindow(o, run.window)) return status;
   if (int status = openGame(o, run)) return status;

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "platform/log.h"
@@ -762,22 +765,85 @@ std::map<std::string, AudioClipPtr>& cache() {
   return c;
 }
 
+// Clips under way on some thread (a get() or the helper): a get() of one of them waits for it
+// instead of making it twice. Guarded by gMutex, as is the helper's queue.
+std::set<std::string> gMaking;
+std::condition_variable gMade;
+
+const Recipe* recipeFor(const std::string& name) {
+  for (const Recipe& r : recipes())
+    if (name == r.name) return &r;
+  return nullptr;
+}
+
+// Makes the clip outside the lock (several threads may each make a different one), then stores
+// it and wakes whoever waits for it. Called with `lock` held, returns with it held.
+AudioClipPtr make(const Recipe& r, std::unique_lock<std::mutex>& lock) {
+  gMaking.insert(r.name);
+  lock.unlock();
+  AudioClipPtr clip = AudioClip::create(r.name, r.channels, kRate, r.make());
+  lock.lock();
+  gMaking.erase(r.name);
+  gMade.notify_all();
+  return cache().try_emplace(r.name, clip).first->second;
+}
+
+// The helper thread of makeInBackground() and the names it has still to make. Its destructor
+// (at exit, before the cache it fills goes) drops what is left and waits for the clip in hand.
+struct Helper {
+  std::deque<std::string> queue;
+  std::thread thread;
+  ~Helper() {
+    {
+      std::lock_guard lock(gMutex);
+      queue.clear();
+    }
+    if (thread.joinable()) thread.join();
+  }
+};
+
+Helper& helper() {
+  static Helper h;
+  return h;
+}
+
+void helperLoop() {
+  std::unique_lock lock(gMutex);
+  while (!helper().queue.empty()) {
+    const std::string name = helper().queue.front();
+    helper().queue.pop_front();
+    const Recipe* r = recipeFor(name);
+    if (r && !cache().count(name) && !gMaking.count(name)) make(*r, lock);
+  }
+}
+
 }  // namespace
 
 AudioClipPtr AudioClips::get(const std::string& name) {
-  {
-    std::lock_guard lock(gMutex);
-    if (auto it = cache().find(name); it != cache().end()) return it->second;
+  const Recipe* r = recipeFor(name);
+  if (!r) {
+    Log::error("AudioClips: no clip named '" + name + "'; nothing to play");
+    return nullptr;
   }
-  for (const Recipe& r : recipes()) {
-    if (name != r.name) continue;
-    // Made outside the lock so preload can make several at once; the first one stored wins.
-    AudioClipPtr clip = AudioClip::create(r.name, r.channels, kRate, r.make());
-    std::lock_guard lock(gMutex);
-    return cache().try_emplace(name, clip).first->second;
-  }
-  Log::error("AudioClips: no clip named '" + name + "'; nothing to play");
-  return nullptr;
+  std::unique_lock lock(gMutex);
+  gMade.wait(lock, [&] { return !gMaking.count(name); });
+  if (auto it = cache().find(name); it != cache().end()) return it->second;
+  // Still waiting in the helper's queue: made here and now, the helper skips it later.
+  return make(*r, lock);
+}
+
+void AudioClips::makeInBackground() {
+  // The statics the helper touches exist before it does, so they outlive it at exit.
+  recipes();
+  cache();
+  Helper& h = helper();
+  const std::vector<std::string>& all = names();
+  std::lock_guard lock(gMutex);
+  if (h.thread.joinable()) return;
+  // Longest first: the music loops, last in the list, are what a scene would wait for.
+  for (auto n = all.rbegin(); n != all.rend(); ++n)
+    if (!cache().count(*n)) h.queue.push_back(*n);
+  h.thread = std::thread(helperLoop);
 }
 
 bool AudioClips::has(const std::string& name) {

@@ -22,6 +22,10 @@ class AudioClips {
   static const std::vector<std::string>& names();
   /// Makes every clip now (a loading screen calls it so the first race never waits on synthesis).
   static void preload();
+  /// Starts making every clip not yet made on one helper thread and returns at once, so a
+  /// window's start-up need not wait for the synthesis. A get() meanwhile waits only for the clip
+  /// it asks for (making it itself if the helper has not reached it). Later calls do nothing.
+  static void makeInBackground();
 };
 
 }  // namespace flurry

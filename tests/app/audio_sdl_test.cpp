@@ -98,3 +98,34 @@ TEST_F(SdlAudio, NoDeviceFallsBackToSilence) {
   ASSERT_NE(e.system<AudioSystem>().nullDevice(), nullptr);
   EXPECT_EQ(e.system<AudioSystem>().nullDevice()->playCount("coin"), 1);
 }
+
+// The window starts the open on a helper thread and picks it up between frames: until then the
+// engine keeps its null device, then it plays on the card; a run that ends first still joins it.
+TEST_F(SdlAudio, AStartedOpenIsTakenUpBetweenFramesOrAtClose) {
+  struct Case {
+    const char* driver;
+    bool opens;
+  };
+  for (const Case& c : {Case{"disk", true}, Case{"no-such-driver", false}}) {
+    SCOPED_TRACE(c.driver);
+    setenv("SDL_AUDIODRIVER", c.driver, 1);
+    Log::setQuiet(true);
+    startSdlAudio();
+    startSdlAudio();  // a second start while one is under way changes nothing
+    EXPECT_EQ(e.system<AudioSystem>().device().name(), "null");
+    if (c.opens) {
+      const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (!pollSdlAudio() && std::chrono::steady_clock::now() < giveUp) {
+        e.frame(1 / 60.f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      EXPECT_TRUE(sdlAudioOpen());
+      EXPECT_EQ(e.system<AudioSystem>().device().name(), "sdl");
+    }
+    closeSdlAudio();
+    Log::setQuiet(false);
+    EXPECT_FALSE(sdlAudioOpen());
+    EXPECT_EQ(e.system<AudioSystem>().device().name(), "null");
+    if (!c.opens) EXPECT_NE(Log::last(LogLevel::Info).find("no sound device"), std::string::npos);
+  }
+}

@@ -218,6 +218,26 @@ TEST_F(Audio, EveryGameClipIsCleanAndAudible) {
   EXPECT_EQ(Log::errorCount(), errors + 1);
 }
 
+// The window has the clips made on a helper while it starts: callers asking meanwhile (from
+// the other end of the list, and from two threads at once) each get the one clip, made once.
+TEST_F(Audio, ClipsMadeInTheBackgroundAreSharedWithEveryCaller) {
+  AudioClips::makeInBackground();
+  AudioClips::makeInBackground();  // already under way: nothing more
+  std::vector<AudioClipPtr> mine, theirs;
+  std::thread other([&] {
+    for (const std::string& name : AudioClips::names()) theirs.push_back(AudioClips::get(name));
+  });
+  for (const std::string& name : AudioClips::names()) mine.push_back(AudioClips::get(name));
+  other.join();
+  ASSERT_EQ(mine.size(), AudioClips::names().size());
+  for (size_t i = 0; i < mine.size(); ++i) {
+    SCOPED_TRACE(AudioClips::names()[i]);
+    ASSERT_TRUE(mine[i]);
+    EXPECT_EQ(mine[i], theirs[i]);
+    EXPECT_EQ(mine[i], AudioClips::get(AudioClips::names()[i]));
+  }
+}
+
 TEST_F(Audio, LoopsJoinWithoutAClick) {
   for (const char* name : {"menuMusic", "raceMusic", "rollingBall"}) {
     SCOPED_TRACE(name);
