@@ -15,11 +15,11 @@
 #include "app/race_run.h"
 #include "app/renderer_gl.h"
 #include "app/sdl_window.h"
+#include "app/startup_prep.h"
 #include "app/ui_bridge.h"
 #include "app/ui_renderer_gl.h"
 #include "app/window_app.h"
 #include "flow/game_play_manager.h"
-#include "platform/audio_clips.h"
 #include "platform/engine.h"
 #include "platform/json_line.h"
 #include "platform/log.h"
@@ -70,7 +70,7 @@ std::string runRenderBench(int frames, int level, const std::string& dataDir) {
   o.width = 1280;
   o.height = 720;
 
-  AudioClips::makeInBackground();  // as the game's window does
+  StartupPrep prep;  // as the game's window does
   SdlWindow window;
   std::string error;
   if (window.open("Flurry render bench", o.width, o.height, false, false, error) != SdlWindow::Failure::None) {

@@ -145,6 +145,41 @@ void setColor3(GLint loc, Color c) { glUniform3f(loc, c.r, c.g, c.b); }
 
 }  // namespace
 
+const RendererGl::NameTagFont& RendererGl::nameTagFont() {
+  static const NameTagFont font = [] {
+    NameTagFont f;
+    if (!f.atlas.load(std::string(FLURRY_FONT_DIR) + "/DejaVuSans-Bold.ttf")) return f;
+    // Coverage in red, outline in green: one texture, two passes per tag.
+    const std::vector<std::uint8_t>& px = f.atlas.pixels();
+    std::vector<std::uint8_t> rg(px.size() * 2);
+    for (size_t i = 0; i < px.size(); ++i) rg[2 * i] = px[i], rg[2 * i + 1] = f.atlas.outline()[i];
+    // Tags far away or on a small window shrink well below the baked size; mipmaps keep them
+    // smooth instead of sparkling. They are averaged here: the driver's own mipmap pass costs
+    // a software rasteriser over a hundred milliseconds of start-up.
+    int lw = FontAtlas::kAtlasWidth, lh = FontAtlas::kAtlasHeight;
+    const int kLevels = 4;
+    for (int level = 0; level < kLevels; ++level) {
+      f.levels.push_back(rg);
+      if (level + 1 == kLevels) break;
+      int nw = lw / 2, nh = lh / 2;
+      std::vector<std::uint8_t> next(size_t(nw) * size_t(nh) * 2);
+      for (int y = 0; y < nh; ++y)
+        for (int x = 0; x < nw; ++x)
+          for (int c = 0; c < 2; ++c) {
+            auto at = [&](int xx, int yy) { return int(rg[(size_t(yy) * size_t(lw) + size_t(xx)) * 2 + size_t(c)]); };
+            next[(size_t(y) * size_t(nw) + size_t(x)) * 2 + size_t(c)] =
+                std::uint8_t((at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1) + 2) / 4);
+          }
+      rg = std::move(next);
+      lw = nw, lh = nh;
+    }
+    return f;
+  }();
+  return font;
+}
+
+void RendererGl::prepareWithoutGl() { nameTagFont(); }
+
 RendererGl::RendererGl() = default;
 
 RendererGl::~RendererGl() {
@@ -212,32 +247,16 @@ bool RendererGl::init() {
   glBindVertexArray(0);
   glGenVertexArrays(1, &skyVao_);
 
-  if (font_.load(std::string(FLURRY_FONT_DIR) + "/DejaVuSans-Bold.ttf")) {
+  const NameTagFont& tags = nameTagFont();
+  if (tags.atlas.loaded()) {
     glGenTextures(1, &fontTex_);
     glBindTexture(GL_TEXTURE_2D, fontTex_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // Coverage in red, outline in green: one texture, two passes per tag.
-    std::vector<std::uint8_t> rg(font_.pixels().size() * 2);
-    for (size_t i = 0; i < font_.pixels().size(); ++i) rg[2 * i] = font_.pixels()[i], rg[2 * i + 1] = font_.outline()[i];
-    // Tags far away or on a small window shrink well below the baked size; mipmaps keep them
-    // smooth instead of sparkling. They are averaged here: the driver's own mipmap pass costs
-    // a software rasteriser over a hundred milliseconds of start-up.
     int lw = FontAtlas::kAtlasWidth, lh = FontAtlas::kAtlasHeight;
-    const int kLevels = 4;
+    const int kLevels = int(tags.levels.size());
     for (int level = 0; level < kLevels; ++level) {
-      glTexImage2D(GL_TEXTURE_2D, level, GL_RG8, lw, lh, 0, GL_RG, GL_UNSIGNED_BYTE, rg.data());
-      if (level + 1 == kLevels) break;
-      int nw = lw / 2, nh = lh / 2;
-      std::vector<std::uint8_t> next(size_t(nw) * size_t(nh) * 2);
-      for (int y = 0; y < nh; ++y)
-        for (int x = 0; x < nw; ++x)
-          for (int c = 0; c < 2; ++c) {
-            auto at = [&](int xx, int yy) { return int(rg[(size_t(yy) * size_t(lw) + size_t(xx)) * 2 + size_t(c)]); };
-            next[(size_t(y) * size_t(nw) + size_t(x)) * 2 + size_t(c)] =
-                std::uint8_t((at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1) + 2) / 4);
-          }
-      rg = std::move(next);
-      lw = nw, lh = nh;
+      glTexImage2D(GL_TEXTURE_2D, level, GL_RG8, lw, lh, 0, GL_RG, GL_UNSIGNED_BYTE, tags.levels[size_t(level)].data());
+      lw /= 2, lh /= 2;
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kLevels - 1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -584,6 +603,7 @@ void RendererGl::buildBillboards(const RenderWorld& world) {
     return (a->anchor() - eye_).sqrMagnitude() > (b->anchor() - eye_).sqrMagnitude();
   });
   std::vector<PlacedGlyph> glyphs;
+  const FontAtlas& font = nameTagFont().atlas;
   for (const Billboard* bb : order) {
     if (!bb->visible) continue;
     Vector3 anchor = bb->anchor();
@@ -595,14 +615,14 @@ void RendererGl::buildBillboards(const RenderWorld& world) {
       const float uv[4] = {0, 0, 1, 1};
       addQuad(c, uv, bb->imageColor, 0 + 4, textures_.get(bb->image), false);
     }
-    if (bb->text.empty() || !font_.loaded()) continue;
+    if (bb->text.empty() || !font.loaded()) continue;
     glyphs.clear();
-    float advance = font_.layout(bb->text, glyphs);
+    float advance = font.layout(bb->text, glyphs);
     // Tags keep a readable size on screen: near ones shrink, far ones grow, within limits.
     float dist = std::max(0.1f, Vector3::Dot(anchor - eye_, camForward_));
     float scale = bb->size * std::clamp(dist / 12.0f, 0.55f, 1.8f) / FontAtlas::kPixelHeight;
     // Centre the line on the anchor: pixels → world along the camera's right and up.
-    float ox = -advance * 0.5f, oy = -font_.ascent() * 0.5f;
+    float ox = -advance * 0.5f, oy = -font.ascent() * 0.5f;
     auto world3 = [&](float px, float py) {
       return anchor + camRight_ * ((px + ox) * scale) - camUp_ * ((py - oy) * scale);
     };

@@ -35,6 +35,9 @@ class RendererGl {
 
   /// Builds shaders, meshes and the font atlas. False (with a log line) when GL refuses.
   bool init();
+  /// Makes what init() needs that takes no GL (the name tags' font atlas and its mipmaps), so a
+  /// helper thread can do it while the window opens; init() then only uploads. Any thread, once.
+  static void prepareWithoutGl();
   /// Draws the world into the current framebuffer of `width` × `height` pixels.
   void render(const RenderWorld& world, int width, int height);
   const RenderStats& stats() const { return stats_; }
@@ -66,6 +69,13 @@ class RendererGl {
   struct Bucket {
     std::vector<Instance> opaque, blended;
   };
+  // The name tags' baked font and its texture levels (red coverage, green outline), made once
+  // per run on whichever thread asks first.
+  struct NameTagFont {
+    FontAtlas atlas;
+    std::vector<std::vector<std::uint8_t>> levels;
+  };
+  static const NameTagFont& nameTagFont();
   struct GroundBox {
     Vector3 min, max;
     const Transform* ramp;  // set for a wedge: its slope is found in its own space
@@ -92,7 +102,6 @@ class RendererGl {
   std::vector<Instance> upload_;
   GLuint instanceVbo_ = 0, spriteVao_ = 0, spriteVbo_ = 0, skyVao_ = 0, fontTex_ = 0;
   size_t instanceCapacity_ = 0, spriteCapacity_ = 0;
-  FontAtlas font_;
   GlTextureCache textures_;
   Mat4 viewProj_;
   Vector3 eye_, camRight_, camUp_, camForward_;

@@ -23,10 +23,10 @@
 #include "app/render_bench.h"
 #include "app/renderer_gl.h"
 #include "app/sdl_window.h"
+#include "app/startup_prep.h"
 #include "app/ui_bridge.h"
 #include "app/ui_renderer_gl.h"
 #include "scenes/bench_registry.h"
-#include "platform/audio_clips.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/render_world.h"
@@ -284,8 +284,7 @@ int runFrames(const Options& o, WindowRun& run, std::optional<RaceDriver>& race,
 }  // namespace
 
 int runWindowed(const Options& o) {
-  // The sounds are synthesised beside the window's start-up, which mostly waits on the GL driver.
-  AudioClips::makeInBackground();
+  StartupPrep prep;
   WindowRun run;
   if (int status = openWindow(o, run.window)) return status;
   if (int status = openGame(o, run)) return status;

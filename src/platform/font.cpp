@@ -20,9 +20,23 @@ constexpr int kAtlasW = 1024, kAtlasH = 1024;
 }  // namespace
 
 Font& Font::main() {
+  // The atlas joins UiTextures here, on the thread that draws, however early it was baked.
+  static Font f = [] {
+    Font& baked = prepared();
+    Font out = baked;
+    if (!baked.atlas_.rgba.empty()) out.texture_ = UiTextures::add(std::move(baked.atlas_));
+    out.atlas_ = {};
+    return out;
+  }();
+  return f;
+}
+
+Font& Font::prepared() {
   static Font f;
   return f;
 }
+
+void Font::prepare() { prepared(); }
 
 Font::Font() {
   glyphs_.resize(256);
@@ -91,7 +105,7 @@ Font::Font() {
     tex.rgba[i * 4 + 0] = tex.rgba[i * 4 + 1] = tex.rgba[i * 4 + 2] = 255;
     tex.rgba[i * 4 + 3] = alpha[i];
   }
-  texture_ = UiTextures::add(std::move(tex));
+  atlas_ = std::move(tex);
 }
 
 const FontGlyph& Font::glyph(char32_t c) const {

@@ -27,6 +27,10 @@ class Font {
   /// The shared font, loaded on first use. A missing font file gives one log line and a font
   /// that measures text but draws nothing.
   static Font& main();
+  /// Bakes the font (the file read and the glyphs rasterised) without touching UiTextures, so a
+  /// helper thread can do it before the first text is drawn; main() then only registers the
+  /// atlas. Any thread, any number of times.
+  static void prepare();
 
   /// True when the font file was read and the atlas baked.
   bool loaded() const { return texture_ != 0; }
@@ -48,6 +52,8 @@ class Font {
 
  private:
   Font();
+  static Font& prepared();  // the baked font, its atlas not yet in UiTextures
+  UiTexture atlas_;         // the baked atlas until main() hands it to UiTextures
   int texture_ = 0;
   float bakeSize_ = 64;
   float ascent_ = 0, lineHeight_ = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 #include "platform/log.h"
 #include "platform/ui.h"
@@ -107,6 +108,22 @@ TEST_F(UiLayout, DrawListCarriesGroupAlphaTintOutlinesAndFills) {
   img->fillAmount = 0;
   frame();
   EXPECT_EQ(dl.quads.size(), 8u * 3 + 3);
+}
+
+// The window bakes the font on a helper thread while it opens; the atlas still joins the
+// texture registry on the thread that draws, once, and only when the font is first used there.
+TEST_F(UiLayout, AFontBakedOnAHelperThreadIsRegisteredWhereItIsUsed) {
+  std::thread helper([] { Font::prepare(); });
+  helper.join();
+  Font::prepare();  // again: nothing more
+  const int before = UiTextures::add(UiTexture{1, 1, {0, 0, 0, 0}, 1});
+  ASSERT_TRUE(Font::main().loaded());
+  EXPECT_GT(Font::main().texture(), before);  // registered after, by main(), not by the bake
+  EXPECT_EQ(Font::main().texture(), Font::main().texture());
+  const UiTexture* atlas = UiTextures::get(Font::main().texture());
+  ASSERT_NE(atlas, nullptr);
+  EXPECT_EQ(atlas->rgba.size(), size_t(atlas->width) * size_t(atlas->height) * 4);
+  EXPECT_GT(Font::main().measure("Flurry", 50), 0);
 }
 
 TEST_F(UiLayout, LongTextWrapsAtSpacesWithinItsWidth) {
