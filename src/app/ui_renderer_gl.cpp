@@ -83,6 +83,23 @@ void main() {
   oColor = c;
 }
 )";
+// The same picture for a quad with square corners and no fill, which is most of them (every
+// glyph and its outline copies): the distance field and the fill modes cost a software
+// rasteriser per pixel even where they change nothing.
+const char* kUiPlainFs = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform int uTextured;
+out vec4 oColor;
+void main() {
+  vec4 c = uTextured != 0 ? vColor * texture(uTex, vUv) : vColor;
+  if (c.a < 0.002) discard;
+  oColor = c;
+}
+)";
+
+bool isPlain(const UiQuad& q) { return q.cornerRadius <= 0.0f && q.fill == UiFill::None; }
 }  // namespace
 
 UiRendererGl::~UiRendererGl() {
@@ -91,7 +108,7 @@ UiRendererGl::~UiRendererGl() {
 }
 
 bool UiRendererGl::init() {
-  if (!program_.build("ui", kUiVs, kUiFs)) return false;
+  if (!program_.build("ui", kUiVs, kUiFs) || !plain_.build("ui plain", kUiVs, kUiPlainFs)) return false;
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
   glGenBuffers(1, &vbo_);
@@ -101,8 +118,10 @@ bool UiRendererGl::init() {
     glVertexAttribDivisor(GLuint(a), 1);
   }
   glBindVertexArray(0);
-  program_.use();
-  glUniform1i(program_.uniform("uTex"), 0);
+  for (const GlProgram* p : {&program_, &plain_}) {
+    p->use();
+    glUniform1i(p->uniform("uTex"), 0);
+  }
   return true;
 }
 
@@ -128,9 +147,12 @@ void UiRendererGl::render(const UiDrawList& list, GlTextureCache& textures, int 
     instances_.push_back(in);
   }
 
-  program_.use();
-  glUniform2f(program_.uniform("uScreen"), sw, sh);
-  const GLint texturedLoc = program_.uniform("uTextured");
+  for (const GlProgram* p : {&plain_, &program_}) {
+    p->use();
+    glUniform2f(p->uniform("uScreen"), sw, sh);
+  }
+  const GLint texturedLoc = program_.uniform("uTextured"), plainTexturedLoc = plain_.uniform("uTextured");
+  const GlProgram* bound = &program_;
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   size_t bytes = instances_.size() * sizeof(QuadInstance);
@@ -145,13 +167,16 @@ void UiRendererGl::render(const UiDrawList& list, GlTextureCache& textures, int 
   glEnable(GL_SCISSOR_TEST);
   glActiveTexture(GL_TEXTURE0);
 
-  // Consecutive quads with the same texture and clip go in one instanced draw.
+  // Consecutive quads with the same texture, clip and program go in one instanced draw.
   size_t i = 0;
   while (i < list.quads.size()) {
     const UiQuad& first = list.quads[i];
+    const bool plain = isPlain(first);
     size_t j = i + 1;
     auto sameClip = [](const UiRect& a, const UiRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; };
-    while (j < list.quads.size() && list.quads[j].texture == first.texture && sameClip(list.quads[j].clip, first.clip)) ++j;
+    while (j < list.quads.size() && list.quads[j].texture == first.texture && sameClip(list.quads[j].clip, first.clip) &&
+           isPlain(list.quads[j]) == plain)
+      ++j;
     // Scissor in GL's bottom-left pixels, clamped to the screen.
     double cx0 = std::clamp(double(first.clip.x) * kx, 0.0, double(width));
     double cy0 = std::clamp(double(first.clip.y) * ky, 0.0, double(height));
@@ -161,8 +186,10 @@ void UiRendererGl::render(const UiDrawList& list, GlTextureCache& textures, int 
       int x0 = int(std::floor(cx0)), x1 = int(std::ceil(cx1));
       int y0 = int(std::floor(cy0)), y1 = int(std::ceil(cy1));
       glScissor(x0, height - y1, x1 - x0, y1 - y0);
+      const GlProgram* want = plain ? &plain_ : &program_;
+      if (want != bound) want->use(), bound = want;
       glBindTexture(GL_TEXTURE_2D, textures.get(first.texture));
-      glUniform1i(texturedLoc, first.texture != 0 ? 1 : 0);
+      glUniform1i(plain ? plainTexturedLoc : texturedLoc, first.texture != 0 ? 1 : 0);
       size_t base = i * sizeof(QuadInstance);
       glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(QuadInstance), reinterpret_cast<void*>(base + offsetof(QuadInstance, rect)));
       glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(QuadInstance), reinterpret_cast<void*>(base + offsetof(QuadInstance, uv)));

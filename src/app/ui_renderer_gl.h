@@ -21,7 +21,7 @@ class UiRendererGl {
   UiRendererGl(const UiRendererGl&) = delete;
   UiRendererGl& operator=(const UiRendererGl&) = delete;
 
-  /// Builds the shader. False (with a log line) when GL refuses.
+  /// Builds the shaders. False (with a log line) when GL refuses.
   bool init();
   /// Draws the list into the current framebuffer of `width` × `height` pixels. The list's
   /// own screen size, when set, is stretched onto it.
@@ -36,7 +36,7 @@ class UiRendererGl {
     float color[4];
     float params[4];  // corner radius, fill mode, fill amount, origin (+4 counter-clockwise)
   };
-  GlProgram program_;
+  GlProgram program_, plain_;  // every quad; square-cornered quads without a fill
   GLuint vao_ = 0, vbo_ = 0;
   size_t capacity_ = 0;
   std::vector<QuadInstance> instances_;
