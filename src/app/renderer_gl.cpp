@@ -121,6 +121,7 @@ flat in int vMode;
 in float vFogAmount;
 uniform sampler2D uImage;
 uniform sampler2D uFont;
+uniform bool uImageIsWhite;  // a trail's plain white: multiplying by it changes nothing
 uniform vec3 uFogColor;
 out vec4 oColor;
 void main() {
@@ -132,7 +133,7 @@ void main() {
     c.a *= texture(uFont, vUv).r;
   } else if (vMode == 3) {
     c.a *= smoothstep(0.0, 0.45, texture(uFont, vUv).g);  // a firm rim, soft only at its very edge
-  } else {
+  } else if (!uImageIsWhite) {
     c *= texture(uImage, vUv);
   }
   if (c.a < 0.004) discard;
@@ -666,10 +667,13 @@ void RendererGl::drawSprites(const RenderWorld& world) {
   glDepthMask(GL_FALSE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1.0f, -2.0f);
+  const GLint whiteLoc = sprite_.uniform("uImageIsWhite");
   for (const SpriteBatch& b : batches_) {
     if (b.depthTest) glEnable(GL_DEPTH_TEST);
     else glDisable(GL_DEPTH_TEST);
-    glBindTexture(GL_TEXTURE_2D, b.texture == fontTex_ ? textures_.white() : b.texture);
+    const GLuint image = b.texture == fontTex_ ? textures_.white() : b.texture;
+    glBindTexture(GL_TEXTURE_2D, image);
+    glUniform1i(whiteLoc, image == textures_.white() ? 1 : 0);
     glDrawArrays(GL_TRIANGLES, b.first, b.count);
     ++stats_.drawCalls;
     stats_.triangles += b.count / 3;
