@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "app/audio_sdl.h"
@@ -70,10 +71,11 @@ std::string runRenderBench(int frames, int level, const std::string& dataDir) {
   o.width = 1280;
   o.height = 720;
 
-  StartupPrep prep;  // as the game's window does
+  std::optional<StartupPrep> prep;  // as the game's window does
   SdlWindow window;
   std::string error;
-  if (window.open("Flurry render bench", o.width, o.height, false, false, error) != SdlWindow::Failure::None) {
+  if (window.open("Flurry render bench", o.width, o.height, false, false, error, [&] { prep.emplace(); }) !=
+      SdlWindow::Failure::None) {
     Log::error("render bench: cannot open a window: " + error);
     return "";
   }

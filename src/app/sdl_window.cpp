@@ -30,7 +30,8 @@ SdlWindow::~SdlWindow() {
   if (sdlInited_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-SdlWindow::Failure SdlWindow::open(const char* title, int width, int height, bool fullscreen, bool vsync, std::string& error) {
+SdlWindow::Failure SdlWindow::open(const char* title, int width, int height, bool fullscreen, bool vsync, std::string& error,
+                                   const std::function<void()>& videoUp) {
 #if defined(__linux__) && !defined(__ANDROID__)
   // Without an X or Wayland display SDL may still pick a console driver that cannot show a
   // window here; say plainly what is missing instead.
@@ -67,6 +68,7 @@ SdlWindow::Failure SdlWindow::open(const char* title, int width, int height, boo
     error = std::string("cannot reach the display") + (std::getenv("DISPLAY") ? std::string(" ") + std::getenv("DISPLAY") : "");
     return Failure::NoDisplay;
   }
+  if (videoUp) videoUp();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

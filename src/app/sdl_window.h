@@ -1,5 +1,6 @@
 #pragma once
 // The game's SDL window with its OpenGL 3.3 core context.
+#include <functional>
 #include <string>
 
 struct SDL_Window;
@@ -16,8 +17,12 @@ class SdlWindow {
   /// Why open() failed.
   enum class Failure { None, NoDisplay, NoContext };
   /// Initialises SDL video and opens a resizable window of `width` × `height` pixels with a GL
-  /// context made current. On failure sets `error` to one line.
-  Failure open(const char* title, int width, int height, bool fullscreen, bool vsync, std::string& error);
+  /// context made current. On failure sets `error` to one line. `videoUp`, when given, runs
+  /// once SDL's video is up and before the window and its GL driver are made (the slow part):
+  /// the place to start helper threads, as SDL's own start may fork a child process, which
+  /// must not find another thread holding a lock.
+  Failure open(const char* title, int width, int height, bool fullscreen, bool vsync, std::string& error,
+               const std::function<void()>& videoUp = nullptr);
   /// Switches between a window and full screen on the desktop's resolution; back in a window it
   /// has the size and place it had before, with or without a window manager.
   void toggleFullscreen();

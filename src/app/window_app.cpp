@@ -117,9 +117,9 @@ bool takesFixedFrames(const Options& o) { return !o.screenshot.empty() || o.runS
 
 // Each step below returns 0 when done, else the exit status, with a line saying why.
 
-int openWindow(const Options& o, SdlWindow& window) {
+int openWindow(const Options& o, SdlWindow& window, std::optional<StartupPrep>& prep) {
   std::string error;
-  auto failure = window.open("Flurry", o.width, o.height, o.fullscreen, !takesFixedFrames(o), error);
+  auto failure = window.open("Flurry", o.width, o.height, o.fullscreen, !takesFixedFrames(o), error, [&] { prep.emplace(); });
   if (failure == SdlWindow::Failure::NoDisplay) {
     std::string why = error == "no display" ? "" : " (" + error + ")";
     std::fprintf(stderr, "flurry: no display to open a window on%s: set DISPLAY or pass --headless\n", why.c_str());
@@ -284,9 +284,9 @@ int runFrames(const Options& o, WindowRun& run, std::optional<RaceDriver>& race,
 }  // namespace
 
 int runWindowed(const Options& o) {
-  StartupPrep prep;
+  std::optional<StartupPrep> prep;
   WindowRun run;
-  if (int status = openWindow(o, run.window)) return status;
+  if (int status = openWindow(o, run.window, prep)) return status;
   if (int status = openGame(o, run)) return status;
   if (int status = openRenderers(run)) return status;
   if (int status = openScene(o, run)) return status;
