@@ -167,15 +167,19 @@ void UiRendererGl::render(const UiDrawList& list, GlTextureCache& textures, int 
   glEnable(GL_SCISSOR_TEST);
   glActiveTexture(GL_TEXTURE0);
 
+  // The plain shader from the second frame on: the driver compiles a shader at its first draw,
+  // and the first frame (the end of start-up) need not wait for one more.
+  const bool plainToo = framesDrawn_++ > 0;
+  auto plainHere = [&](const UiQuad& q) { return plainToo && isPlain(q); };
   // Consecutive quads with the same texture, clip and program go in one instanced draw.
   size_t i = 0;
   while (i < list.quads.size()) {
     const UiQuad& first = list.quads[i];
-    const bool plain = isPlain(first);
+    const bool plain = plainHere(first);
     size_t j = i + 1;
     auto sameClip = [](const UiRect& a, const UiRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; };
     while (j < list.quads.size() && list.quads[j].texture == first.texture && sameClip(list.quads[j].clip, first.clip) &&
-           isPlain(list.quads[j]) == plain)
+           plainHere(list.quads[j]) == plain)
       ++j;
     // Scissor in GL's bottom-left pixels, clamped to the screen.
     double cx0 = std::clamp(double(first.clip.x) * kx, 0.0, double(width));

@@ -41,6 +41,7 @@ class UiRendererGl {
   size_t capacity_ = 0;
   std::vector<QuadInstance> instances_;
   int drawCalls_ = 0;
+  long framesDrawn_ = 0;
 };
 
 }  // namespace flurry::app
