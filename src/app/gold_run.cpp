@@ -64,6 +64,9 @@ bool GoldRunDriver::step() {
     startedAt_ = Time::time;
     if (!o_.autoplay.empty()) setAutoplay(o_.autoplay);
   }
+  // The gameplay ad timer's panel freezes a gold run until a choice is made; a player who only
+  // runs says no thanks.
+  if (Button* noThanks = shownButton("AdNoThanksButton")) noThanks->click();
   if (!m) {
     result_ = "left";
   } else {

@@ -31,9 +31,14 @@ Routine GoldRewardVideoManager::placer() {
   }
 }
 
-bool GoldRewardVideoManager::grant() {
+GoldRewardVideoBar* GoldRewardVideoManager::offer() {
   GoldRewardVideoBar* b = GoldRewardVideoBar::instance.get();
-  if (!b || b->isPlayerHit || !b->isActiveAndEnabled()) return false;
+  return b && !b->isPlayerHit && b->isShowAd && b->isActiveAndEnabled() ? b : nullptr;
+}
+
+bool GoldRewardVideoManager::grant() {
+  GoldRewardVideoBar* b = offer();
+  if (!b) return false;
   b->giveRewardVal();
   return true;
 }
