@@ -30,7 +30,7 @@ void buildWarning(GameObject* canvas, inGameAd& timer) {
   w->SetActive(false);
 }
 
-// The Gold Rush panel tells what the reward bar showing now would pay, each time it opens; with
+// The Gold Rush panel tells what the reward bar (the yard's reward gate) showing now would pay, each time it opens; with
 // nothing to pay its button rests (no video for nothing).
 class GoldBarOffer final : public Component {
  public:
@@ -40,9 +40,9 @@ class GoldBarOffer final : public Component {
     const GoldRewardVideoBar* bar = GoldRewardVideoManager::offer();
     if (value) value->text = bar ? GoldRewardVideoBar::label(bar->giveVal, bar->isMult) : "";
     if (what)
-      what->text = !bar         ? "No gold bar to take right now"
-                   : bar->isMult ? "The gold bar doubles your batteries"
-                                 : "The gold bar adds " + std::to_string(bar->giveVal) + " batteries";
+      what->text = !bar         ? "No reward gate to take right now"
+                   : bar->isMult ? "Doubles the batteries you carry"
+                                 : "Adds " + std::to_string(bar->giveVal) + " batteries to your pile";
     if (button) button->interactable = bar != nullptr;
   }
 };
@@ -62,13 +62,13 @@ void buildGoldRewardPanel(GameObject* canvas, inGameAd& timer) {
   Ref<inGameAd> self(&timer);
   Panel p = panel(canvas, "InGameAdPanel", "TAKE A BREAK!", kGold, {900, 1100});
   GameObject* c = p.card;
-  cardText(c, "Message", {0, 330}, {800, 110}, "An ad is due. Watch one for the gold bar:", 48, kSoftInk)->wrap = true;
+  cardText(c, "Message", {0, 330}, {800, 110}, "An ad is due. Watch one for the reward gate's prize:", 48, kSoftInk)->wrap = true;
   UiBuilder::image(c, "BarHalo", {0.5f, 0.5f}, {150, 150}, {-210, 160}, Color::hex(0xFFF1C7), 0, "circle");
   UiBuilder::image(c, "Battery", {0.5f, 0.5f}, {110, 110}, {-210, 160}, Color::white(), 0, "battery");
   Text* value = cardText(c, "BarValue", {20, 160}, {260, 130}, "", 96);
   Text* what = cardText(c, "BarText", {0, 40}, {800, 80}, "", 44, kSoftInk);
   what->bestFit = true;
-  Button* gold = iconButton(c, "AdGoldButton", {640, 150}, {0, -100}, "TAKE THE GOLD BAR", "video", kGo, [self] {
+  Button* gold = iconButton(c, "AdGoldButton", {640, 130}, {0, -100}, "TAKE THE PRIZE", "video", kGo, [self] {
     if (self) self->goldRewarded();
   });
   buildPanelExits(c, timer, -260, -410, "NO ADS THIS RUN");

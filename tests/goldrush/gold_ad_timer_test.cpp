@@ -162,34 +162,39 @@ TEST_F(GoldAdTimer, CompletionAndTimeOutShowTheCurtainAndStopTheTimer) {
   }
 }
 
-// The panel's gold reward pays the showing good bar once; with no bar, a bar that already paid or a
-// bad one its button rests, no video plays, and the reward closes the panel paying nothing.
+// The panel's gold reward pays the showing good bar once; with no bar, a bar that already paid, a
+// bad one or twice an empty pile its button rests, no video plays, and the reward closes the panel
+// paying nothing.
 TEST_F(GoldAdTimer, TheGoldRewardPaysTheShowingBarOnce) {
-  enum class Bar { Good, Hit, Gone, Bad };
+  enum class Bar { Plus, Double, Hit, Gone, Bad, DoubleEmpty };
   struct Case {
     Bar bar;
+    int carried;
     const char* label;
-    int after;  // batteries, from 2 carried
-  } cases[] = {{Bar::Good, "+6", 8}, {Bar::Hit, "", 8}, {Bar::Gone, "", 2}, {Bar::Bad, "", 2}};
+    int after;  // batteries
+  } cases[] = {{Bar::Plus, 2, "+6", 8}, {Bar::Double, 3, "X2", 6}, {Bar::Hit, 2, "", 8},
+               {Bar::Gone, 2, "", 2},   {Bar::Bad, 2, "", 2},      {Bar::DoubleEmpty, 0, "", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.bar));
     open();
     timer().tempInterval = 100;
     run(10.0f);
     ASSERT_TRUE(ads->isBothRewardReady()) << "the service has loaded its rewarded video";
-    carry(2);
-    GoldRewardVideoBar& b = bar(c.bar == Bar::Bad ? -7 : 6);
+    carry(c.carried);
+    const bool mult = c.bar == Bar::Double || c.bar == Bar::DoubleEmpty;
+    GoldRewardVideoBar& b = bar(c.bar == Bar::Bad ? -7 : mult ? 2 : 6, mult);
     if (c.bar == Bar::Hit) b.giveRewardVal();
     if (c.bar == Bar::Gone) b.gameObject()->SetActive(false);
     timer().tempInterval = 1;
     run(1.5f);
     ASSERT_TRUE(shown(timer().inGamePanel));
     EXPECT_EQ(GameObject::Find("BarValue")->GetComponent<Text>()->text, c.label);
-    EXPECT_EQ(button("AdGoldButton")->interactable, c.bar == Bar::Good);
+    const bool pays = c.bar == Bar::Plus || c.bar == Bar::Double;
+    EXPECT_EQ(button("AdGoldButton")->interactable, pays);
     timer().goldRewarded();
     EXPECT_FALSE(shown(timer().inGamePanel));
     EXPECT_FALSE(Time::isHeld(Hold::RewardPanel));
-    EXPECT_EQ(Time::isHeld(Hold::FullScreenAd), c.bar == Bar::Good) << "a video only for a bar to pay";
+    EXPECT_EQ(Time::isHeld(Hold::FullScreenAd), pays) << "a video only for a bar to pay";
     run(10.5f);  // the video, watched to its reward
     EXPECT_FALSE(Time::isHeld(Hold::FullScreenAd));
     timer().goldRewarded();  // a second reward finds the bar paid
