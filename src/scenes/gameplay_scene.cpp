@@ -113,6 +113,10 @@ struct MenuMarks {
   GameObject* later = nullptr;    // what opens once the tutorial is won
 };
 
+// The gameplay banner takes the bottom 170 units of the screen while the menu is up, so the
+// menu's bottom row stands clear above it and the start buttons above that.
+constexpr float kBottomRowY = 270, kPlayRowY = 470;
+
 MenuMarks buildMenu(GameObject* canvas, GamePlayManager* gm) {
   Ref<GamePlayManager> owner(gm);
   MenuMarks marks;
@@ -120,10 +124,10 @@ MenuMarks buildMenu(GameObject* canvas, GamePlayManager* gm) {
   gm->menuPanel = menu;
   UiBuilder::image(menu, "CaptionBar", {0.5f, 1.0f}, {640, 150}, {0, -330}, kPanel, 75);
   gm->levelText = UiBuilder::text(menu, "LevelText", {0.5f, 1.0f}, {600, 130}, {0, -330}, "LEVEL 1", 84);
-  gm->startButton = UiBuilder::button(menu, "StartButton", {0.5f, 0.0f}, {470, 190}, {-140, 420}, "PLAY", kGo);
+  gm->startButton = UiBuilder::button(menu, "StartButton", {0.5f, 0.0f}, {470, 190}, {-140, kPlayRowY}, "PLAY", kGo);
   // The bigger-ball start: 0.2 more snow, then the race; behind a video once the tutorial is won.
   const Vector2 bigSize{300, 190};
-  Button* big = menuButton(menu, "BiggerBallButton", {0.5f, 0.0f}, bigSize, {265, 420}, "BIG BALL", kShop, [owner] {
+  Button* big = menuButton(menu, "BiggerBallButton", {0.5f, 0.0f}, bigSize, {265, kPlayRowY}, "BIG BALL", kShop, [owner] {
     if (owner && owner->powerUps) owner->powerUps->startRewarded();
   });
   fitLabel(big);
@@ -136,13 +140,13 @@ MenuMarks buildMenu(GameObject* canvas, GamePlayManager* gm) {
   GameObject* later = UiBuilder::fill(menu, "TutorialObjects");
   marks.later = later;
   const Vector2 small{210, 150};
-  Button* shop = menuButton(later, "ShopButton", {0.0f, 0.0f}, small, {140, 170}, "SHOP", kShop, [owner] {
+  Button* shop = menuButton(later, "ShopButton", {0.0f, 0.0f}, small, {140, kBottomRowY}, "SHOP", kShop, [owner] {
     if (owner) owner->openShop();
   });
   gm->shopButtonMenu = shop->gameObject();
   marks.store = attentionMark(shop, small);
   fitLabel(shop);
-  Button* skins = menuButton(later, "SkinsButton", {0.0f, 0.0f}, small, {370, 170}, "SKINS", kPink, [owner] {
+  Button* skins = menuButton(later, "SkinsButton", {0.0f, 0.0f}, small, {370, kBottomRowY}, "SKINS", kPink, [owner] {
     if (owner) owner->openShop();
   });
   marks.skins = attentionMark(skins, small);
@@ -152,10 +156,10 @@ MenuMarks buildMenu(GameObject* canvas, GamePlayManager* gm) {
   });
   fitLabel(modes);
 
-  Button* music = menuButton(menu, "MusicButton", {1.0f, 0.0f}, {220, 130}, {-380, 170}, "MUSIC", Color::white(), [owner] {
+  Button* music = menuButton(menu, "MusicButton", {1.0f, 0.0f}, {220, 130}, {-380, kBottomRowY}, "MUSIC", Color::white(), [owner] {
     if (owner) owner->Music_ON();
   });
-  Button* vib = menuButton(menu, "VibButton", {1.0f, 0.0f}, {220, 130}, {-140, 170}, "BUZZ", Color::white(), [owner] {
+  Button* vib = menuButton(menu, "VibButton", {1.0f, 0.0f}, {220, 130}, {-140, kBottomRowY}, "BUZZ", Color::white(), [owner] {
     if (owner) owner->Vib_ON();
   });
   gm->musicImage = music->gameObject()->GetComponent<Image>();
