@@ -57,7 +57,8 @@ class inGameAd : public Component {
   /// Shows the ad-loading curtain (a gameplay interstitial).
   void showInterstitial();
   /// The Gold Rush panel's reward: the panel closes, and the showing reward bar is paid behind a
-  /// rewarded video; with no bar to pay (none, already paid, a bad bar) no video plays.
+  /// rewarded video; with no bar to pay (none, already paid, a bad bar, twice an empty pile) no
+  /// video plays.
   void goldRewarded();
 
   /// The ball-growth reward itself.

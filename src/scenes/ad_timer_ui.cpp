@@ -30,12 +30,15 @@ void buildWarning(GameObject* canvas, inGameAd& timer) {
   w->SetActive(false);
 }
 
-// The Gold Rush panel tells what the reward bar (the yard's reward gate) showing now would pay, each time it opens; with
-// nothing to pay its button rests (no video for nothing).
+// The Gold Rush panel tells what the reward bar (the yard's reward gate) showing now would pay,
+// each time it opens; with nothing to pay its button rests (no video for nothing).
 class GoldBarOffer final : public Component {
  public:
+  /// The panel's AdGoldButton.
   Ref<Button> button;
+  /// The bar's label ("X2", "+7") and what it does.
   Ref<Text> value, what;
+  /// Reads the bar as the panel opens.
   void OnEnable() override {
     const GoldRewardVideoBar* bar = GoldRewardVideoManager::offer();
     if (value) value->text = bar ? GoldRewardVideoBar::label(bar->giveVal, bar->isMult) : "";
