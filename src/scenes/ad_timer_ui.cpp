@@ -41,11 +41,16 @@ class GoldBarOffer final : public Component {
   /// Reads the bar as the panel opens.
   void OnEnable() override {
     const GoldRewardVideoBar* bar = GoldRewardVideoManager::offer();
+    // A times-two gate in view that only waits for a pile says so, rather than that there is none.
+    const GoldRewardVideoBar* shown = GoldRewardVideoBar::instance.get();
+    const bool waitsForPile =
+        !bar && shown && shown->isActiveAndEnabled() && !shown->isPlayerHit && shown->isShowAd && shown->isMult;
     if (value) value->text = bar ? GoldRewardVideoBar::label(bar->giveVal, bar->isMult) : "";
     if (what)
-      what->text = !bar         ? "No reward gate to take right now"
-                   : bar->isMult ? "Doubles the batteries you carry"
-                                 : "Adds " + std::to_string(bar->giveVal) + " batteries to your pile";
+      what->text = bar ? (bar->isMult ? "Doubles the batteries you carry"
+                                      : "Adds " + std::to_string(bar->giveVal) + " batteries to your pile")
+                       : waitsForPile ? "Pick up batteries first: the gate doubles them"
+                                      : "No reward gate to take right now";
     if (button) button->interactable = bar != nullptr;
   }
 };

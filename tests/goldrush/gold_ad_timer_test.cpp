@@ -189,6 +189,8 @@ TEST_F(GoldAdTimer, TheGoldRewardPaysTheShowingBarOnce) {
     run(1.5f);
     ASSERT_TRUE(shown(timer().inGamePanel));
     EXPECT_EQ(GameObject::Find("BarValue")->GetComponent<Text>()->text, c.label);
+    const std::string said = GameObject::Find("BarText")->GetComponent<Text>()->text;
+    EXPECT_EQ(said.rfind("Pick up batteries first", 0) == 0, c.bar == Bar::DoubleEmpty) << said;
     const bool pays = c.bar == Bar::Plus || c.bar == Bar::Double;
     EXPECT_EQ(button("AdGoldButton")->interactable, pays);
     timer().goldRewarded();
