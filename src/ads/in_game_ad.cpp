@@ -115,6 +115,7 @@ void inGameAd::tick() {
     } else {
       Log::info("gameplay ad: the reward panel is up");
       Time::hold(Hold::RewardPanel);
+      thankingNo_ = false;
       setActive(inGamePanel, true);
     }
     reset();
@@ -204,13 +205,16 @@ void inGameAd::cashReward() {
 
 void inGameAd::noThanksButtonClicked() {
   buttonSound();
-  if (!MaxAdManager::Instance) return;
+  // Only the panel on screen takes it, once: taps during its closing second change nothing.
+  if (!MaxAdManager::Instance || thankingNo_ || !inGamePanel || !inGamePanel->activeSelf()) return;
+  thankingNo_ = true;
   startRoutine(noThanks());
 }
 
 Routine inGameAd::noThanks() {
   if (MaxAdManager::adsServed()) showInterstitial();
   co_await realtime(1.0f);
+  thankingNo_ = false;
   closePanel();
 }
 

@@ -90,6 +90,7 @@ class inGameAd : public Component {
   void offerReward(void (inGameAd::*reward)());
   bool raceAllowsTicks() const;
   bool counting_ = false;
+  bool thankingNo_ = false;  // a no-thanks is closing the panel: more taps on it change nothing
 };
 
 }  // namespace flurry
