@@ -22,8 +22,7 @@ Routine AdLoading::show() {
   co_await realtime(0.5f);
   if (MaxAdManager* ads = MaxAdManager::Instance.get()) ads->ShowGamePlayInterstitial();
   co_await realtime(0.5f);
-  Time::release(Hold::AdCurtain);
-  gameObject()->SetActive(false);
+  gameObject()->SetActive(false);  // OnDisable lets go of the hold
 }
 
 }  // namespace flurry

@@ -8,6 +8,7 @@
 #include "flow/gameplay_ad_hooks.h"
 #include "flow/ui.h"
 #include "goldrush/gold_reward_video_manager.h"
+#include "goldrush/gold_rush_manager.h"
 #include "platform/ads.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -70,11 +71,12 @@ void inGameAd::Start() {
   if (filler) filler->fillAmount = 0;
 }
 
-// A decided or timed-out race never counts down, whoever left isTimerRunning on; a pause
-// freezes the scaled wait below.
+// A decided or timed-out race, and a Gold Rush run that is over, never count down, whoever left
+// isTimerRunning on; a pause freezes the scaled wait below.
 bool inGameAd::raceAllowsTicks() const {
-  RaceContext* race = RaceContext::current();
-  return !race || race->phase() == RacePhase::Racing;
+  if (RaceContext* race = RaceContext::current()) return race->phase() == RacePhase::Racing;
+  if (GoldRushManager* run = GoldRushManager::instance.get()) return run->playing();
+  return true;
 }
 
 Routine inGameAd::countdown() {
@@ -113,6 +115,7 @@ void inGameAd::tick() {
     } else {
       Log::info("gameplay ad: the reward panel is up");
       Time::hold(Hold::RewardPanel);
+      thankingNo_ = false;
       setActive(inGamePanel, true);
     }
     reset();
@@ -202,13 +205,16 @@ void inGameAd::cashReward() {
 
 void inGameAd::noThanksButtonClicked() {
   buttonSound();
-  if (!MaxAdManager::Instance) return;
+  // Only the panel on screen takes it, once: taps during its closing second change nothing.
+  if (!MaxAdManager::Instance || thankingNo_ || !inGamePanel || !inGamePanel->activeSelf()) return;
+  thankingNo_ = true;
   startRoutine(noThanks());
 }
 
 Routine inGameAd::noThanks() {
   if (MaxAdManager::adsServed()) showInterstitial();
   co_await realtime(1.0f);
+  thankingNo_ = false;
   closePanel();
 }
 
@@ -219,11 +225,12 @@ void inGameAd::showRewardedToRemoveAd() {
   });
 }
 
-// The design paid the Gold Rush bar unguarded; GoldRewardVideoManager::grant pays only a bar that
-// is there and has not paid this showing, so a video watched twice, or after the bar was hit,
-// pays nothing more.
+// GoldRewardVideoManager::grant pays only a good bar that is there and has not paid this showing,
+// so a video watched twice, or after the bar was hit, pays nothing more; and a video for nothing
+// is no reward, so with no bar to pay the panel just closes.
 void inGameAd::goldRewarded() {
   closePanel();
+  if (!GoldRewardVideoManager::offer()) return;
   MaxAdManager::rewardedOrFree([] { GoldRewardVideoManager::grant(); });
 }
 

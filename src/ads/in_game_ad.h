@@ -6,9 +6,11 @@
 // no thanks (which leads to the interstitial).
 //
 // The countdown waits in scaled time, so every freeze (pause, lost and time-out panels, a
-// full-screen ad, its own panel) stops it; it also ticks only while the race is Racing (or there
-// is no race, as in the Gold Rush scene), so a win, a loss or a time-out stops it whatever
-// isTimerRunning says.
+// full-screen ad, its own panel) stops it; it also ticks only while the race is Racing, or in
+// the Gold Rush scene while its run is on, so a win, a loss, a time-out or a finished path stops
+// it whatever isTimerRunning says. In the Gold Rush scene it runs from the first frame of a gold
+// run (the stored previous mode is the gold offer's), and its panel offers the showing reward
+// bar (goldRewarded) instead of the race's ball and coins.
 #include "platform/button.h"
 #include "platform/image.h"
 #include "platform/object.h"
@@ -54,7 +56,9 @@ class inGameAd : public Component {
   void showRewardedToRemoveAd();
   /// Shows the ad-loading curtain (a gameplay interstitial).
   void showInterstitial();
-  /// The Gold Rush panel's reward: the showing reward bar paid, behind a rewarded video.
+  /// The Gold Rush panel's reward: the panel closes, and the showing reward bar is paid behind a
+  /// rewarded video; with no bar to pay (none, already paid, a bad bar, twice an empty pile) no
+  /// video plays.
   void goldRewarded();
 
   /// The ball-growth reward itself.
@@ -86,6 +90,7 @@ class inGameAd : public Component {
   void offerReward(void (inGameAd::*reward)());
   bool raceAllowsTicks() const;
   bool counting_ = false;
+  bool thankingNo_ = false;  // a no-thanks is closing the panel: more taps on it change nothing
 };
 
 }  // namespace flurry

@@ -62,8 +62,12 @@ bool GoldRunDriver::step() {
     started_ = true;
     monster_ = m->monsterRun;
     startedAt_ = Time::time;
+    startedUnscaled_ = Time::unscaledTime;
     if (!o_.autoplay.empty()) setAutoplay(o_.autoplay);
   }
+  // The gameplay ad timer's panel freezes a gold run until a choice is made; a player who only
+  // runs says no thanks.
+  if (Button* noThanks = shownButton("AdNoThanksButton")) noThanks->click();
   if (!m) {
     result_ = "left";
   } else {
@@ -74,7 +78,7 @@ bool GoldRunDriver::step() {
     if (const PlayerCont* p = m->playerCont.get(); p && p->currentBatteryCollect < 0) negative_ = true;
     if (m->outcome == "complete" && (shown(m->levelComplete) || shown(m->yardDonePanel))) result_ = "complete";
     else if (m->outcome == "timeout" && shown(m->timeOutPanel)) result_ = "timeout";
-    else if (Time::time - startedAt_ > double(kGoldRunLimit)) result_ = "stuck";
+    else if (Time::unscaledTime - startedUnscaled_ > double(kGoldRunLimit)) result_ = "stuck";
   }
   if (result_.empty()) return false;
   endedAt_ = Time::time;

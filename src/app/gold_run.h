@@ -4,14 +4,15 @@
 // and the driver reports how the run ended:
 //   {"result":"complete"|"timeout"|"left","run":"gold"|"monster","batteries":…,"coins":…,"caught":…,
 //    "sim_seconds":…}  ("caught": times a monster reached the runner)
-// ("stuck" when a run had no end within kGoldRunLimit game seconds).
+// ("stuck" when a run had no end within kGoldRunLimit seconds of frames, frozen ones included, so
+// a freeze that never lets go ends the run too).
 #include <string>
 
 #include "app/options.h"
 
 namespace flurry::app {
 
-/// Game seconds a gold run may take before the driver calls it stuck.
+/// Seconds of frames (unscaled) a gold run may take before the driver calls it stuck.
 inline constexpr float kGoldRunLimit = 600.0f;
 
 /// True for the two --mode values that open the Gold Rush scene.
@@ -48,7 +49,8 @@ class GoldRunDriver {
   Options o_;
   bool started_ = false;
   bool monster_ = false;
-  double startedAt_ = 0.0, endedAt_ = 0.0;
+  double startedAt_ = 0.0, endedAt_ = 0.0;  // game time
+  double startedUnscaled_ = 0.0;
   int batteries_ = 0;
   int caught_ = 0;  // times a monster reached the runner
   bool negative_ = false;

@@ -103,13 +103,14 @@ void autoplayFrame() {
   if (gAutoplay == "novice" && !novice) p->gameObject()->AddComponent<NovicePlayer>()->player = p;
 }
 
-namespace {
 Button* shownButton(const std::string& name) {
   GameObject* g = GameObject::Find(name);
   if (!g || !g->activeInHierarchy()) return nullptr;
   auto* b = g->GetComponent<Button>();
   return b && b->interactable ? b : nullptr;
 }
+
+namespace {
 
 // What may lie over the race menu as its scene opens, each with the button a player turns it
 // down with: the Hurdles announcement, the bonus and monster offers, the shop opened for a look.

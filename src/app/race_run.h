@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/button.h"
 #include "platform/object.h"
 
 #include "app/gold_run.h"
@@ -27,6 +28,8 @@ bool checkRaceLayout(const Options& o, std::string& error);
 void setAutoplay(const std::string& mode);
 /// Keeps the autoplay choice on the character on the track; call after every frame.
 void autoplayFrame();
+/// The button of that name if a player could press it now (shown and interactable), else null.
+Button* shownButton(const std::string& name);
 
 /// Plays o.soak races across every level and mode with the autopilot and random stick noise in
 /// one session, and prints {"races":…,"won":…,"lost":…,"timeout":…,"stuck":…,"crashes":0,…}. Gold

@@ -1,6 +1,7 @@
 #include "goldrush/gold_reward_video_manager.h"
 
 #include "goldrush/gold_reward_video_bar.h"
+#include "goldrush/player_cont.h"
 #include "platform/random.h"
 #include "platform/routine.h"
 
@@ -31,9 +32,18 @@ Routine GoldRewardVideoManager::placer() {
   }
 }
 
-bool GoldRewardVideoManager::grant() {
+GoldRewardVideoBar* GoldRewardVideoManager::offer() {
   GoldRewardVideoBar* b = GoldRewardVideoBar::instance.get();
-  if (!b || b->isPlayerHit || !b->isActiveAndEnabled()) return false;
+  if (!b || b->isPlayerHit || !b->isShowAd || !b->isActiveAndEnabled()) return nullptr;
+  // Twice an empty pile is nothing: the bar waits for a runner who carries some.
+  const PlayerCont* runner = PlayerCont::instance.get();
+  if (b->isMult && (!runner || runner->currentBatteryCollect <= 0)) return nullptr;
+  return b;
+}
+
+bool GoldRewardVideoManager::grant() {
+  GoldRewardVideoBar* b = offer();
+  if (!b) return false;
   b->giveRewardVal();
   return true;
 }

@@ -2,6 +2,8 @@
 // Places the reward bar: on one of its spots at random, and 8 s after each payout on another
 // spot with a new value. grant() is the one way the gameplay ad layer's gold reward pays the
 // bar (after its own video): it pays the showing bar once, or nothing when the bar has paid.
+// A bad bar is no reward (a video never takes batteries off the pile), nor is a times-two bar
+// while the pile is empty, so offer() and grant() pass them by.
 #include <vector>
 
 #include "platform/object.h"
@@ -22,8 +24,10 @@ class GoldRewardVideoManager final : public Component {
 
   /// Starts placing the bar.
   void Start() override;
-  /// Pays the scene's bar as a reward (the gold reward of the ad layer). False when there is no
-  /// bar or it has already paid this showing.
+  /// The bar a gold reward would pay now: showing, not paid this showing, a good bar, and for a
+  /// times-two bar a runner carrying some; null otherwise.
+  static GoldRewardVideoBar* offer();
+  /// Pays offer() as a reward (the gold reward of the ad layer). False when there is none.
   static bool grant();
 
  private:

@@ -104,6 +104,9 @@ class GoldRushManager final : public Component {
 
   /// The scene's run is a monster run (no manager: the stored offer says).
   static bool isMonsterRun();
+  /// The run is on: not completed, not timed out, not being left (the gameplay ad timer counts
+  /// only then).
+  bool playing() const { return outcome.empty() && !leaving_; }
 
   /// Plays the pick-up sound.
   void pickBattery();

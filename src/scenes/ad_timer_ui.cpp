@@ -3,6 +3,8 @@
 #include "ads/ad_loading.h"
 #include "ads/in_game_ad.h"
 #include "ads/loading_text.h"
+#include "goldrush/gold_reward_video_bar.h"
+#include "goldrush/gold_reward_video_manager.h"
 #include "platform/ui_builder.h"
 #include "scenes/panel_kit.h"
 
@@ -28,6 +30,64 @@ void buildWarning(GameObject* canvas, inGameAd& timer) {
   w->SetActive(false);
 }
 
+// The Gold Rush panel tells what the reward bar (the yard's reward gate) showing now would pay,
+// each time it opens; with nothing to pay its button rests (no video for nothing).
+class GoldBarOffer final : public Component {
+ public:
+  /// The panel's AdGoldButton.
+  Ref<Button> button;
+  /// The bar's label ("X2", "+7") and what it does.
+  Ref<Text> value, what;
+  /// Reads the bar as the panel opens.
+  void OnEnable() override {
+    const GoldRewardVideoBar* bar = GoldRewardVideoManager::offer();
+    // A times-two gate in view that only waits for a pile says so, rather than that there is none.
+    const GoldRewardVideoBar* shown = GoldRewardVideoBar::instance.get();
+    const bool waitsForPile =
+        !bar && shown && shown->isActiveAndEnabled() && !shown->isPlayerHit && shown->isShowAd && shown->isMult;
+    if (value) value->text = bar ? GoldRewardVideoBar::label(bar->giveVal, bar->isMult) : "";
+    if (what)
+      what->text = bar ? (bar->isMult ? "Doubles the batteries you carry"
+                                      : "Adds " + std::to_string(bar->giveVal) + " batteries to your pile")
+                       : waitsForPile ? "Pick up batteries first: the gate doubles them"
+                                      : "No reward gate to take right now";
+    if (button) button->interactable = bar != nullptr;
+  }
+};
+
+// What both panels end with: the timer's removal for this scene and no thanks.
+void buildPanelExits(GameObject* card, inGameAd& timer, float removeY, float noThanksY, const std::string& removeLabel) {
+  Ref<inGameAd> self(&timer);
+  iconButton(card, "RemoveAdTimerButton", {640, 130}, {0, removeY}, removeLabel, "video", kPurple, [self] {
+    if (self) self->showRewardedToRemoveAd();
+  });
+  UiBuilder::button(card, "AdNoThanksButton", {0.5f, 0.5f}, {420, 120}, {0, noThanksY}, "NO THANKS", kGrey, [self] {
+    if (self) self->noThanksButtonClicked();
+  });
+}
+
+void buildGoldRewardPanel(GameObject* canvas, inGameAd& timer) {
+  Ref<inGameAd> self(&timer);
+  Panel p = panel(canvas, "InGameAdPanel", "TAKE A BREAK!", kGold, {900, 1100});
+  GameObject* c = p.card;
+  cardText(c, "Message", {0, 330}, {800, 110}, "An ad is due. Watch one for the reward gate's prize:", 48, kSoftInk)->wrap = true;
+  UiBuilder::image(c, "BarHalo", {0.5f, 0.5f}, {150, 150}, {-210, 160}, Color::hex(0xFFF1C7), 0, "circle");
+  UiBuilder::image(c, "Battery", {0.5f, 0.5f}, {110, 110}, {-210, 160}, Color::white(), 0, "battery");
+  Text* value = cardText(c, "BarValue", {20, 160}, {260, 130}, "", 96);
+  Text* what = cardText(c, "BarText", {0, 40}, {800, 80}, "", 44, kSoftInk);
+  what->bestFit = true;
+  Button* gold = iconButton(c, "AdGoldButton", {640, 130}, {0, -100}, "TAKE THE PRIZE", "video", kGo, [self] {
+    if (self) self->goldRewarded();
+  });
+  buildPanelExits(c, timer, -260, -410, "NO ADS THIS RUN");
+  auto* offer = p.root->AddComponent<GoldBarOffer>();
+  offer->button = gold;
+  offer->value = value;
+  offer->what = what;
+  timer.inGamePanel = p.root;
+  p.root->SetActive(false);
+}
+
 void buildRewardPanel(GameObject* canvas, inGameAd& timer) {
   Ref<inGameAd> self(&timer);
   Panel p = panel(canvas, "InGameAdPanel", "TAKE A BREAK!", kPurple, {900, 1220});
@@ -41,9 +101,6 @@ void buildRewardPanel(GameObject* canvas, inGameAd& timer) {
   // Coins.
   coinsRow(c, {0, -80}, "+500");
   Button* coins = iconButton(c, "AdCoinsButton", {640, 150}, {0, -210}, "500 COINS", "video", kGold, {});
-  iconButton(c, "RemoveAdTimerButton", {640, 130}, {0, -370}, "NO ADS THIS LEVEL", "video", kPurple, [self] {
-    if (self) self->showRewardedToRemoveAd();
-  });
   // The timer plays the click itself on its choices, so these skip the wrapper's.
   for (Button* b : {ball, coins}) b->onClick.RemoveAllListeners();
   ball->onClick.AddListener([self] {
@@ -52,9 +109,7 @@ void buildRewardPanel(GameObject* canvas, inGameAd& timer) {
   coins->onClick.AddListener([self] {
     if (self) self->rewardCashClicked();
   });
-  UiBuilder::button(c, "AdNoThanksButton", {0.5f, 0.5f}, {420, 120}, {0, -520}, "NO THANKS", kGrey, [self] {
-    if (self) self->noThanksButtonClicked();
-  });
+  buildPanelExits(c, timer, -370, -520, "NO ADS THIS LEVEL");
   timer.inGamePanel = p.root;
   timer.ballScaleRewarded = ball;
   timer.coinsRewarded = coins;
@@ -76,11 +131,13 @@ void buildCurtain(GameObject* canvas, inGameAd& timer) {
 
 }  // namespace
 
-inGameAd* buildGameplayAdTimer() {
+inGameAd* buildGameplayAdTimer(AdTimerPanel kind) {
   GameObject* go = GameObject::create("InGameAd");
   auto* timer = go->AddComponent<inGameAd>();
   buildWarning(UiBuilder::canvas("AdWarningCanvas", 25), *timer);
-  buildRewardPanel(UiBuilder::canvas("AdPanelCanvas", 40), *timer);
+  GameObject* panels = UiBuilder::canvas("AdPanelCanvas", 40);
+  if (kind == AdTimerPanel::GoldRush) buildGoldRewardPanel(panels, *timer);
+  else buildRewardPanel(panels, *timer);
   buildCurtain(UiBuilder::canvas("AdCurtainCanvas", 60), *timer);
   return timer;
 }

@@ -1,11 +1,14 @@
 #pragma once
-// The race scene's gameplay ad timer and its screens: the "Ad in N" warning with its ring, the
-// reward panel (AdBallButton, AdCoinsButton, RemoveAdTimerButton, AdNoThanksButton) and the
-// ad-loading curtain.
+// The gameplay ad timer and its screens: the "Ad in N" warning with its ring, the reward panel
+// and the ad-loading curtain ("InGameAdLoadingPanel"). The race's panel offers AdBallButton and
+// AdCoinsButton, the Gold Rush one AdGoldButton (the showing reward bar); both offer
+// RemoveAdTimerButton and AdNoThanksButton.
 namespace flurry {
 class inGameAd;
 namespace scenes {
-/// Builds the timer on its own object and its screens on their own canvases (above the race's).
-inGameAd* buildGameplayAdTimer();
+/// Which rewards the timer's panel offers.
+enum class AdTimerPanel { Race, GoldRush };
+/// Builds the timer on its own object and its screens on their own canvases (above the scene's).
+inGameAd* buildGameplayAdTimer(AdTimerPanel kind = AdTimerPanel::Race);
 }  // namespace scenes
 }  // namespace flurry

@@ -31,6 +31,7 @@
 #include "platform/sprites.h"
 #include "platform/trail_points.h"
 #include "platform/walker.h"
+#include "scenes/ad_timer_ui.h"
 #include "scenes/gold_rush_ui.h"
 #include "scenes/gold_yard_file.h"
 #include "scenes/scene_parts.h"
@@ -368,6 +369,9 @@ void buildGoldRush(Scene&) {
   m->GoldRushLevelTime = float(y.clock);
   Joystick* stick = buildGoldRushUi(m);
   m->joystick = stick;
+  // The gameplay ad timer: it counts through a gold run, and its curtain is what the run's pause,
+  // completion and time-out show.
+  scenes::buildGameplayAdTimer(scenes::AdTimerPanel::GoldRush);
 
   GameObject* yard = GameObject::create("Yard");
   buildGround(yard->transform(), y);

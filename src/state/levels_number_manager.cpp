@@ -31,7 +31,7 @@ struct BuiltInLevel {
   float seconds;
 };
 constexpr BuiltInLevel kBuiltInMain[] = {{"level_01.json", 80},  {"level_02.json", 70},  {"level_03.json", 110},
-                                         {"level_04.json", 125}, {"level_05.json", 125}, {"level_06.json", 125},
+                                         {"level_04.json", 140}, {"level_05.json", 125}, {"level_06.json", 125},
                                          {"level_07.json", 130}, {"level_08.json", 150}, {"level_09.json", 155},
                                          {"level_10.json", 180}};
 constexpr const char* kBuiltInTutorial = "tutorial.json";

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "ads/admob_manager.h"
@@ -10,6 +12,7 @@
 #include "flow/game_play_manager.h"
 #include "platform/ads.h"
 #include "platform/analytics.h"
+#include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/snow_trail.h"
 #include "race/player_controller.h"
@@ -116,6 +119,32 @@ TEST_F(AdTimer, PanelModeFreezesTheGameOnTheRewardPanelWhenDue) {
   realSeconds(1.2);
   EXPECT_FALSE(shown(t.inGamePanel));
   EXPECT_FALSE(Time::isHeld(Hold::RewardPanel));
+}
+
+// A player who taps no thanks again and again while the curtain is up closes the panel once, and
+// the next panel still takes a no thanks.
+TEST_F(AdTimer, NoThanksTappedOverAndOverClosesThePanelOnce) {
+  const std::filesystem::path log = dir / "taps.log";
+  ASSERT_TRUE(Log::setFile(log.string()));
+  inGameAd& t = race({});
+  for (int panel = 0; panel < 2; ++panel) {
+    SCOPED_TRACE(panel);
+    for (int i = 0; i < 60 * 30 && !shown(t.inGamePanel); ++i) e->frame(kDt);  // through the last curtain too
+    ASSERT_TRUE(shown(t.inGamePanel));
+    for (int i = 0; i < 80; ++i) {
+      t.noThanksButtonClicked();
+      e->frame(kDt);
+    }
+    EXPECT_FALSE(shown(t.inGamePanel));
+    EXPECT_FALSE(Time::isHeld(Hold::RewardPanel));
+  }
+  Log::setFile("");
+  std::ifstream in(log);
+  std::string line;
+  int unheld = 0;
+  while (std::getline(in, line))
+    if (line.find("released 'reward panel', which was not held") != std::string::npos) ++unheld;
+  EXPECT_EQ(unheld, 0) << "a later tap closed the panel again";
 }
 
 // The ball reward grows a ball below 1.2 of snow (0.6 below level 5); at 1.2 or more it adds

@@ -45,9 +45,9 @@ struct AdTimerBinary : ::testing::Test {
     if (server) pclose(server);
     fs::remove_all(dir);
   }
-  void writeConfig(bool direct) {
+  void writeConfig(bool direct, int interval = 20) {
     std::ofstream(dir / "cfg.json") << R"({"parameters":{"showDirectInterAd":)" << (direct ? "true" : "false")
-                                    << R"(,"_gamePlayAdTimeString":"20"}})";
+                                    << R"(,"_gamePlayAdTimeString":")" << interval << R"("}})";
   }
   std::string data() const { return "--data-dir '" + (dir / "data").string() + "' --remote-config " + url; }
   // A launch that only fetches and activates (the next one reads it).
@@ -105,4 +105,17 @@ TEST_F(AdTimerBinary, PanelModePausesTheGameOnTheRewardPanelAtTwentySeconds) {
   EXPECT_EQ(run.out.find("{\"press\":\"AdNoThanksButton\",\"ok\":false,\"why\":\"hidden\"}"), first) << "not yet at 19 s";
   EXPECT_NE(run.out.find("{\"press\":\"AdNoThanksButton\",\"ok\":true}", first + 1), std::string::npos) << "up at 20 s\n" << run.out;
   EXPECT_NE(file("flurry.log").find("gameplay ad: the reward panel is up"), std::string::npos);
+}
+
+// A gold run counts too: the pilot's run (about 17 s) meets the panel at 10 s, the headless run
+// says no thanks, and the run still ends complete.
+TEST_F(AdTimerBinary, AGoldRunMeetsTheGoldPanelAndTheHeadlessRunGoesOn) {
+  writeConfig(false, 10);
+  activate();
+  const auto run = runFlurry("--headless --seed 1 --mode goldrush --autoplay pilot " + data());
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_EQ(jsonField(run.out, "result"), "complete") << run.out;
+  const std::string log = file("flurry.log");
+  EXPECT_NE(log.find("gameplay ad: the reward panel is up"), std::string::npos) << log;
+  EXPECT_EQ(log.find("[error"), std::string::npos) << log;
 }

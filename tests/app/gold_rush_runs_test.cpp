@@ -87,7 +87,8 @@ TEST_F(GoldRushRuns, APaymentLeftHalfWayIsFinishedOnTheNextVisit) {
   // The pilot stands on the pad about 8.5 s in; leave at the first moment that lands mid-payment.
   for (const char* at : {"9", "8.75", "9.25", "8.5", "9.5"}) {
     fs::remove(dir / "prefs.sqlite");
-    script(std::string("autoplay pilot\nwait ") + at + "\npress GoldPauseButton\npress GoldHomeButton\nwait 3\nquit\n",
+    // The pause's interstitial (its curtain, then the ad) covers the panel for 5.5 s first.
+    script(std::string("autoplay pilot\nwait ") + at + "\npress GoldPauseButton\nwait 6\npress GoldHomeButton\nwait 3\nquit\n",
            "--mode goldrush");
     paid = storedInt("buypointPurchaseAmount0");
     if (paid > 0 && paid < 10) break;
@@ -106,23 +107,27 @@ TEST_F(GoldRushRuns, APaymentLeftHalfWayIsFinishedOnTheNextVisit) {
       << "the race after a gold run offers the bonus level" << out;
 }
 
-// At time-out an idle runner is paid 5 coins and the double twice that again once its video (10 s
-// of real time, through the time-out's freeze) has been watched; with no video the double pays
-// nothing. Either way the race that follows offers a monster run again.
+// At time-out an idle runner is paid 5 coins, the interstitial shows (the time-out's curtain, then
+// the ad over the panel for 5 s), and once it has closed the double pays twice that again after
+// its video (10 s of real time, through the time-out's freeze); with no fill neither ad shows and
+// the double pays nothing. Either way the race that follows offers a monster run again.
 TEST_F(GoldRushRuns, TheMonsterRunPaysAtItsTimeOut) {
   struct Case {
     const char* fill;
     int coins;
-  } cases[] = {{"1", 500 + 3 * 5}, {"0", 500 + 5}};
+    int interstitials;
+  } cases[] = {{"1", 500 + 3 * 5, 1}, {"0", 500 + 5, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fill);
     fs::remove(dir / "prefs.sqlite");
+    fs::remove(dir / "analytics.jsonl");
     const std::string out = script(
-        "autoplay idle\nwait 26\npress TimeOutDoubleButton\nwait 12\npress TimeOutExitButton\nwait 3\n"
+        "autoplay idle\nwait 32\npress TimeOutDoubleButton\nwait 12\npress TimeOutExitButton\nwait 3\n"
         "press CloseRewardedButton\nquit\n",
         std::string("--mode monster --ad-fill ") + c.fill);
     EXPECT_NE(out.find("{\"press\":\"TimeOutDoubleButton\",\"ok\":true}"), std::string::npos) << out;
     EXPECT_EQ(storedInt("PlayerEarning"), c.coins) << out;
+    EXPECT_EQ(events("af_inters_Display"), c.interstitials);
     EXPECT_EQ(storedInt("pathVal0"), -1) << "a monster run saves nothing of the yard";
     EXPECT_NE(out.find("{\"press\":\"CloseRewardedButton\",\"ok\":true}"), std::string::npos)
         << "the race after a monster run offers the monster run again" << out;

@@ -130,10 +130,13 @@ TEST_F(GoldRun, PauseFreezesTheRunAndEveryWayOutLetsGo) {
   EXPECT_FALSE(Time::anyHeld());
   press("GoldPauseButton");
   press("GoldHomeButton");
-  EXPECT_FALSE(Time::anyHeld());
+  // The pause's ad curtain is a freeze of its own for its second on screen; it goes with the scene.
+  EXPECT_FALSE(Time::isHeld(Hold::Pause));
+  EXPECT_FALSE(Time::isHeld(Hold::GoldRushPanel));
   EXPECT_TRUE(SceneLoader::isLoading());
   run(1.5f);
   EXPECT_EQ(SceneManager::GetActiveScene()->name(), "GamePlay");
+  EXPECT_FALSE(Time::anyHeld());
   EXPECT_EQ(Time::timeScale, 1.0f);
 }
 

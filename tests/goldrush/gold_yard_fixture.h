@@ -28,6 +28,7 @@ struct GoldYardFixture : TempPrefsFixture {
     TempPrefsFixture::SetUp();
     ASSERT_TRUE(PlayerPrefs::open(file));
     Analytics::setDataDir(dir.string());
+    Analytics::clear();  // events() counts this test's only
     RaceRequest::clear();
   }
   void TearDown() override {
@@ -44,6 +45,7 @@ struct GoldYardFixture : TempPrefsFixture {
     Time::resetHolds();
     e = std::make_unique<Engine>();
     scenes::registerGameScenes();
+    beforeScene(mode);
     RaceRequest::open({mode});
     EXPECT_TRUE(SceneManager::LoadScene("GoldRush"));
     e->flushSceneLoads();
@@ -51,6 +53,8 @@ struct GoldYardFixture : TempPrefsFixture {
     EXPECT_TRUE(GoldRushManager::instance);
     return *GoldRushManager::instance;
   }
+  /// What a fixture sets up in the fresh engine before the scene opens (nothing here).
+  virtual void beforeScene(RaceMode) {}
   /// Runs `seconds` of 60 Hz frames.
   void run(float seconds) {
     for (int i = 0, n = int(seconds * 60.0f + 0.5f); i < n; ++i) e->frame(1.0f / 60.0f);
