@@ -10,12 +10,14 @@ bool overlaps(const UiRect& a, const UiRect& b) {
 }
 
 std::vector<Placement> separate(const std::vector<UiRect>& tags, const std::vector<UiRect>& keepOut, float screenH,
-                                float maxShift) {
+                                float maxShift, float screenW) {
   std::vector<Placement> out(tags.size());
   std::vector<UiRect> taken(keepOut.begin(), keepOut.end());
   for (size_t i = 0; i < tags.size(); ++i) {
-    const UiRect& t = tags[i];
-    if (!(t.w > 0 && t.h > 0) || !std::isfinite(t.x + t.y + t.w + t.h)) continue;
+    if (!(tags[i].w > 0 && tags[i].h > 0) || !std::isfinite(tags[i].x + tags[i].y + tags[i].w + tags[i].h)) continue;
+    float dx = 0;
+    if (screenW > 0 && tags[i].w <= screenW) dx = std::clamp(tags[i].x, 0.0f, screenW - tags[i].w) - tags[i].x;
+    const UiRect t{tags[i].x + dx, tags[i].y, tags[i].w, tags[i].h};
     const float reach = maxShift >= 0 ? maxShift : 3.0f * t.h;
     auto freeAt = [&](float dy) {
       const UiRect r{t.x, t.y + dy, t.w, t.h};
@@ -41,7 +43,7 @@ std::vector<Placement> separate(const std::vector<UiRect>& tags, const std::vect
     for (float dy : moves) {
       if (std::fabs(dy) > reach) break;
       if (freeAt(dy)) {
-        p = {dy, true};
+        p = {dx, dy, true};
         break;
       }
     }

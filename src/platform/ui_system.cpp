@@ -81,13 +81,13 @@ void UiSystem::layout() {
       if (c->worldSpace && project(c->transform()->position(), at) && at.pixelsPerUnit > 0) world.push_back({c, at});
     }
   std::stable_sort(world.begin(), world.end(), [](const Placed& a, const Placed& b) { return a.at.depth > b.at.depth; });
-  const std::vector<float> shifts = separateTags(world, screenH);
+  const std::vector<Vector2> shifts = separateTags(world, float(Canvas::screenWidth()), screenH);
   for (size_t i = 0; i < world.size(); ++i) {
     const Placed& p = world[i];
     float s = p.canvas->worldScale * p.at.pixelsPerUnit;  // screen pixels per canvas unit
-    if (!(s > 0) || std::isnan(shifts[i])) continue;
+    if (!(s > 0) || std::isnan(shifts[i].y)) continue;
     Vector2 size = p.canvas->worldSize;
-    Frame f{p.at.screen.x / s - size.x * 0.5f, (screenH - p.at.screen.y - shifts[i]) / s - size.y * 0.5f, size.x, size.y,
+    Frame f{(p.at.screen.x + shifts[i].x) / s - size.x * 0.5f, (screenH - p.at.screen.y - shifts[i].y) / s - size.y * 0.5f, size.x, size.y,
             1, 1, 0, 0, 1, false, UiRect{0, 0, 1e9f, 1e9f}};
     visit(p.canvas->gameObject(), f, s, screenH, true);
   }
@@ -101,10 +101,10 @@ void UiSystem::layout() {
   }
 }
 
-// The name tags' shifts on screen (pixels down; NaN: not drawn), for `world` in its drawing
-// order. The nearest tag keeps its place first; the HUD is the one laid out last frame.
-std::vector<float> UiSystem::separateTags(const std::vector<Placed>& world, float screenH) const {
-  std::vector<float> shifts(world.size(), 0.0f);
+// The name tags' shifts on screen (pixels right and down; a NaN y: not drawn), for `world` in its
+// drawing order. The nearest tag keeps its place first; the HUD is the one laid out last frame.
+std::vector<Vector2> UiSystem::separateTags(const std::vector<Placed>& world, float screenW, float screenH) const {
+  std::vector<Vector2> shifts(world.size(), Vector2{0.0f, 0.0f});
   std::vector<size_t> apart;
   std::vector<UiRect> boxes;
   for (size_t k = world.size(); k-- > 0;) {
@@ -121,9 +121,9 @@ std::vector<float> UiSystem::separateTags(const std::vector<Placed>& world, floa
     boxes.push_back({left, top, box.w * s, box.h * s});
   }
   if (apart.empty()) return shifts;
-  const std::vector<TagLayout::Placement> placed = TagLayout::separate(boxes, keepOut_, screenH);
+  const std::vector<TagLayout::Placement> placed = TagLayout::separate(boxes, keepOut_, screenH, -1.0f, screenW);
   for (size_t j = 0; j < apart.size(); ++j)
-    shifts[apart[j]] = placed[j].shown ? placed[j].dy : std::nanf("");
+    shifts[apart[j]] = placed[j].shown ? Vector2{placed[j].dx, placed[j].dy} : Vector2{0.0f, std::nanf("")};
   return shifts;
 }
 

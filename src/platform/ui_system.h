@@ -107,9 +107,9 @@ class UiSystem final : public EngineSystem {
     Canvas* canvas;
     Canvas::WorldPoint at;
   };
-  // The world-space canvases' shifts down the screen that keep name tags apart and out of the
-  // HUD, pixels (NaN: not drawn), one per entry of `world`.
-  std::vector<float> separateTags(const std::vector<Placed>& world, float screenH) const;
+  // The world-space canvases' shifts on screen that keep name tags apart, out of the HUD and
+  // inside the screen, pixels (x right, y down; a NaN y: not drawn), one per entry of `world`.
+  std::vector<Vector2> separateTags(const std::vector<Placed>& world, float screenW, float screenH) const;
   struct Pointer {
     Ref<Selectable> pressed;
     Ref<ScrollSnap> scroll;

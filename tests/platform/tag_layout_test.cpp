@@ -16,7 +16,7 @@ constexpr float kScreenH = 720;
 std::vector<UiRect> placedRects(const std::vector<UiRect>& tags, const std::vector<TagLayout::Placement>& p) {
   std::vector<UiRect> out;
   for (size_t i = 0; i < tags.size(); ++i)
-    if (p[i].shown) out.push_back({tags[i].x, tags[i].y + p[i].dy, tags[i].w, tags[i].h});
+    if (p[i].shown) out.push_back({tags[i].x + p[i].dx, tags[i].y + p[i].dy, tags[i].w, tags[i].h});
   return out;
 }
 
@@ -88,4 +88,25 @@ TEST(TagLayout, ATagWithNoRoomNearItsRacerIsNotDrawnAndBadRectsAreLeftAlone) {
   p = separate({{NAN, 0, 10, 10}, {0, 0, 0, 0}}, {}, kScreenH);
   EXPECT_TRUE(p[0].shown && p[0].dy == 0.0f);
   EXPECT_TRUE(p[1].shown && p[1].dy == 0.0f);
+}
+
+// A portrait screen: the outer racers' tags hang over its sides. They slide in until whole, and a
+// tag that slid onto its neighbour's spot stacks instead of covering it.
+TEST(TagLayout, TagsPastTheScreensSidesSlideInAndStillKeepApart) {
+  constexpr float kW = 540;
+  const std::vector<UiRect> tags = {{200, 360, 120, 34}, {-40, 362, 120, 34}, {470, 362, 120, 34}, {360, 362, 120, 34}};
+  const auto p = separate(tags, {}, kScreenH, -1.0f, kW);
+  const std::vector<UiRect> shown = placedRects(tags, p);
+  ASSERT_EQ(shown.size(), tags.size());
+  for (size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_GE(shown[i].x, 0.0f) << i;
+    EXPECT_LE(shown[i].x + shown[i].w, kW) << i;
+  }
+  EXPECT_EQ(p[0].dx, 0.0f) << "a tag inside the screen keeps its x";
+  EXPECT_EQ(p[1].dx, 40.0f);
+  EXPECT_EQ(p[2].dx, -50.0f);
+  expectApart(shown, {});
+  // Without a width (or a tag wider than the screen) nothing moves sideways.
+  EXPECT_EQ(separate({{-40, 362, 120, 34}}, {}, kScreenH)[0].dx, 0.0f);
+  EXPECT_EQ(separate({{-40, 362, 620, 34}}, {}, kScreenH, -1.0f, kW)[0].dx, 0.0f);
 }
