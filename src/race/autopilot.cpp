@@ -132,25 +132,12 @@ void Autopilot::Update() {
 
 Vector3 Autopilot::chooseTarget(PLayerController* p, LevelBehaiour* level, bool& onLane) {
   const Vector3 pos = p->transform()->position();
-  const int gates = int(level->eliminaters.size());
   const int k = p->stage;
-  Transform* finish = level->transform()->Find("Finish");
-
   // Still on the way over the last gate passed (its ramp or staircase, or left at its foot by
   // a ride): follow its lane up.
-  if (k >= 1 && k - 1 < gates && level->eliminaters[size_t(k - 1)]) {
-    Transform* next = k < gates ? stageRoot(level, k) : finish;
-    const float start = next ? next->position().z : pos.z;
-    if (pos.z < start + 0.6f) {
-      Eliminater* prev = level->eliminaters[size_t(k - 1)].get();
-      return laneTarget(laneX(prev), pos, prev->transform()->position().z, true, onLane);
-    }
-  }
-  if (k >= gates) {
-    Transform* trig = finish ? finish->Find("FinishTrigger") : nullptr;
-    if (trig) return trig->position();
-    return finish ? finish->position() + Vector3{0, 0, 2} : pos + Vector3{0, 0, 2};
-  }
+  if (Eliminater* prev = gateBeingClimbed(level, k, pos))
+    return laneTarget(laneX(prev), pos, prev->transform()->position().z, true, onLane);
+  if (k >= int(level->eliminaters.size())) return finishTarget(level, pos);
 
   Eliminater* gate = level->eliminaters[size_t(k)].get();
   if (!gate) return pos;

@@ -16,6 +16,13 @@ inline constexpr int kPlayerLane = 1;
 Transform* stageRoot(LevelBehaiour* level, int k);
 /// The world x of the player's lane at `gate`; the gate's own x when it has no such lane.
 float laneX(Eliminater* gate);
+/// The gate a racer on `stage` at `pos` is still on its way over (its ramp or staircase, or left
+/// at its foot by a ride): the last gate passed, until the racer stands 0.6 into the next stage
+/// (or the finish). Null otherwise.
+Eliminater* gateBeingClimbed(LevelBehaiour* level, int stage, Vector3 pos);
+/// Where a racer past the last gate heads: the finish trigger, else just past the finish (or
+/// just ahead of `pos` when the layout has no finish).
+Vector3 finishTarget(LevelBehaiour* level, Vector3 pos);
 /// `v` with its height dropped.
 inline Vector3 flat(Vector3 v) { return {v.x, 0.0f, v.z}; }
 

@@ -139,25 +139,13 @@ Vector3 NovicePlayer::keepClear(Vector3 pos, Vector3 dir) {
 }
 
 Vector3 NovicePlayer::chooseTarget(PLayerController* p, LevelBehaiour* level, Vector3 pos, bool& onLane) {
-  const int gates = int(level->eliminaters.size());
   const int k = p->stage;
-  Transform* finish = level->transform()->Find("Finish");
-
   // On the way over the last gate passed: on up its lane.
-  if (k >= 1 && k - 1 < gates && level->eliminaters[size_t(k - 1)]) {
-    Transform* next = k < gates ? stageRoot(level, k) : finish;
-    const float start = next ? next->position().z : pos.z;
-    if (pos.z < start + 0.6f) {
-      Eliminater* prev = level->eliminaters[size_t(k - 1)].get();
-      onLane = true;
-      return {laneX(prev), pos.y, pos.z + kLaneLookAhead};
-    }
+  if (Eliminater* prev = gateBeingClimbed(level, k, pos)) {
+    onLane = true;
+    return {laneX(prev), pos.y, pos.z + kLaneLookAhead};
   }
-  if (k >= gates) {
-    Transform* trig = finish ? finish->Find("FinishTrigger") : nullptr;
-    if (trig) return trig->position();
-    return finish ? finish->position() + Vector3{0, 0, 2} : pos + Vector3{0, 0, 2};
-  }
+  if (k >= int(level->eliminaters.size())) return finishTarget(level, pos);
   Eliminater* gate = level->eliminaters[size_t(k)].get();
   if (!gate) return pos;
   if (modeStage_ != k) {
