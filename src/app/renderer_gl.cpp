@@ -513,12 +513,18 @@ void RendererGl::drawMeshes(const RenderWorld& world, bool blended) {
 }
 
 void RendererGl::addQuad(const Vector3 c[4], const float uv[4], const Color& col, float mode, GLuint tex, bool depthTest) {
+  const Color cols[4] = {col, col, col, col};
+  addQuad(c, uv, cols, mode, tex, depthTest);
+}
+
+void RendererGl::addQuad(const Vector3 c[4], const float uv[4], const Color cols[4], float mode, GLuint tex, bool depthTest) {
   if (batches_.empty() || batches_.back().texture != tex || batches_.back().depthTest != depthTest)
     batches_.push_back({tex, int(sprites_.size()), 0, depthTest});
   const float us[4] = {uv[0], uv[2], uv[2], uv[0]};
   const float vs[4] = {uv[1], uv[1], uv[3], uv[3]};
   const int order[6] = {0, 1, 2, 0, 2, 3};
   for (int i : order) {
+    const Color& col = cols[i];
     SpriteVertex v{{c[i].x, c[i].y, c[i].z}, {us[i], vs[i]}, {col.r, col.g, col.b, col.a}, mode};
     sprites_.push_back(v);
   }
@@ -556,27 +562,17 @@ void RendererGl::buildShadows(const RenderWorld& world) {
 
 void RendererGl::buildTrails(const RenderWorld& world) {
   GLuint white = textures_.white();
+  const float uv[4] = {0, 0, 1, 1};
   for (const TrailPoints* tr : world.trails()) {
-    const auto& pts = tr->points;
-    if (pts.size() < 2) continue;
-    float half = tr->width * 0.5f;
-    size_t n = pts.size();
-    for (size_t i = 0; i + 1 < n; ++i) {
-      Vector3 a = pts[i], b = pts[i + 1];
-      Vector3 d = b - a;
-      d.y = 0;
-      if (d.sqrMagnitude() < 1e-8f) continue;
-      Vector3 side = Vector3::Cross(Vector3::up(), d).normalized() * half;
-      // The tail fades in over the oldest fifth, so the trail never ends in a hard edge.
-      float fa = std::min(1.0f, float(i) / (0.2f * float(n)));
-      float fb = std::min(1.0f, float(i + 1) / (0.2f * float(n)));
+    const std::vector<RibbonEdge> edges = tr->ribbon();
+    for (size_t i = 0; i + 1 < edges.size(); ++i) {
+      const RibbonEdge &a = edges[i], &b = edges[i + 1];
       Color ca = tr->color, cb = tr->color;
-      ca.a *= fa;
-      cb.a *= fb;
-      Vector3 c[4] = {a - side, a + side, b + side, b - side};
-      // A quad has one colour here, so a segment takes the mean of its two ends' fade.
-      const float uv[4] = {0, 0, 1, 1};
-      addQuad(c, uv, Color::Lerp(ca, cb, 0.5f), 0, white, true);
+      ca.a *= a.fade;
+      cb.a *= b.fade;
+      const Vector3 c[4] = {a.left, a.right, b.right, b.left};
+      const Color cols[4] = {ca, ca, cb, cb};
+      addQuad(c, uv, cols, 0, white, true);
     }
   }
 }

@@ -90,6 +90,8 @@ class RendererGl {
   void buildBillboards(const RenderWorld& world);
   void drawSprites(const RenderWorld& world);
   void addQuad(const Vector3 corners[4], const float uv[4], const Color& c, float mode, GLuint tex, bool depthTest);
+  /// The same with a colour per corner, in the corners' order.
+  void addQuad(const Vector3 corners[4], const float uv[4], const Color colors[4], float mode, GLuint tex, bool depthTest);
   void addShadow(Vector3 at, float radius, float height);
 
   GlProgram lit_, sky_, sprite_;

@@ -7,6 +7,12 @@
 
 namespace flurry {
 
+/// One cross-section of a trail's ribbon: its two edges and how opaque it is there.
+struct RibbonEdge {
+  Vector3 right, left;  ///< world space, at the point's height, seen along the trail's way
+  float fade = 1;       ///< 0 at the tail's very end, 1 from a fifth of the way in
+};
+
 /// A ribbon through recent points, drawn flat on the ground while active and enabled.
 class TrailPoints : public Component {
  public:
@@ -22,6 +28,11 @@ class TrailPoints : public Component {
   void addPoint(Vector3 p);
   /// Forgets every point (a racer knocked down or sent back to the start).
   void clear() { points.clear(); }
+  /// The ribbon's cross-sections, oldest first, one per point that moved on from the last
+  /// (seen from above). Neighbouring sections share their edges, so the ribbon bends without
+  /// gaps on the outside of a turn or doubled snow on the inside; a sharp turn's joint is
+  /// mitred up to twice the half width. Fewer than two sections: nothing to draw.
+  std::vector<RibbonEdge> ribbon() const;
 
   /// Records the object's position when autoRecord is on and it moved far enough.
   void LateUpdate() override;

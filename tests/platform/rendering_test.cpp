@@ -235,5 +235,55 @@ TEST(TrailPoints, RecordsAsTheObjectMovesAndKeepsTheNewest) {
   EXPECT_EQ(trail->points.size(), 2u);
 }
 
+// The ribbon a trail is drawn as: sections shared by neighbouring segments, so a turn shows
+// neither a gap on its outside nor doubled snow on its inside, the width kept through every
+// joint and a hairpin's mitre held short instead of shooting off across the course.
+TEST(TrailPoints, RibbonKeepsItsWidthThroughTurnsWithoutGapsOrSpikes) {
+  Log::setQuiet(true);
+  Engine engine;
+  auto* trail = GameObject::create("Ball")->AddComponent<TrailPoints>();
+  trail->width = 0.8f;
+  const float half = 0.4f;
+  struct Case {
+    const char* name;
+    std::vector<Vector3> points;
+    size_t sections;
+    float widestHalf;  // the longest half section expected at a joint
+  };
+  const std::vector<Case> cases = {
+      {"straight", {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 0, 3}}, 4, half},
+      {"right angle", {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {1, 0, 2}, {2, 0, 2}}, 5, half * std::sqrt(2.0f)},
+      {"hairpin", {{0, 0, 0}, {0, 0, 2}, {0.05f, 0, 0}}, 3, 2 * half},
+      {"standing still and climbing", {{0, 0, 0}, {0, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0.5f, 1}, {0, 0, 2}}, 3, half},
+      {"only climbing", {{0, 0, 0}, {0, 1, 0}, {0, 2, 0}}, 0, 0},
+      {"one point", {{0, 0, 0}}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    trail->points = c.points;
+    const std::vector<RibbonEdge> r = trail->ribbon();
+    ASSERT_EQ(r.size(), c.sections);
+    float widest = 0;
+    for (size_t i = 0; i < r.size(); ++i) {
+      Vector3 mid = (r[i].left + r[i].right) * 0.5f;
+      float h = Vector3::Distance(r[i].left, r[i].right) * 0.5f;
+      widest = std::max(widest, h);
+      EXPECT_GE(h, half - 1e-4f);  // never narrower than the ribbon
+      EXPECT_NEAR(r[i].left.y, mid.y, 1e-5f);  // flat on the ground
+      if (i + 1 < r.size()) {
+        // Seen along the way, the right edge lies to the right: the quads never turn over.
+        Vector3 d = (r[i + 1].left + r[i + 1].right) * 0.5f - mid;
+        Vector3 toRight = r[i].right - r[i].left;
+        EXPECT_GT(d.z * toRight.x - d.x * toRight.z, 0.0f) << "section " << i;
+      }
+    }
+    EXPECT_NEAR(widest, c.widestHalf, 1e-3f);
+    if (!r.empty()) {
+      EXPECT_EQ(r.front().fade, 0.0f);  // the tail's end fades out
+      EXPECT_EQ(r.back().fade, 1.0f);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace flurry
