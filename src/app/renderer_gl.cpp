@@ -114,28 +114,51 @@ void main() {
 }
 )";
 
-const char* kSpriteFs = R"(#version 330 core
+// One small shader per kind of sprite: the software rasteriser runs every branch of a shader
+// for every pixel, so a trail that shared the tags' shader paid for their font lookups too.
+// The decals (blob shadows, trails, particles) are a soft disc over the quad; a trail gives all
+// its corners the quad's middle, where the disc is whole.
+const char* kDecalFs = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in float vFogAmount;
+uniform vec3 uFogColor;
+out vec4 oColor;
+void main() {
+  float a = vColor.a * (1.0 - smoothstep(0.35, 1.0, length(vUv * 2.0 - 1.0)));
+  if (a < 0.004) discard;
+  oColor = vec4(mix(vColor.rgb, uFogColor, vFogAmount), a * (1.0 - 0.6 * vFogAmount));
+}
+)";
+
+// Name tag letters (mode 2: coverage) and their outline (mode 3: the grown coverage), one
+// lookup for either.
+const char* kGlyphFs = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 flat in int vMode;
 in float vFogAmount;
-uniform sampler2D uImage;
 uniform sampler2D uFont;
-uniform bool uImageIsWhite;  // a trail's plain white: multiplying by it changes nothing
 uniform vec3 uFogColor;
 out vec4 oColor;
 void main() {
-  vec4 c = vColor;
-  if (vMode == 1) {
-    float r = length(vUv * 2.0 - 1.0);
-    c.a *= 1.0 - smoothstep(0.35, 1.0, r);
-  } else if (vMode == 2) {
-    c.a *= texture(uFont, vUv).r;
-  } else if (vMode == 3) {
-    c.a *= smoothstep(0.0, 0.45, texture(uFont, vUv).g);  // a firm rim, soft only at its very edge
-  } else if (!uImageIsWhite) {
-    c *= texture(uImage, vUv);
-  }
+  vec2 t = texture(uFont, vUv).rg;
+  float a = vColor.a * (vMode == 2 ? t.r : smoothstep(0.0, 0.45, t.g));  // a firm rim, soft only at its very edge
+  if (a < 0.004) discard;
+  oColor = vec4(mix(vColor.rgb, uFogColor, vFogAmount), a * (1.0 - 0.6 * vFogAmount));
+}
+)";
+
+// Pictures (a tag's emoji) multiply their texture.
+const char* kImageFs = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in float vFogAmount;
+uniform sampler2D uImage;
+uniform vec3 uFogColor;
+out vec4 oColor;
+void main() {
+  vec4 c = vColor * texture(uImage, vUv);
   if (c.a < 0.004) discard;
   oColor = vec4(mix(c.rgb, uFogColor, vFogAmount), c.a * (1.0 - 0.6 * vFogAmount));
 }
@@ -198,7 +221,9 @@ RendererGl::~RendererGl() {
 
 bool RendererGl::init() {
   if (!lit_.build("lit", kLitVs, kLitFs) || !sky_.build("sky", kSkyVs, kSkyFs) ||
-      !sprite_.build("sprite", kSpriteVs, kSpriteFs))
+      !sprite_[int(SpriteKind::Decal)].build("decal", kSpriteVs, kDecalFs) ||
+      !sprite_[int(SpriteKind::Glyph)].build("glyph", kSpriteVs, kGlyphFs) ||
+      !sprite_[int(SpriteKind::Image)].build("image", kSpriteVs, kImageFs))
     return false;
 
   glGenBuffers(1, &instanceVbo_);
@@ -265,9 +290,10 @@ bool RendererGl::init() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   }
-  sprite_.use();
-  glUniform1i(sprite_.uniform("uImage"), 0);
-  glUniform1i(sprite_.uniform("uFont"), 1);
+  sprite_[int(SpriteKind::Glyph)].use();
+  glUniform1i(sprite_[int(SpriteKind::Glyph)].uniform("uFont"), 1);
+  sprite_[int(SpriteKind::Image)].use();
+  glUniform1i(sprite_[int(SpriteKind::Image)].uniform("uImage"), 0);
   ready_ = true;
   return true;
 }
@@ -518,8 +544,9 @@ void RendererGl::addQuad(const Vector3 c[4], const float uv[4], const Color& col
 }
 
 void RendererGl::addQuad(const Vector3 c[4], const float uv[4], const Color cols[4], float mode, GLuint tex, bool depthTest) {
-  if (batches_.empty() || batches_.back().texture != tex || batches_.back().depthTest != depthTest)
-    batches_.push_back({tex, int(sprites_.size()), 0, depthTest});
+  const SpriteKind kind = fontTex_ && tex == fontTex_ ? SpriteKind::Glyph : tex == textures_.white() ? SpriteKind::Decal : SpriteKind::Image;
+  if (batches_.empty() || batches_.back().texture != tex || batches_.back().depthTest != depthTest || batches_.back().kind != kind)
+    batches_.push_back({tex, int(sprites_.size()), 0, depthTest, kind});
   const float us[4] = {uv[0], uv[2], uv[2], uv[0]};
   const float vs[4] = {uv[1], uv[1], uv[3], uv[3]};
   const int order[6] = {0, 1, 2, 0, 2, 3};
@@ -537,7 +564,7 @@ void RendererGl::addShadow(Vector3 at, float radius, float height) {
   float r = radius * (1.0f + 0.25f * height);
   Vector3 c[4] = {at + Vector3{-r, 0, -r}, at + Vector3{r, 0, -r}, at + Vector3{r, 0, r}, at + Vector3{-r, 0, r}};
   const float uv[4] = {0, 0, 1, 1};
-  addQuad(c, uv, Color(0.22f, 0.28f, 0.45f, 0.42f * fade), 1, textures_.white(), true);
+  addQuad(c, uv, Color(0.22f, 0.28f, 0.45f, 0.42f * fade), 0, textures_.white(), true);
 }
 
 void RendererGl::buildShadows(const RenderWorld& world) {
@@ -562,7 +589,8 @@ void RendererGl::buildShadows(const RenderWorld& world) {
 
 void RendererGl::buildTrails(const RenderWorld& world) {
   GLuint white = textures_.white();
-  const float uv[4] = {0, 0, 1, 1};
+  const float uv[4] = {0.5f, 0.5f, 0.5f, 0.5f};  // the decal's whole middle: no disc fade across
+
   for (const TrailPoints* tr : world.trails()) {
     const std::vector<RibbonEdge> edges = tr->ribbon();
     for (size_t i = 0; i + 1 < edges.size(); ++i) {
@@ -589,7 +617,7 @@ void RendererGl::buildParticles(const RenderWorld& world) {
     Vector3 c[4] = {p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u};
     Color col = p.color;
     col.a *= 1.0f - life * life;
-    addQuad(c, uv, col, 1, white, true);
+    addQuad(c, uv, col, 0, white, true);
   }
 }
 
@@ -644,11 +672,13 @@ void RendererGl::buildBillboards(const RenderWorld& world) {
 void RendererGl::drawSprites(const RenderWorld& world) {
   if (sprites_.empty()) return;
   const RenderSettings& st = world.settings;
-  sprite_.use();
-  glUniformMatrix4fv(sprite_.uniform("uViewProj"), 1, GL_FALSE, viewProj_.m);
-  setVec3(sprite_.uniform("uEye"), eye_);
-  glUniform2f(sprite_.uniform("uFog"), st.fogStart, st.fogEnd);
-  setColor3(sprite_.uniform("uFogColor"), st.fogColor);
+  for (GlProgram& p : sprite_) {
+    p.use();
+    glUniformMatrix4fv(p.uniform("uViewProj"), 1, GL_FALSE, viewProj_.m);
+    setVec3(p.uniform("uEye"), eye_);
+    glUniform2f(p.uniform("uFog"), st.fogStart, st.fogEnd);
+    setColor3(p.uniform("uFogColor"), st.fogColor);
+  }
   glBindVertexArray(spriteVao_);
   glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
   size_t bytes = sprites_.size() * sizeof(SpriteVertex);
@@ -663,13 +693,13 @@ void RendererGl::drawSprites(const RenderWorld& world) {
   glDepthMask(GL_FALSE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1.0f, -2.0f);
-  const GLint whiteLoc = sprite_.uniform("uImageIsWhite");
+  const GlProgram* bound = nullptr;
   for (const SpriteBatch& b : batches_) {
     if (b.depthTest) glEnable(GL_DEPTH_TEST);
     else glDisable(GL_DEPTH_TEST);
-    const GLuint image = b.texture == fontTex_ ? textures_.white() : b.texture;
-    glBindTexture(GL_TEXTURE_2D, image);
-    glUniform1i(whiteLoc, image == textures_.white() ? 1 : 0);
+    const GlProgram* want = &sprite_[int(b.kind)];
+    if (want != bound) want->use(), bound = want;
+    if (b.kind == SpriteKind::Image) glBindTexture(GL_TEXTURE_2D, b.texture);
     glDrawArrays(GL_TRIANGLES, b.first, b.count);
     ++stats_.drawCalls;
     stats_.triangles += b.count / 3;

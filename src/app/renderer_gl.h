@@ -54,12 +54,16 @@ class RendererGl {
     float pos[3];
     float uv[2];
     float color[4];
-    float mode;  // 0 texture, 1 soft disc, 2 font coverage, 3 font outline; +4: no fog
+    float mode;  // glyphs: 2 font coverage, 3 font outline; +4: no fog
   };
+  // Which shader draws a sprite: decals (blob shadows, trails, particles) on the plain white
+  // texture, name tag glyphs on the font, pictures on their own texture.
+  enum class SpriteKind { Decal, Glyph, Image, Count };
   struct SpriteBatch {
     GLuint texture;
     int first, count;
     bool depthTest;
+    SpriteKind kind;
   };
   struct MeshGpu {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -94,7 +98,8 @@ class RendererGl {
   void addQuad(const Vector3 corners[4], const float uv[4], const Color colors[4], float mode, GLuint tex, bool depthTest);
   void addShadow(Vector3 at, float radius, float height);
 
-  GlProgram lit_, sky_, sprite_;
+  GlProgram lit_, sky_;
+  GlProgram sprite_[int(SpriteKind::Count)];
   std::vector<MeshGpu> meshes_;
   std::vector<Bucket> buckets_;
   std::vector<GroundBox> ground_;
