@@ -31,10 +31,12 @@ layout(location = 7) in vec4 iParams;
 uniform mat4 uViewProj;
 uniform vec3 uEye, uLightDir, uLightColor, uAmbient, uGroundAmbient, uFogColor;
 uniform vec2 uFog;
+uniform float uGround;  // the ground plain's height: whatever lies under it is clipped away
 out vec4 vColor;
 void main() {
   mat4 M = mat4(iM0, iM1, iM2, iM3);
   vec4 wp = M * vec4(aPos, 1.0);
+  gl_ClipDistance[0] = wp.y - uGround;
   // Inverse-transpose for a rotation times a scale: divide by the squared axis lengths.
   vec3 s2 = vec3(dot(M[0].xyz, M[0].xyz), dot(M[1].xyz, M[1].xyz), dot(M[2].xyz, M[2].xyz));
   vec3 n = normalize(mat3(M) * (aNormal / max(s2, vec3(1e-8))));
@@ -64,6 +66,7 @@ void main() { oColor = vColor; }
 const char* kSkyVs = R"(#version 330 core
 uniform vec3 uRight, uUp, uForward, uTop, uHorizon, uFogColor, uLightDir;
 uniform int uColumns;
+uniform bool uGroundBelow;  // a ground plain fills every look below the horizon with haze
 out vec3 vColor;
 void main() {
   int quad = gl_VertexID / 6, corner = gl_VertexID % 6;
@@ -77,7 +80,7 @@ void main() {
   c = mix(c, uFogColor, smoothstep(0.05, -0.25, t));
   float sun = max(dot(ray, -uLightDir), 0.0);
   c += vec3(1.0, 0.95, 0.85) * (pow(sun, 24.0) * 0.25 + pow(sun, 5.0) * 0.06);
-  vColor = c;
+  vColor = uGroundBelow && t < 0.0 ? uFogColor : c;
   gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
@@ -98,11 +101,13 @@ layout(location = 3) in float aMode;
 uniform mat4 uViewProj;
 uniform vec3 uEye;
 uniform vec2 uFog;
+uniform float uGround;
 out vec2 vUv;
 out vec4 vColor;
 flat out int vMode;
 out float vFogAmount;
 void main() {
+  gl_ClipDistance[0] = aPos.y - uGround;
   int m = int(aMode + 0.5);
   vMode = m & 3;
   vUv = aUv;
@@ -322,6 +327,10 @@ void RendererGl::render(const RenderWorld& world, int width, int height) {
   glClearColor(fog.r, fog.g, fog.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+  plain_ = world.groundUnder(eye_.y);
+  const bool clip = std::isfinite(plain_);
+  if (clip) glEnable(GL_CLIP_DISTANCE0);
+
   gather(world, frustum);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -348,6 +357,7 @@ void RendererGl::render(const RenderWorld& world, int width, int height) {
   drawSprites(world);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+  if (clip) glDisable(GL_CLIP_DISTANCE0);
   glBindVertexArray(0);
 }
 
@@ -368,9 +378,13 @@ void RendererGl::drawSky(const RenderWorld& world, float screenRatio) {
   setColor3(sky_.uniform("uHorizon"), s.sky.horizon);
   setColor3(sky_.uniform("uFogColor"), s.fogColor);
   setVec3(sky_.uniform("uLightDir"), s.lightDirection.normalized());
+  const bool groundBelow = std::isfinite(plain_);
+  glUniform1i(sky_.uniform("uGroundBelow"), groundBelow ? 1 : 0);
   glBindVertexArray(skyVao_);
-  // Rows whose every ray points well below the horizon are plain fog colour: skip them. Grid
-  // row r spans NDC y from −1 + 2r/n to −1 + 2(r+1)/n; rows run bottom to top.
+  // Rows whose every ray points well below the horizon (with a ground plain: below it at all)
+  // are plain fog colour: skip them. Grid row r spans NDC y from −1 + 2r/n to −1 + 2(r+1)/n;
+  // rows run bottom to top.
+  const float lowestSky = groundBelow ? 0.0f : -0.27f;
   int firstRow = kSkyColumns;
   for (int r = kSkyColumns - 1; r >= 0; --r) {
     float top = -1.0f + 2.0f * float(r + 1) / float(kSkyColumns);
@@ -378,7 +392,7 @@ void RendererGl::drawSky(const RenderWorld& world, float screenRatio) {
     for (float x : {-1.0f, 1.0f})
       for (float y : {top, top - 2.0f / float(kSkyColumns)})
         highest = std::max(highest, (camForward_ + camRight_ * (ty * screenRatio * x) + camUp_ * (ty * y)).normalized().y);
-    if (highest < -0.27f) break;
+    if (highest < lowestSky) break;
     firstRow = r;
   }
   if (firstRow < kSkyColumns) {
@@ -501,6 +515,7 @@ void RendererGl::drawMeshes(const RenderWorld& world, bool blended) {
   setColor3(lit_.uniform("uGroundAmbient"), st.groundAmbient);
   setColor3(lit_.uniform("uFogColor"), st.fogColor);
   glUniform2f(lit_.uniform("uFog"), st.fogStart, st.fogEnd);
+  glUniform1f(lit_.uniform("uGround"), clipHeight());
 
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   size_t bytes = upload_.size() * sizeof(Instance);
@@ -582,6 +597,7 @@ void RendererGl::buildShadows(const RenderWorld& world) {
       }
       if (top <= pos.y + 0.05f && top > best) best = top;
     }
+    if (best < -1e29f && plain_ <= pos.y + 0.05f) best = plain_;  // nothing else under it: the plain
     if (best < -1e29f) continue;
     addShadow({pos.x, best + 0.03f, pos.z}, radius, std::max(0.0f, pos.y - best - radius * 0.6f));
   }
@@ -678,6 +694,7 @@ void RendererGl::drawSprites(const RenderWorld& world) {
     setVec3(p.uniform("uEye"), eye_);
     glUniform2f(p.uniform("uFog"), st.fogStart, st.fogEnd);
     setColor3(p.uniform("uFogColor"), st.fogColor);
+    glUniform1f(p.uniform("uGround"), clipHeight());
   }
   glBindVertexArray(spriteVao_);
   glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);

@@ -1,6 +1,7 @@
 #pragma once
 // Draws a RenderWorld with OpenGL 3.3 core: sky gradient, lit instanced primitives with fog,
 // blob shadows, snow trails, particles and camera-facing billboards. Needs a current context.
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -110,6 +111,9 @@ class RendererGl {
   GLuint instanceVbo_ = 0, spriteVao_ = 0, spriteVbo_ = 0, skyVao_ = 0, fontTex_ = 0;
   size_t instanceCapacity_ = 0, spriteCapacity_ = 0;
   GlTextureCache textures_;
+  float plain_ = 0;  // this frame's ground plain under the eye, world height; −inf: none
+  // The height the shaders clip at: the plain's, or far below everything without one.
+  float clipHeight() const { return std::isfinite(plain_) ? plain_ : -1e30f; }
   Mat4 viewProj_;
   Vector3 eye_, camRight_, camUp_, camForward_;
   RenderStats stats_;

@@ -1,8 +1,8 @@
 #pragma once
 // Everything the renderer draws in a frame, gathered headless: the live mesh renderers,
-// characters, billboards and trails of the loaded scenes, the scene's look, the view and the
-// UI draw list. Components enter it while they are active and enabled. app/ reads it after
-// the frame; tests and benchmarks can read it without a window.
+// characters, billboards, trails and ground plains of the loaded scenes, the scene's look,
+// the view and the UI draw list. Components enter it while they are active and enabled. app/
+// reads it after the frame; tests and benchmarks can read it without a window.
 #include <algorithm>
 #include <vector>
 
@@ -17,6 +17,7 @@ class MeshRenderer;
 class CharacterVisual;
 class Billboard;
 class TrailPoints;
+class GroundPlane;
 
 /// One per engine: Engine::system<RenderWorld>() or RenderWorld::current().
 class RenderWorld final : public EngineSystem {
@@ -47,6 +48,11 @@ class RenderWorld final : public EngineSystem {
   const std::vector<Billboard*>& billboards() const { return billboards_; }
   /// Live trails.
   const std::vector<TrailPoints*>& trails() const { return trails_; }
+  /// Live ground plains.
+  const std::vector<GroundPlane*>& grounds() const { return grounds_; }
+  /// The floor of a view from height `eyeY`: the highest live ground plain below it, world
+  /// units; −infinity when there is none (no plain, or only ones above the eye).
+  float groundUnder(float eyeY) const;
 
   /// Called by the components themselves from OnEnable / OnDisable (adding twice is harmless).
   void add(MeshRenderer* c) { addTo(meshes_, c); }
@@ -57,6 +63,8 @@ class RenderWorld final : public EngineSystem {
   void remove(Billboard* c) { removeFrom(billboards_, c); }
   void add(TrailPoints* c) { addTo(trails_, c); }
   void remove(TrailPoints* c) { removeFrom(trails_, c); }
+  void add(GroundPlane* c) { addTo(grounds_, c); }
+  void remove(GroundPlane* c) { removeFrom(grounds_, c); }
 
 
  private:
@@ -73,6 +81,7 @@ class RenderWorld final : public EngineSystem {
   std::vector<CharacterVisual*> characters_;
   std::vector<Billboard*> billboards_;
   std::vector<TrailPoints*> trails_;
+  std::vector<GroundPlane*> grounds_;
 };
 
 }  // namespace flurry

@@ -295,15 +295,14 @@ void stage(Transform* layout, const LevelSetup& setup, int k, const Stage& at) {
   }
 }
 
-// What lies beside the course, out to the edges of a wide window: a snow field below the
+// What lies beside the course, out to the edges of a wide window: a snow plain far below the
 // platforms, snowy hills resting on it and snow-capped firs between them, in the course's own
 // whites, ice blues and pastels. Looks only: nothing here has a collider.
 void scenery(Transform* layout, float totalLength, float top) {
   GameObject* sc = node("Scenery", layout);
   Transform* t = sc->transform();
   const float ground = -14.0f;
-  const float mid = totalLength * 0.5f;
-  block("SnowField", t, {0, ground - 0.5f, mid}, {320, 1, totalLength + 240}, Color::hex(0xEEF5FC));
+  node("SnowField", t, {0, ground, 0})->AddComponent<GroundPlane>();
   for (int i = 0; i < 8; ++i) {
     float side = i % 2 == 0 ? -1.0f : 1.0f;
     float z = float(i / 2) * totalLength / 3.5f - 6.0f;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "platform/log.h"
 #include "platform/object.h"
@@ -233,6 +234,40 @@ TEST(TrailPoints, RecordsAsTheObjectMovesAndKeepsTheNewest) {
   trail->maxPoints = 0;  // a cap of nothing still keeps a drawable tail, never an endless one
   for (int i = 0; i < 10; ++i) trail->addPoint({0, 0, float(i)});
   EXPECT_EQ(trail->points.size(), 2u);
+}
+
+// The plain a view's floor is: the highest live one below the eye. A mode's spare layouts
+// wait inactive with their own plains, and a plain above the eye is no floor.
+TEST(GroundPlane, TheFloorIsTheHighestLivePlainBelowTheEye) {
+  Log::setQuiet(true);
+  Engine engine;
+  RenderWorld::install();
+  RenderWorld& w = RenderWorld::current();
+  EXPECT_EQ(w.groundUnder(10), -std::numeric_limits<float>::infinity());
+  auto plain = [](const char* name, float y) {
+    GameObject* g = GameObject::create(name);
+    g->transform()->localPosition = {0, y, 0};
+    g->AddComponent<GroundPlane>();
+    return g;
+  };
+  plain("Low", -20);
+  GameObject* high = plain("High", -14);
+  GameObject* spare = plain("Spare layout", -5);
+  spare->SetActive(false);
+  plain("Above", 30);
+  struct Case {
+    float eye, floor;
+  };
+  for (Case c : {Case{10, -14}, Case{-16, -20}, Case{-30, -std::numeric_limits<float>::infinity()}}) {
+    SCOPED_TRACE(c.eye);
+    EXPECT_EQ(w.groundUnder(c.eye), c.floor);
+  }
+  spare->SetActive(true);
+  EXPECT_EQ(w.groundUnder(10), -5.0f);
+  Destroy(high);
+  spare->SetActive(false);
+  engine.frame(0.016f);
+  EXPECT_EQ(w.groundUnder(10), -20.0f);
 }
 
 // The ribbon a trail is drawn as: sections shared by neighbouring segments, so a turn shows
