@@ -435,7 +435,9 @@ void RendererGl::gather(const RenderWorld& world, const Frustum& frustum) {
     Vector3 scale = t->lossyScale();
     float maxScale = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
     // The ground under blob shadows: every flat-topped solid, visible or not on screen.
-    if (!r->castShadow && (r->shape == PrimitiveShape::Box || r->shape == PrimitiveShape::Wedge || r->shape == PrimitiveShape::Plane)) {
+    const bool flatTop = r->shape == PrimitiveShape::Box || r->shape == PrimitiveShape::OpenBox || r->shape == PrimitiveShape::Wedge ||
+                         r->shape == PrimitiveShape::Plane;
+    if (!r->castShadow && flatTop) {
       Quaternion q = t->rotation();
       Vector3 ax = q * Vector3{scale.x * 0.5f, 0, 0}, ay = q * Vector3{0, scale.y * 0.5f, 0}, az = q * Vector3{0, 0, scale.z * 0.5f};
       Vector3 ext{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x), std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),

@@ -26,11 +26,12 @@ void Mesh::addQuad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 n) {
   addTriangle(i0, i2, i3);
 }
 
-Mesh Mesh::box() {
+Mesh Mesh::box(bool top) {
   Mesh m;
   const float h = 0.5f;
   for (int axis = 0; axis < 3; ++axis) {
     for (int sign = -1; sign <= 1; sign += 2) {
+      if (!top && axis == 1 && sign == 1) continue;
       auto v = [&](float u, float w) {
         float c[3];
         c[axis] = h * float(sign);
@@ -146,7 +147,7 @@ Mesh Mesh::wedge() {
 }
 
 const Mesh& Mesh::primitive(PrimitiveShape shape) {
-  static const std::array<Mesh, size_t(PrimitiveShape::Count)> meshes = {box(), sphere(), capsule(), cylinder(), plane(), wedge()};
+  static const std::array<Mesh, size_t(PrimitiveShape::Count)> meshes = {box(), sphere(), capsule(), cylinder(), plane(), wedge(), box(false)};
   size_t i = size_t(shape);
   return meshes[i < meshes.size() ? i : 0];
 }

@@ -11,7 +11,9 @@ namespace flurry {
 /// The primitive shapes a MeshRenderer can draw. Sizes match the engine the game assumes:
 /// box, wedge and plane are 1 unit across, sphere 1 unit in diameter, capsule and cylinder
 /// 2 units tall and 1 unit wide, all centred on the origin (the wedge and plane sit on y = 0).
-enum class PrimitiveShape : std::uint8_t { Box, Sphere, Capsule, Cylinder, Plane, Wedge, Count };
+/// An open box is a box without its top face, for a solid whose top something else always
+/// covers (a platform under its snow lip): a software rasteriser pays for hidden pixels too.
+enum class PrimitiveShape : std::uint8_t { Box, Sphere, Capsule, Cylinder, Plane, Wedge, OpenBox, Count };
 
 /// One vertex: object-space position and unit normal.
 struct MeshVertex {
@@ -33,8 +35,8 @@ class Mesh {
   /// The shared mesh of a primitive (built on first use, lives for the run).
   static const Mesh& primitive(PrimitiveShape shape);
 
-  /// Unit cube, flat-shaded (12 triangles).
-  static Mesh box();
+  /// Unit cube, flat-shaded (12 triangles); without its top face (+y) when `top` is false (10).
+  static Mesh box(bool top = true);
   /// Sphere of diameter 1 with `segments` around and `rings` from pole to pole
   /// (2 × segments × (rings − 1) triangles; the default gives the 100 of a race ball).
   static Mesh sphere(int segments = 10, int rings = 6);

@@ -7,7 +7,8 @@ namespace flurry {
 
 float MeshRenderer::boundingRadius(PrimitiveShape s) {
   switch (s) {
-    case PrimitiveShape::Box: return 0.8661f;
+    case PrimitiveShape::Box:
+    case PrimitiveShape::OpenBox: return 0.8661f;
     case PrimitiveShape::Sphere: return 0.5f;
     case PrimitiveShape::Capsule:
     case PrimitiveShape::Cylinder: return 1.12f;

@@ -110,9 +110,11 @@ void laneEdgeFence(Transform* parent, float z, float width) {
 }
 
 void platform(Transform* parent, float width, float length) {
-  GameObject* slab = block("Platform", parent, {0, -kSlabDepth * 0.5f, length * 0.5f}, {width, kSlabDepth, length}, kIce);
+  // The slab is drawn without its top: the lip always covers it.
+  GameObject* slab = block("Platform", parent, {0, -kSlabDepth * 0.5f, length * 0.5f}, {width, kSlabDepth, length}, kIce,
+                           PrimitiveShape::OpenBox);
   solid(slab, true);
-  // A soft snow lip round the top edge.
+  // A soft snow lip over the top, a little wider than the slab.
   block("Lip", parent, {0, -0.02f, length * 0.5f}, {width + 0.12f, 0.08f, length + 0.12f}, lighter(kIce, 0.55f));
 }
 

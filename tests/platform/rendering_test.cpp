@@ -50,7 +50,7 @@ TEST_P(MeshShapes, CountBoundsNormalsAndWinding) {
 }
 
 std::string shapeName(const ::testing::TestParamInfo<ShapeCase>& info) {
-  static const char* names[] = {"Box", "Sphere", "Capsule", "Cylinder", "Plane", "Wedge"};
+  static const char* names[] = {"Box", "Sphere", "Capsule", "Cylinder", "Plane", "Wedge", "OpenBox"};
   return names[int(info.param.shape)];
 }
 
@@ -61,8 +61,17 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{PrimitiveShape::Capsule, 120, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, 0.03f},
                       ShapeCase{PrimitiveShape::Cylinder, 48, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, 0.03f},
                       ShapeCase{PrimitiveShape::Plane, 2, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, 0},
-                      ShapeCase{PrimitiveShape::Wedge, 8, {-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f}, 0}),
+                      ShapeCase{PrimitiveShape::Wedge, 8, {-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f}, 0},
+                      ShapeCase{PrimitiveShape::OpenBox, 10, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, 0}),
     shapeName);
+
+TEST(Mesh, AnOpenBoxHasEveryFaceOfABoxButItsTop) {
+  const Mesh& open = Mesh::primitive(PrimitiveShape::OpenBox);
+  for (const MeshVertex& v : open.vertices) EXPECT_LT(v.normal.y, 0.5f);
+  int sides = 0;
+  for (const MeshVertex& v : Mesh::primitive(PrimitiveShape::Box).vertices) sides += v.normal.y < 0.5f;
+  EXPECT_EQ(int(open.vertices.size()), sides);
+}
 
 TEST(Mesh, SphereTriangleCountFollowsItsDetail) {
   EXPECT_EQ(Mesh::sphere(8, 4).triangleCount(), 2 * 8 * 3);
