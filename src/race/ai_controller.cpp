@@ -32,10 +32,6 @@ constexpr float kStepReach = 0.15f, kRampFootReach = 0.5f, kBackDownReach = 0.25
 // The player's lane at every gate.
 constexpr int kPlayerLane = 1;
 
-bool has(const std::vector<Ref<Transform>>& list, const Transform* t) {
-  return std::any_of(list.begin(), list.end(), [t](const Ref<Transform>& r) { return r.get() == t; });
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
