@@ -171,8 +171,9 @@ void UiRendererGl::render(const UiDrawList& list, GlTextureCache& textures, int 
   // and the first frame (the end of start-up) need not wait for one more.
   const bool plainToo = framesDrawn_++ > 0;
   auto plainHere = [&](const UiQuad& q) { return plainToo && isPlain(q); };
-  // Consecutive quads with the same texture, clip and program go in one instanced draw.
-  size_t i = 0;
+  // Consecutive quads with the same texture, clip and program go in one instanced draw. What
+  // lies under a quad that covers the screen is never seen: drawing starts at it.
+  size_t i = size_t(std::max(0, list.cover()));
   while (i < list.quads.size()) {
     const UiQuad& first = list.quads[i];
     const bool plain = plainHere(first);

@@ -24,7 +24,8 @@ class UiRendererGl {
   /// Builds the shaders. False (with a log line) when GL refuses.
   bool init();
   /// Draws the list into the current framebuffer of `width` × `height` pixels. The list's
-  /// own screen size, when set, is stretched onto it.
+  /// own screen size, when set, is stretched onto it. Drawing starts at the list's cover
+  /// (UiDrawList::cover), when it has one.
   void render(const UiDrawList& list, GlTextureCache& textures, int width, int height);
   /// Draw calls of the last render.
   int drawCalls() const { return drawCalls_; }

@@ -35,4 +35,16 @@ const UiTexture* UiTextures::get(int id) {
 
 int UiTextures::count() { return int(textures().size()); }
 
+int UiDrawList::cover() const {
+  if (screenWidth <= 0 || screenHeight <= 0) return -1;
+  const float sw = float(screenWidth), sh = float(screenHeight);
+  auto whole = [&](const UiRect& r) { return r.x <= 0 && r.y <= 0 && r.x + r.w >= sw && r.y + r.h >= sh; };
+  for (int i = int(quads.size()) - 1; i >= 0; --i) {
+    const UiQuad& q = quads[size_t(i)];
+    if (q.texture == 0 && q.color.a >= 1.0f && q.cornerRadius <= 0 && q.fill == UiFill::None && whole(q.rect) && whole(q.clip))
+      return i;
+  }
+  return -1;
+}
+
 }  // namespace flurry

@@ -55,6 +55,11 @@ struct UiDrawList {
   std::vector<UiQuad> quads;
   int screenWidth = 0, screenHeight = 0;
   void clear() { quads.clear(); }
+  /// The last quad that hides everything drawn before it, the scene under the UI included: a
+  /// plain colour at full opacity, square and unfilled, over the whole screen and clipped by
+  /// nothing (a fade at its darkest, a loading screen). −1 when there is none, or no screen
+  /// size to judge by. A renderer may start at it and leave the scene undrawn.
+  int cover() const;
 };
 
 }  // namespace flurry

@@ -611,3 +611,47 @@ TEST_F(UiLayout, BestFitShrinksTextUntilItFits) {
   t.minFontSize = 100;
   EXPECT_FLOAT_EQ(t.fittedSize(natural / 2, 500), 100);  // never below the floor
 }
+
+// The quad that hides the scene and all UI under it: only a plain, fully opaque, square,
+// unfilled quad over the whole unclipped screen, and the last of them. Anything less would
+// leave a renderer that trusted it showing a stale frame through the gap.
+TEST(UiDrawList, TheCoverIsTheLastOpaqueQuadOverTheWholeScreen) {
+  auto full = [] {
+    UiQuad q;
+    q.rect = {0, 0, 540, 960};
+    q.color = Color(0.2f, 0.4f, 0.7f, 1.0f);
+    return q;
+  };
+  struct Case {
+    const char* name;
+    void (*spoil)(UiQuad&);
+  };
+  const Case spoiled[] = {
+      {"see-through", [](UiQuad& q) { q.color.a = 0.99f; }},
+      {"textured", [](UiQuad& q) { q.texture = 1; }},
+      {"rounded", [](UiQuad& q) { q.cornerRadius = 4; }},
+      {"filled part way", [](UiQuad& q) { q.fill = UiFill::Horizontal, q.fillAmount = 0.5f; }},
+      {"a pixel short", [](UiQuad& q) { q.rect.w = 539; }},
+      {"moved down", [](UiQuad& q) { q.rect.y = 1; }},
+      {"clipped", [](UiQuad& q) { q.clip = {0, 0, 540, 900}; }},
+      {"not a number", [](UiQuad& q) { q.color.a = std::nanf(""); }},
+  };
+  UiDrawList list;
+  list.screenWidth = 540, list.screenHeight = 960;
+  EXPECT_EQ(list.cover(), -1);
+  for (const Case& c : spoiled) {
+    SCOPED_TRACE(c.name);
+    UiQuad q = full();
+    c.spoil(q);
+    list.quads = {q};
+    EXPECT_EQ(list.cover(), -1);
+  }
+  UiQuad bigger = full();
+  bigger.rect = {-10, -10, 600, 1000};
+  UiQuad label;
+  label.rect = {10, 10, 50, 20};
+  list.quads = {full(), label, bigger, label, label};
+  EXPECT_EQ(list.cover(), 2);
+  list.screenWidth = 0;  // no screen to judge by
+  EXPECT_EQ(list.cover(), -1);
+}
