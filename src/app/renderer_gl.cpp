@@ -306,8 +306,12 @@ bool RendererGl::init() {
 void RendererGl::render(const RenderWorld& world, int width, int height) {
   stats_ = {};
   if (!ready_ || width <= 0 || height <= 0) return;
-  // A fade at its darkest or a loading screen hides the whole scene: it need not be drawn.
-  if (world.ui.cover() >= 0) return;
+  // A fade at its darkest or a loading screen hides the whole scene: it need not be drawn. It
+  // still is on every eighth frame so covered: the software driver builds a shader variant the
+  // first time it meets a state, and that had better happen while the screen is covered than
+  // on the first frame the cover lifts.
+  if (world.ui.cover() < 0) coveredFrames_ = 0;
+  else if (coveredFrames_++ % 8 != 0) return;
   const RenderView& v = world.view;
   float screenRatio = float(width) / float(height);
   float fov = std::clamp(v.fieldOfView, 5.0f, 170.0f);

@@ -39,8 +39,9 @@ class RendererGl {
   /// Makes what init() needs that takes no GL (the name tags' font atlas and its mipmaps), so a
   /// helper thread can do it while the window opens; init() then only uploads. Any thread, once.
   static void prepareWithoutGl();
-  /// Draws the world into the current framebuffer of `width` × `height` pixels; nothing when its
-  /// UI covers the whole screen (UiDrawList::cover), which is then drawn over what is there.
+  /// Draws the world into the current framebuffer of `width` × `height` pixels. While its UI
+  /// covers the whole screen (UiDrawList::cover) only every eighth frame is drawn, the first
+  /// included; the UI is drawn over what is there.
   void render(const RenderWorld& world, int width, int height);
   const RenderStats& stats() const { return stats_; }
   /// Shared with the UI renderer so a bitmap is uploaded once.
@@ -118,6 +119,7 @@ class RendererGl {
   Mat4 viewProj_;
   Vector3 eye_, camRight_, camUp_, camForward_;
   RenderStats stats_;
+  long coveredFrames_ = 0;  // frames in a row under a cover
   bool ready_ = false;
 };
 
