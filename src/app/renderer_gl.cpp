@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 #include "platform/billboard.h"
 #include "platform/character_visual.h"
@@ -121,52 +122,40 @@ void main() {
 
 // One small shader per kind of sprite: the software rasteriser runs every branch of a shader
 // for every pixel, so a trail that shared the tags' shader paid for their font lookups too.
-// The decals (blob shadows, trails, particles) are a soft disc over the quad; a trail gives all
-// its corners the quad's middle, where the disc is whole.
-const char* kDecalFs = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
-in float vFogAmount;
-uniform vec3 uFogColor;
-out vec4 oColor;
-void main() {
-  float a = vColor.a * (1.0 - smoothstep(0.35, 1.0, length(vUv * 2.0 - 1.0)));
-  if (a < 0.004) discard;
-  oColor = vec4(mix(vColor.rgb, uFogColor, vFogAmount), a * (1.0 - 0.6 * vFogAmount));
-}
-)";
-
-// Name tag letters (mode 2: coverage) and their outline (mode 3: the grown coverage), one
-// lookup for either.
-const char* kGlyphFs = R"(#version 330 core
+// Each kind works out its colour and hands it to shown(), the fog and the cut-off they share.
+const char* kSpriteFsHead = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 flat in int vMode;
 in float vFogAmount;
-uniform sampler2D uFont;
 uniform vec3 uFogColor;
 out vec4 oColor;
+void shown(vec4 c) {
+  if (c.a < 0.004) discard;
+  oColor = vec4(mix(c.rgb, uFogColor, vFogAmount), c.a * (1.0 - 0.6 * vFogAmount));
+}
+)";
+
+// The decals (blob shadows, trails, particles) are a soft disc over the quad; a trail gives all
+// its corners the quad's middle, where the disc is whole.
+const char* kDecalFs = R"(
+void main() { shown(vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(0.35, 1.0, length(vUv * 2.0 - 1.0))))); }
+)";
+
+// Name tag letters (mode 2: coverage) and their outline (mode 3: the grown coverage), one
+// lookup for either.
+const char* kGlyphFs = R"(
+uniform sampler2D uFont;
 void main() {
   vec2 t = texture(uFont, vUv).rg;
-  float a = vColor.a * (vMode == 2 ? t.r : smoothstep(0.0, 0.45, t.g));  // a firm rim, soft only at its very edge
-  if (a < 0.004) discard;
-  oColor = vec4(mix(vColor.rgb, uFogColor, vFogAmount), a * (1.0 - 0.6 * vFogAmount));
+  shown(vec4(vColor.rgb, vColor.a * (vMode == 2 ? t.r : smoothstep(0.0, 0.45, t.g))));  // a firm rim, soft only at its very edge
 }
 )";
 
 // Pictures (a tag's emoji) multiply their texture.
-const char* kImageFs = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
-in float vFogAmount;
+const char* kImageFs = R"(
 uniform sampler2D uImage;
-uniform vec3 uFogColor;
-out vec4 oColor;
-void main() {
-  vec4 c = vColor * texture(uImage, vUv);
-  if (c.a < 0.004) discard;
-  oColor = vec4(mix(c.rgb, uFogColor, vFogAmount), c.a * (1.0 - 0.6 * vFogAmount));
-}
+void main() { shown(vColor * texture(uImage, vUv)); }
 )";
 
 void setVec3(GLint loc, Vector3 v) { glUniform3f(loc, v.x, v.y, v.z); }
@@ -226,9 +215,9 @@ RendererGl::~RendererGl() {
 
 bool RendererGl::init() {
   if (!lit_.build("lit", kLitVs, kLitFs) || !sky_.build("sky", kSkyVs, kSkyFs) ||
-      !sprite_[int(SpriteKind::Decal)].build("decal", kSpriteVs, kDecalFs) ||
-      !sprite_[int(SpriteKind::Glyph)].build("glyph", kSpriteVs, kGlyphFs) ||
-      !sprite_[int(SpriteKind::Image)].build("image", kSpriteVs, kImageFs))
+      !sprite_[int(SpriteKind::Decal)].build("decal", kSpriteVs, (std::string(kSpriteFsHead) + kDecalFs).c_str()) ||
+      !sprite_[int(SpriteKind::Glyph)].build("glyph", kSpriteVs, (std::string(kSpriteFsHead) + kGlyphFs).c_str()) ||
+      !sprite_[int(SpriteKind::Image)].build("image", kSpriteVs, (std::string(kSpriteFsHead) + kImageFs).c_str()))
     return false;
 
   glGenBuffers(1, &instanceVbo_);

@@ -32,12 +32,17 @@ Routine GoldRewardVideoManager::placer() {
   }
 }
 
-GoldRewardVideoBar* GoldRewardVideoManager::offer() {
+GoldRewardVideoBar* GoldRewardVideoManager::goodBar() {
   GoldRewardVideoBar* b = GoldRewardVideoBar::instance.get();
   if (!b || b->isPlayerHit || !b->isShowAd || !b->isActiveAndEnabled()) return nullptr;
+  return b;
+}
+
+GoldRewardVideoBar* GoldRewardVideoManager::offer() {
+  GoldRewardVideoBar* b = goodBar();
   // Twice an empty pile is nothing: the bar waits for a runner who carries some.
   const PlayerCont* runner = PlayerCont::instance.get();
-  if (b->isMult && (!runner || runner->currentBatteryCollect <= 0)) return nullptr;
+  if (b && b->isMult && (!runner || runner->currentBatteryCollect <= 0)) return nullptr;
   return b;
 }
 

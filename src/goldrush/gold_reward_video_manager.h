@@ -24,8 +24,10 @@ class GoldRewardVideoManager final : public Component {
 
   /// Starts placing the bar.
   void Start() override;
-  /// The bar a gold reward would pay now: showing, not paid this showing, a good bar, and for a
-  /// times-two bar a runner carrying some; null otherwise.
+  /// The good bar in view: showing, not paid this showing, not a bad bar; null otherwise.
+  static GoldRewardVideoBar* goodBar();
+  /// The bar a gold reward would pay now: goodBar(), and for a times-two bar a runner carrying
+  /// some; null otherwise.
   static GoldRewardVideoBar* offer();
   /// Pays offer() as a reward (the gold reward of the ad layer). False when there is none.
   static bool grant();

@@ -1,7 +1,9 @@
 #include "platform/render_world.h"
 
-#include "platform/camera_brain.h"
+#include <limits>
 
+#include "platform/camera_brain.h"
+#include "platform/ground_plane.h"
 #include "platform/particles.h"
 
 namespace flurry {
@@ -9,6 +11,13 @@ namespace flurry {
 void RenderWorld::install() {
   Engine::current().system<RenderWorld>();
   Engine::current().system<Particles>();
+}
+
+float RenderWorld::groundUnder(float eyeY) const {
+  float best = -std::numeric_limits<float>::infinity();
+  for (const GroundPlane* g : grounds_)
+    if (g->height() < eyeY) best = std::max(best, g->height());
+  return best;
 }
 
 void RenderWorld::takeViewFromCameras() {

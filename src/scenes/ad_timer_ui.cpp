@@ -42,9 +42,8 @@ class GoldBarOffer final : public Component {
   void OnEnable() override {
     const GoldRewardVideoBar* bar = GoldRewardVideoManager::offer();
     // A times-two gate in view that only waits for a pile says so, rather than that there is none.
-    const GoldRewardVideoBar* shown = GoldRewardVideoBar::instance.get();
-    const bool waitsForPile =
-        !bar && shown && shown->isActiveAndEnabled() && !shown->isPlayerHit && shown->isShowAd && shown->isMult;
+    const GoldRewardVideoBar* good = GoldRewardVideoManager::goodBar();
+    const bool waitsForPile = !bar && good && good->isMult;
     if (value) value->text = bar ? GoldRewardVideoBar::label(bar->giveVal, bar->isMult) : "";
     if (what)
       what->text = bar ? (bar->isMult ? "Doubles the batteries you carry"

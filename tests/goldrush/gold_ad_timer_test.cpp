@@ -58,15 +58,6 @@ struct GoldAdTimer : test::GoldYardFixture {
     GameObject* g = GameObject::Find(name);
     return g ? g->GetComponent<Button>() : nullptr;
   }
-  // The showing bar as a good or bad bar of `value` (2 with `mult` for times two).
-  static GoldRewardVideoBar& bar(int value, bool mult = false) {
-    GoldRewardVideoBar& b = *GoldRewardVideoBar::instance;
-    b.setRandom();
-    b.giveVal = value;
-    b.isMult = mult;
-    b.isShowAd = value > 0;
-    return b;
-  }
 };
 
 // A gold run counts from its first frame and freezes on the Gold Rush panel when due; a monster

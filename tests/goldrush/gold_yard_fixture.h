@@ -8,6 +8,7 @@
 #include <string>
 
 #include "goldrush/gold_battery.h"
+#include "goldrush/gold_reward_video_bar.h"
 #include "goldrush/gold_rush_manager.h"
 #include "goldrush/player_cont.h"
 #include "platform/analytics.h"
@@ -73,6 +74,15 @@ struct GoldYardFixture : TempPrefsFixture {
   void standAt(Vector3 p) {
     runner().transform()->setPosition({p.x, 0.05f, p.z});
     Physics::SyncTransforms();
+  }
+  /// The yard's showing reward bar, made a good or bad bar of `value` (2 with `mult`: times two).
+  static GoldRewardVideoBar& bar(int value, bool mult = false) {
+    GoldRewardVideoBar& b = *GoldRewardVideoBar::instance;
+    b.setRandom();
+    b.giveVal = value;
+    b.isMult = mult;
+    b.isShowAd = value > 0;
+    return b;
   }
   /// Events of `name` logged so far.
   static int events(const std::string& name) {

@@ -86,16 +86,7 @@ TEST_F(GoldRunner, ReleasingTheStickStopsTheRunnerAtOnce) {
   EXPECT_EQ(p.anim->GetInteger(MyPlayerPrefs::State), MyPlayerPrefs::idle);
 }
 
-struct GoldBar : test::GoldYardFixture {
-  GoldRewardVideoBar& bar(int value, bool mult) {
-    GoldRewardVideoBar& b = *GoldRewardVideoBar::instance;
-    b.setRandom();
-    b.giveVal = value;
-    b.isMult = mult;
-    b.isShowAd = value > 0;
-    return b;
-  }
-};
+struct GoldBar : test::GoldYardFixture {};
 
 // A times-two bar doubles the pile, past the carry limit; its copies are given their home (the
 // yard's batteries, the template's scale) when made, not read off the pile they ride on.
